@@ -1,0 +1,49 @@
+#include "contextmenu.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+
+ContextMenu::ContextMenu(QWidget *parent)
+    : QObject(parent)
+    , mnMenu(new QMenu(QStringLiteral("メニュー"), parent)) {
+    mnNews = mnMenu->addMenu(QStringLiteral("ニュース(&N)"));
+    mnNewsGet = mnNews->addAction(QStringLiteral("最新ニュース読み込み(&N)"));
+    mnNewsLook = mnNews->addAction(QStringLiteral("ニュースを開く(&O).."));
+    mnNewsLook2 = mnNews->addAction(QStringLiteral("選択ニュースを開く(&S).."));
+
+    mnView = mnMenu->addMenu(QStringLiteral("表示(&V)"));
+    mnNormal = mnView->addAction(QStringLiteral("標準(&N)"));
+    mnTop = mnView->addAction(QStringLiteral("最前面(&O)"));
+    mnTaskTray = mnView->addAction(QStringLiteral("タスクトレイ(&T)"));
+    for (QAction *mode : {mnNormal, mnTop, mnTaskTray})
+        mode->setCheckable(true);
+    mnNormal->setChecked(true);
+
+    mnbd1 = mnMenu->addSeparator();
+    mnConfig = mnMenu->addAction(QStringLiteral("設定(&C).."));
+    mnbd2 = mnMenu->addSeparator();
+    mnVersion = mnMenu->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A).."));
+    mnEnd = mnMenu->addAction(QStringLiteral("終了(&X)"));
+}
+
+ContextMenu::~ContextMenu() = default;
+
+void ContextMenu::popupFromTray() {
+    mnNewsLook->setVisible(false);
+    mnNewsLook2->setVisible(false);
+    exec();
+    mnNewsLook->setVisible(true);
+    mnNewsLook2->setVisible(true);
+}
+
+void ContextMenu::popupFromBar() {
+    mnNewsLook2->setVisible(false);
+    exec();
+    mnNewsLook2->setVisible(true);
+}
+
+void ContextMenu::exec() {
+    mnMenu->exec(QCursor::pos());
+}

@@ -1,0 +1,131 @@
+// The window state that the settings file carries.
+#include "form1.h"
+
+#include "colours.h"
+#include "contextmenu.h"
+#include "programfolder.h"
+#include "settingsfile.h"
+#include "twips.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <cmath>
+
+namespace {
+
+// Pixel values the window system can take; anything beyond is refused like a bad number.
+constexpr double PixelLimit = QWIDGETSIZE_MAX;
+
+bool fitsPosition(double pixels) {
+    return std::fabs(pixels) <= PixelLimit;
+}
+bool fitsSize(double pixels) {
+    return pixels >= 0 && pixels <= PixelLimit;
+}
+
+const QString &openCaption() {
+    static const QString text = QStringLiteral("▲");
+    return text;
+}
+
+} // namespace
+
+bool Form1::setWindowLeft(float twips) {
+    if (!fitsPosition(twips / Twips::perPixelX()))
+        return false;
+    move(Twips::toPixelsX(twips), y());
+    return true;
+}
+
+bool Form1::setWindowTop(float twips) {
+    if (!fitsPosition(twips / Twips::perPixelY()))
+        return false;
+    move(x(), Twips::toPixelsY(twips));
+    return true;
+}
+
+bool Form1::setWindowWidth(float twips) {
+    if (!fitsSize(twips / Twips::perPixelX()))
+        return false;
+    resize(Twips::toPixelsX(twips), height());
+    TreeView1->resize(Twips::toPixelsX(twips), TreeView1->height());
+    return true;
+}
+
+bool Form1::setWindowHeight(float twips) {
+    if (!fitsSize(twips / Twips::perPixelY()))
+        return false;
+    resize(width(), Twips::toPixelsY(twips));
+    return true;
+}
+
+bool Form1::setScrollTop(float twips) {
+    if (!fitsPosition(twips / Twips::perPixelY()))
+        return false;
+    Picture2->move(Picture2->x(), Twips::toPixelsY(twips));
+    return true;
+}
+
+bool Form1::setListHeight(float twips) {
+    if (!fitsSize(twips / Twips::perPixelY()))
+        return false;
+    TreeView1->resize(TreeView1->width(), Twips::toPixelsY(twips));
+    return true;
+}
+
+bool Form1::setScrollFontColor(qint32 bgr) {
+    if (!Colours::isValid(bgr))
+        return false;
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, Colours::toQColor(bgr));
+    Label1->setPalette(palette);
+    return true;
+}
+
+bool Form1::setScrollBackColor(qint32 bgr) {
+    if (!Colours::isValid(bgr))
+        return false;
+    for (QWidget *w :
+         {static_cast<QWidget *>(Label1), static_cast<QWidget *>(this), Picture1, Picture2})
+        setBackColour(w, bgr);
+    return true;
+}
+
+void Form1::setListOpen() {
+    Command1->setText(openCaption());
+}
+
+void Form1::runTopMode() {
+    mnTop_Click();
+}
+
+void Form1::runNormalMode() {
+    mnNormal_Click();
+}
+
+void Form1::placeHandles() {
+    const double width = Twips::fromPixelsX(this->width());
+    Picture1->move(Twips::toPixelsX(width - 100), Picture1->y());
+    Picture2->resize(this->width(), Picture2->height());
+}
+
+WindowState Form1::windowState() const {
+    WindowState state;
+    state.left = float(Twips::fromPixelsX(x()));
+    state.top = float(Twips::fromPixelsY(y()));
+    state.width = float(Twips::fromPixelsX(width()));
+    state.height = float(Twips::fromPixelsY(height()));
+    state.scrollTop = float(Twips::fromPixelsY(Picture2->y()));
+    state.listHeight = float(Twips::fromPixelsY(TreeView1->height()));
+    state.scrollFontColor = Colours::fromQColor(Label1->palette().color(QPalette::WindowText));
+    state.scrollBackColor = Colours::fromQColor(Label1->palette().color(QPalette::Window));
+    state.listOpen = Command1->text() == openCaption();
+    state.topMode = m_menu->mnTop->isChecked();
+    return state;
+}
+
+bool Form1::saveSettings(QString *error) {
+    return FileSave(ProgramFolder::settingsPath(), m_settings, windowState(), error);
+}

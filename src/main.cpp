@@ -1,0 +1,12 @@
+#include "form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    Form1 form(QStringLiteral(MORIWA_BASE_URL));
+    if (!form.Load())
+        return 0;
+    form.show();
+    return app.exec();
+}

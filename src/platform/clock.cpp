@@ -1,0 +1,21 @@
+#include "clock.h"
+
+namespace Clock {
+namespace {
+
+std::function<QDateTime()> &source() {
+    static std::function<QDateTime()> value;
+    return value;
+}
+
+} // namespace
+
+QDateTime now() {
+    return source() ? source()() : QDateTime::currentDateTime();
+}
+
+void setSource(std::function<QDateTime()> s) {
+    source() = std::move(s);
+}
+
+} // namespace Clock

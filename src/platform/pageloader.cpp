@@ -1,0 +1,119 @@
+#include "pageloader.h"
+
+#include "pagedecoding.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+
+bool isWebAddress(const QUrl &url) {
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
+           !url.host().isEmpty();
+}
+
+QString tooLarge(qint64 sizeLimit) {
+    return QStringLiteral("the page is larger than %1 bytes").arg(sizeLimit);
+}
+
+// A short reason for a reply that Qt reports as failed.
+QString describe(const QNetworkReply *reply) {
+    switch (reply->error()) {
+    case QNetworkReply::OperationCanceledError:
+        // The loader never cancels a reply it still listens to, so this is the transfer time-out.
+        return QStringLiteral("the server sent nothing within the time-out");
+    case QNetworkReply::TooManyRedirectsError:
+        return QStringLiteral("too many redirects (a redirect loop?)");
+    default:
+        return reply->errorString();
+    }
+}
+
+// Why a finished reply brings no page; empty when it does.
+QString problemWith(const QNetworkReply *reply, const QByteArray &body, qint64 sizeLimit) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString badStatus = QStringLiteral("the server answered with HTTP status %1").arg(status);
+    if (status >= 400)
+        return badStatus;
+    if (reply->error() != QNetworkReply::NoError)
+        return describe(reply);
+    // A redirect that could not be followed (it names no target) is no page either.
+    if (status < 200 || status >= 300)
+        return badStatus;
+    if (body.size() > sizeLimit)
+        return tooLarge(sizeLimit);
+    return {};
+}
+
+} // namespace
+
+PageLoader::PageLoader(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this)) {}
+
+PageLoader::~PageLoader() = default;
+
+void PageLoader::Navigate2(const QString &url) {
+    const QUrl address(url);
+    if (!isWebAddress(address)) {
+        failLater(QStringLiteral("not an http or https address: %1").arg(url));
+        return;
+    }
+    QNetworkRequest request(address);
+    request.setTransferTimeout(m_timeoutMs);
+    // Never from https down to http, and never to anything but http or https.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    watch(m_network->get(request), m_sizeLimit);
+}
+
+void PageLoader::watch(QNetworkReply *reply, qint64 sizeLimit) {
+    // The declared length refuses an over-large page before its bytes arrive; the count of bytes
+    // received catches pages that declare no length or a false one.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, sizeLimit] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > sizeLimit)
+            fail(reply, tooLarge(sizeLimit));
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, sizeLimit] {
+        if (reply->bytesAvailable() > sizeLimit)
+            fail(reply, tooLarge(sizeLimit));
+    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, sizeLimit] { finish(reply, sizeLimit); });
+}
+
+void PageLoader::finish(QNetworkReply *reply, qint64 sizeLimit) {
+    const QByteArray body = reply->readAll();
+    const QString problem = problemWith(reply, body, sizeLimit);
+    if (!problem.isEmpty()) {
+        fail(reply, problem);
+        return;
+    }
+    const QByteArray contentType = reply->rawHeader("Content-Type");
+    reply->deleteLater();
+    m_bodyHtml = PageDecoding::bodyOf(PageDecoding::decode(body, contentType));
+    Q_EMIT DocumentComplete();
+}
+
+void PageLoader::fail(QNetworkReply *reply, const QString &why) {
+    // Stop listening first: aborting emits finished(), which must not report a second time.
+    disconnect(reply, nullptr, this, nullptr);
+    reply->abort();
+    reply->deleteLater();
+    m_lastError = why;
+    Q_EMIT NavigateError();
+}
+
+void PageLoader::failLater(const QString &why) {
+    // Queued, so that the caller's Navigate2 has returned before it hears of the failure.
+    QMetaObject::invokeMethod(
+        this,
+        [this, why] {
+            m_lastError = why;
+            Q_EMIT NavigateError();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+class QSystemTrayIcon;
+
+// The notification-area icon. Clicks on it are reported as the mouse-message numbers of the
+// Windows tray protocol, so the window's handler reads the same on every platform.
+class TrayService : public QObject {
+    Q_OBJECT
+public:
+    enum MouseMessage {
+        MouseMove = 512,
+        LeftButtonDown = 513,
+        LeftButtonDoubleClick = 515,
+        RightButtonDown = 516,
+        MiddleButtonDown = 519,
+    };
+
+    TrayService(const QIcon &icon, const QString &tip, QObject *parent = nullptr);
+    ~TrayService() override;
+
+    void add();
+    void remove();
+    bool isShown() const;
+
+Q_SIGNALS:
+    void mouseMessage(int message);
+
+private:
+    QSystemTrayIcon *m_icon;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "settings.h"
+#include "settingstarget.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The settings file: sixteen key=value lines in the text-file encoding, CR LF line ends.
+namespace SettingsFile {
+
+// Lines end at CR LF or at a lone CR; a lone LF does not end a line.
+QStringList splitLines(const QString &text);
+
+// Applies each line of the text in order; stops at the first bad line. Returns true when every
+// line was applied (the handles were then placed).
+bool apply(const QString &text, Settings &settings, SettingsTarget &target);
+
+// The sixteen lines, each ending with CR LF.
+QString format(const Settings &settings, const WindowState &state);
+
+} // namespace SettingsFile
+
+// Reads the settings file at path into settings and the window; reports nothing.
+void FileRead(const QString &path, Settings &settings, SettingsTarget &target);
+// Replaces the settings file atomically; on failure the previous file stays and error says why.
+bool FileSave(const QString &path, const Settings &settings, const WindowState &state,
+              QString *error = nullptr);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "settings.h"
+
+#include <QtGlobal>
+
+// The applied settings as their users take them. A text that does not convert, or that would
+// stop or freeze the ticker, counts as the field's default, so a hand-edited settings file can
+// never leave the bar standing still.
+namespace SettingValues {
+
+int scrollSpeed(const Settings &s);    // timer interval, 1..65535 ms
+qint16 scrollWidth(const Settings &s); // twips per step, 1..32767
+bool timeFlag(const Settings &s);      // periodic refresh on: the value is the number 1
+qint16 time(const Settings &s);        // refresh interval in minutes
+bool nodesOpen(const Settings &s);     // expand every node: the value is the number 1
+
+} // namespace SettingValues

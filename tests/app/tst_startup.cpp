@@ -1,0 +1,265 @@
+#include "contextmenu.h"
+#include "form1.h"
+#include "intervaltimer.h"
+#include "messagebox.h"
+#include "programfolder.h"
+#include "textcodec.h"
+#include "trayservice.h"
+#include "twips.h"
+#include "zorder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <memory>
+
+namespace {
+
+struct Message {
+    QString text;
+    MessageBox::Icon icon;
+};
+
+// Nothing listens on port 9 of the loopback address: the first load fails quickly.
+const QString unreachablePortal = QStringLiteral("http://127.0.0.1:9");
+
+double twipsX(int pixels) {
+    return Twips::fromPixelsX(pixels);
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void withoutSettingsFile();
+    void withSettingsFile_data();
+    void withSettingsFile();
+    void secondInstanceIsRefused();
+    void trayButtons_data();
+    void trayButtons();
+    void trayModeKeepsTheMark();
+    void navigationError();
+    void refreshStopsTheTicker();
+    void exitSavesAndRemovesTheIcon();
+    void exitReportsAFailedSave();
+
+private:
+    QString settingsPath() const { return ProgramFolder::settingsPath(); }
+    void writeSettings(const QByteArray &content);
+    std::unique_ptr<Form1> startForm();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<Message> m_messages;
+};
+
+void TestStartup::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    ProgramFolder::setPath(m_dir->path());
+    m_messages.clear();
+    MessageBox::setHandler([this](const QString &text, MessageBox::Icon icon) {
+        m_messages.append({text, icon});
+    });
+}
+
+void TestStartup::cleanup() {
+    MessageBox::setHandler({});
+    ProgramFolder::setPath({});
+}
+
+void TestStartup::writeSettings(const QByteArray &content) {
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+std::unique_ptr<Form1> TestStartup::startForm() {
+    auto form = std::make_unique<Form1>(unreachablePortal);
+    if (form->Load())
+        form->show();
+    return form;
+}
+
+void TestStartup::withoutSettingsFile() {
+    auto form = startForm();
+    QCOMPARE(twipsX(form->width()), 4035.0);
+    QCOMPARE(form->Label1->text(), QStringLiteral("ニュース取得中"));
+    const QFont font = form->Label1->font();
+    QCOMPARE(font.family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(font.pointSizeF(), 11.0);
+    QVERIFY(!font.bold() && !font.italic());
+    QCOMPARE(form->BarHeight, float(Twips::fromPixelsY(form->Label1->height()) + 30));
+    QCOMPARE(form->Command1->height(), Twips::toPixelsY(form->BarHeight));
+    QCOMPARE(form->Command1->width(), form->Command1->height());
+    QCOMPARE(form->Picture1->height(), Twips::toPixelsY(form->BarHeight));
+    QCOMPARE(form->TreeView1->y(), Twips::toPixelsY(form->BarHeight));
+    const double centre = twipsX(form->width()) / 2 - twipsX(form->Label1->width()) / 2;
+    QCOMPARE(form->Label1->x(), Twips::toPixelsX(centre));
+    QVERIFY(form->m_menu->mnNormal->isChecked());
+    QVERIFY(!form->m_menu->mnTop->isChecked());
+    QVERIFY(!ZOrder::isTopmost(form.get()));
+    QCOMPARE(form->NewsNo, qint16(1));
+    QVERIFY(form->WindowShown);
+    QCOMPARE(form->Timer1->interval(), 0);
+    QVERIFY(form->tray()->isShown());
+    QVERIFY(!QFile::exists(settingsPath()));
+}
+
+void TestStartup::withSettingsFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<QString>("font"); // family,points,bold,italic as applied
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("View=Top") << QByteArray("View=Top\r\n") << true
+                              << "ＭＳ ゴシック,11,False,False"
+                              << "▼";
+    QTest::newRow("font as the picker writes it")
+        << QByteArray("Font=IPAGothic,14,True,False\r\n") << false << "IPAGothic,14,True,False"
+        << "▼";
+    QTest::newRow("font as numbers")
+        << QByteArray("Font=IPAGothic,9.75,0,-1\r\n") << false << "IPAGothic,9.75,False,True"
+        << "▼";
+    QTest::newRow("font with too few parts keeps the default")
+        << QByteArray("Font=IPAGothic,14\r\n") << false << "ＭＳ ゴシック,11,False,False"
+        << "▼";
+    QTest::newRow("font with a bad size keeps the default")
+        << QByteArray("Font=IPAGothic,big,0,0\r\n") << false << "ＭＳ ゴシック,11,False,False"
+        << "▼";
+    QTest::newRow("list open") << QByteArray("OpenFlag=True\r\nView=Normal\r\n") << false
+                               << "ＭＳ ゴシック,11,False,False"
+                               << "▲";
+}
+
+void TestStartup::withSettingsFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, top);
+    QFETCH(QString, font);
+    QFETCH(QString, caption);
+
+    writeSettings(content);
+    auto form = startForm();
+    QCOMPARE(form->m_menu->mnTop->isChecked(), top);
+    QCOMPARE(form->m_menu->mnNormal->isChecked(), !top);
+    QCOMPARE(ZOrder::isTopmost(form.get()), top);
+    QVERIFY(form->isVisible());
+    const QFont f = form->Label1->font();
+    QCOMPARE(QStringList({f.family(), QString::number(f.pointSizeF()), f.bold() ? "True" : "False",
+                          f.italic() ? "True" : "False"})
+                 .join(u','),
+             font);
+    QCOMPARE(form->BarHeight, float(Twips::fromPixelsY(form->Label1->height()) + 30));
+    QCOMPARE(form->Command1->text(), caption);
+}
+
+void TestStartup::secondInstanceIsRefused() {
+    SingleInstance first;
+    QVERIFY(first.acquire());
+    writeSettings("View=Top\r\n");
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    Form1 second(unreachablePortal);
+    QVERIFY(!second.Load());
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, QStringLiteral("既に起動しています。"));
+    QCOMPARE(m_messages[0].icon, MessageBox::Icon::None);
+    QVERIFY(!second.isVisible());
+    QVERIFY(!second.tray()->isShown());
+    QVERIFY(!second.m_menu->mnTop->isChecked()); // the settings were not read
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+void TestStartup::trayButtons_data() {
+    QTest::addColumn<QList<int>>("messages");
+    QTest::addColumn<bool>("visible");
+
+    QTest::newRow("left button hides") << QList<int>{513} << false;
+    QTest::newRow("left button twice shows again") << QList<int>{513, 513} << true;
+    QTest::newRow("release, double-click and move do nothing")
+        << QList<int>{512, 514, 515, 517, 518} << true;
+    QTest::newRow("double-click after a press toggles once") << QList<int>{513, 514, 515} << false;
+}
+
+void TestStartup::trayButtons() {
+    QFETCH(QList<int>, messages);
+    QFETCH(bool, visible);
+    auto form = startForm();
+    for (int message : messages)
+        form->Picture3_MouseMove(float(message));
+    QCOMPARE(form->isVisible(), visible);
+    QCOMPARE(form->WindowShown, visible);
+}
+
+void TestStartup::trayModeKeepsTheMark() {
+    auto form = startForm();
+    form->mnTop_Click();
+    form->mnTaskTray_Click();
+    QVERIFY(!form->isVisible());
+    QVERIFY(!form->WindowShown);
+    QVERIFY(!form->m_menu->mnTaskTray->isChecked());
+    form->Picture3_MouseMove(513);
+    QVERIFY(form->isVisible());
+    QVERIFY(form->m_menu->mnTop->isChecked());
+    QVERIFY(ZOrder::isTopmost(form.get()));
+}
+
+void TestStartup::navigationError() {
+    auto form = startForm();
+    form->Label1->hide();
+    Q_EMIT form->WebBrowser1->NavigateError();
+    QCOMPARE(form->Label1->text(), QStringLiteral("エラー"));
+    QVERIFY(form->Label1->isVisible());
+    const double centre = twipsX(form->width()) / 2 - twipsX(form->Label1->width()) / 2;
+    QCOMPARE(form->Label1->x(), Twips::toPixelsX(centre));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(
+        m_messages[0].text,
+        QStringLiteral("データ取得できません\r\nインターネットに繋がっているか確認してください"));
+    QCOMPARE(m_messages[0].icon, MessageBox::Icon::Critical);
+}
+
+void TestStartup::refreshStopsTheTicker() {
+    auto form = startForm();
+    form->Timer1->setInterval(200);
+    form->Label1->setText(QStringLiteral("【 国内】見出し"));
+    form->mnNewsGet_Click();
+    QCOMPARE(form->Timer1->interval(), 0);
+    QVERIFY(!form->Timer1->isRunning());
+    QCOMPARE(form->Label1->text(), QStringLiteral("ニュース取得中"));
+}
+
+void TestStartup::exitSavesAndRemovesTheIcon() {
+    auto form = startForm();
+    form->mnTop_Click();
+    form->mnEnd_Click();
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = TextCodec::decode(file.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 17); // sixteen lines, each with CR LF
+    QCOMPARE(lines[2], QStringLiteral("WindowWidth=4035"));
+    QCOMPARE(lines[14], QStringLiteral("View=Top"));
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(!form->isVisible());
+    QVERIFY(!form->tray()->isShown());
+}
+
+void TestStartup::exitReportsAFailedSave() {
+    // A folder where the settings file should be: no save can replace it.
+    QVERIFY(QDir().mkpath(settingsPath()));
+    auto form = startForm();
+    form->mnEnd_Click();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].icon, MessageBox::Icon::Critical);
+    QVERIFY(m_messages[0].text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
+    QVERIFY(QFileInfo(settingsPath()).isDir());
+    QVERIFY(!form->tray()->isShown());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,306 @@
+#include "pageloader.h"
+
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <cctype>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How long any one load may take in these tests before it counts as hanging.
+constexpr int WaitMs = 5000;
+// A time-out that no test reaches, so that a quick failure cannot be a time-out.
+constexpr int NoTimeoutMs = 60'000;
+
+// A web server on 127.0.0.1 that answers each request with the raw bytes scripted for its path
+// (or the ones scripted for every path), then closes the connection or keeps it open, silent.
+class ScriptedServer : public QTcpServer {
+public:
+    enum class Then { Close, Stall };
+
+    ScriptedServer() {
+        QVERIFY(listen(QHostAddress::LocalHost, 0));
+        connect(this, &QTcpServer::newConnection, this, &ScriptedServer::acceptAll);
+    }
+
+    void answer(const QByteArray &path, const QByteArray &bytes, Then then = Then::Close) {
+        m_answers.insert(path, {bytes, then});
+    }
+    void answerAll(const QByteArray &bytes, Then then) { m_fallback = {bytes, then}; }
+
+    QString url(const QString &path = u"/"_s, const QString &scheme = u"http"_s) const {
+        return u"%1://127.0.0.1:%2%3"_s.arg(scheme).arg(serverPort()).arg(path);
+    }
+
+private:
+    struct Answer {
+        QByteArray bytes;
+        Then then = Then::Close;
+    };
+
+    void acceptAll() {
+        while (QTcpSocket *socket = nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { respond(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    void respond(QTcpSocket *socket) {
+        const QByteArray request = socket->peek(socket->bytesAvailable());
+        // Bytes that do not start like HTTP (a TLS hello) get the answer at once.
+        const bool textual = std::isalpha(static_cast<unsigned char>(request[0]));
+        if (textual && !request.contains("\r\n\r\n"))
+            return;
+        socket->readAll();
+        const QByteArray path = textual ? request.split(' ').value(1) : QByteArray();
+        const Answer answer = m_answers.value(path, m_fallback);
+        socket->write(answer.bytes);
+        if (answer.then == Then::Close)
+            socket->disconnectFromHost();
+    }
+
+    QHash<QByteArray, Answer> m_answers;
+    Answer m_fallback{"HTTP/1.1 500 Unscripted\r\nContent-Length: 0\r\n\r\n", Then::Close};
+};
+
+QByteArray httpAnswer(const QByteArray &status, const QByteArray &body,
+                      const QByteArray &headers = {}) {
+    return "HTTP/1.1 " + status + "\r\n" + headers +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
+           body;
+}
+
+QByteArray redirectTo(const QByteArray &location, const QByteArray &status = "302 Found") {
+    return httpAnswer(status, {}, "Location: " + location + "\r\n");
+}
+
+// The body of a front page in the portal's format.
+QString bodyOf(const QString &headline) {
+    return u"\r\n<A name=国内>国内</A><a href=\"/fc/dom/1\">"_s + headline + u"</a>\r\n"_s;
+}
+
+// A front page in the portal's format, with `meta` in its head and `headline` in its body.
+QString page(const QString &meta, const QString &headline) {
+    return u"<html><head>"_s + meta + u"<title>News</title></head><body bgcolor=\"#ffffff\">"_s +
+           bodyOf(headline) + u"</body></html>\r\n"_s;
+}
+
+} // namespace
+
+class TestPageLoader : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void completes_data();
+    void completes();
+    void followsRedirects();
+    void reportsError_data();
+    void reportsError();
+    void refusedConnection();
+    void rejectsAddress_data();
+    void rejectsAddress();
+    void concurrentLoadsReportEach();
+};
+
+void TestPageLoader::initTestCase() {
+    // Whatever proxy the machine names, the tests talk to 127.0.0.1 only.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+void TestPageLoader::completes_data() {
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<bool>("declareLength");
+
+    const QString cp932Text = u"東京で初雪①～"_s;
+    QTest::newRow("Shift_JIS, nothing declared")
+        << QByteArray("windows-31j") << QByteArray() << QString() << cp932Text << true;
+    QTest::newRow("Shift_JIS by header")
+        << QByteArray("windows-31j") << QByteArray("Content-Type: text/html; charset=Shift_JIS\r\n")
+        << QString() << cp932Text << true;
+    QTest::newRow("EUC-JP by header")
+        << QByteArray("EUC-JP") << QByteArray("Content-Type: text/html; charset=\"euc-jp\"\r\n")
+        << QString() << u"東京で初雪"_s << true;
+    QTest::newRow("UTF-8 by meta") << QByteArray("UTF-8") << QByteArray()
+                                   << u"<meta charset=\"utf-8\">"_s << u"東京 서울 ①～"_s << true;
+    QTest::newRow("UTF-8 by http-equiv, length not declared")
+        << QByteArray("UTF-8") << QByteArray()
+        << u"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">"_s
+        << u"東京 서울"_s << false;
+}
+
+void TestPageLoader::completes() {
+    QFETCH(QByteArray, charset);
+    QFETCH(QByteArray, headers);
+    QFETCH(QString, meta);
+    QFETCH(QString, headline);
+    QFETCH(bool, declareLength);
+
+    QStringEncoder encoder(charset.constData());
+    const QByteArray body = encoder.encode(page(meta, headline));
+    ScriptedServer server;
+    server.answerAll(declareLength ? httpAnswer("200 OK", body, headers)
+                                   : "HTTP/1.1 200 OK\r\n" + headers + "\r\n" + body,
+                     ScriptedServer::Then::Close);
+    PageLoader loader;
+    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+
+    loader.Navigate2(server.url());
+    QCOMPARE(completes.count(), 0);
+    QVERIFY(completes.wait(WaitMs));
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(loader.bodyHtml(), bodyOf(headline));
+}
+
+void TestPageLoader::followsRedirects() {
+    ScriptedServer server;
+    server.answer("/", redirectTo(server.url(u"/moved"_s).toLatin1(), "301 Moved Permanently"));
+    server.answer("/moved", redirectTo("/top"));
+    server.answer("/top", httpAnswer("200 OK", page({}, u"着いた"_s).toUtf8(),
+                                     "Content-Type: text/html; charset=UTF-8\r\n"));
+    PageLoader loader;
+    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+
+    loader.Navigate2(server.url());
+    QVERIFY(completes.wait(WaitMs));
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(loader.bodyHtml(), bodyOf(u"着いた"_s));
+}
+
+void TestPageLoader::reportsError_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("stall");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::addColumn<QString>("scheme");
+
+    const qint64 defaultLimit = PageLoader::DefaultSizeLimit;
+    const QByteArray aPage = "<html><body><A name=x>x</A></body></html>";
+    QTest::newRow("404 with a page")
+        << httpAnswer("404 Not Found", aPage) << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("500") << httpAnswer("500 Internal Server Error", aPage) << false << NoTimeoutMs
+                         << defaultLimit << u"http"_s;
+    QTest::newRow("silent server") << QByteArray() << true << 300 << defaultLimit << u"http"_s;
+    QTest::newRow("stalls after the headers")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<html>") << true << 300
+        << defaultLimit << u"http"_s;
+    // These two stall after the bytes that break the limit: only the limit can end them in time.
+    QTest::newRow("declares more than the limit")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1048576\r\n\r\n<html>") << true
+        << NoTimeoutMs << qint64(1024) << u"http"_s;
+    QTest::newRow("sends more than the limit, no length declared")
+        << "HTTP/1.1 200 OK\r\n\r\n" + QByteArray(64 * 1024, 'x') << true << NoTimeoutMs
+        << qint64(1024) << u"http"_s;
+    QTest::newRow("closes mid-body")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<html><body>") << false
+        << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("redirect loop")
+        << redirectTo("/") << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("redirect out of the web")
+        << redirectTo("file:///etc/passwd") << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("redirect without a target")
+        << httpAnswer("302 Found", aPage) << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << false << NoTimeoutMs
+                              << defaultLimit << u"http"_s;
+    QTest::newRow("TLS with a server that does not speak it")
+        << httpAnswer("200 OK", aPage) << false << NoTimeoutMs << defaultLimit << u"https"_s;
+}
+
+void TestPageLoader::reportsError() {
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, stall);
+    QFETCH(int, timeoutMs);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, scheme);
+
+    ScriptedServer server;
+    server.answerAll(answer, stall ? ScriptedServer::Then::Stall : ScriptedServer::Then::Close);
+    PageLoader loader;
+    loader.setTimeout(timeoutMs);
+    loader.setSizeLimit(sizeLimit);
+    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+
+    loader.Navigate2(server.url(u"/"_s, scheme));
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(errors.wait(WaitMs));
+    QTest::qWait(50); // a second report would come now
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(completes.count(), 0);
+    QVERIFY(!loader.lastError().isEmpty());
+}
+
+void TestPageLoader::refusedConnection() {
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    PageLoader loader;
+    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+
+    loader.Navigate2(u"http://127.0.0.1:%1/"_s.arg(port));
+    QVERIFY(errors.wait(WaitMs));
+    QCOMPARE(completes.count(), 0);
+}
+
+void TestPageLoader::rejectsAddress_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("ftp") << u"ftp://127.0.0.1/"_s;
+    QTest::newRow("file") << u"file:///etc/passwd"_s;
+    QTest::newRow("script") << u"javascript:alert(1)"_s;
+    QTest::newRow("no host") << u"http:///index.html"_s;
+    QTest::newRow("relative") << u"index.html"_s;
+    QTest::newRow("empty") << QString();
+}
+
+// Failures found before any connection are still reported later, like all others: the caller
+// sets up what it shows for a load only after Navigate2 has returned.
+void TestPageLoader::rejectsAddress() {
+    QFETCH(QString, url);
+    PageLoader loader;
+    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+
+    loader.Navigate2(url);
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(errors.wait(WaitMs));
+    QTest::qWait(50);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(completes.count(), 0);
+}
+
+// A refresh chosen again before the first load has ended: every load reports, and each
+// completion shows its own page.
+void TestPageLoader::concurrentLoadsReportEach() {
+    ScriptedServer server;
+    const QByteArray utf8 = "Content-Type: text/html; charset=UTF-8\r\n";
+    server.answer("/a", httpAnswer("200 OK", page({}, u"一"_s).toUtf8(), utf8));
+    server.answer("/b", httpAnswer("404 Not Found", page({}, u"二"_s).toUtf8(), utf8));
+    server.answer("/c", httpAnswer("200 OK", page({}, u"三"_s).toUtf8(), utf8));
+    PageLoader loader;
+    QStringList bodies;
+    connect(&loader, &PageLoader::DocumentComplete, this,
+            [&] { bodies.append(loader.bodyHtml()); });
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+
+    for (const QString &path : {u"/a"_s, u"/b"_s, u"/c"_s})
+        loader.Navigate2(server.url(path));
+    QTRY_COMPARE_WITH_TIMEOUT(bodies.size() + errors.count(), 3, WaitMs);
+    QCOMPARE(errors.count(), 1);
+    bodies.sort();
+    QCOMPARE(bodies, QStringList({bodyOf(u"一"_s), bodyOf(u"三"_s)}));
+}
+
+QTEST_GUILESS_MAIN(TestPageLoader)
+#include "tst_pageloader.moc"

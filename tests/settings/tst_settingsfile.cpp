@@ -1,0 +1,238 @@
+#include "../support/unprivileged.h"
+#include "recordingtarget.h"
+#include "settingsfile.h"
+#include "textcodec.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The fields that differ from the defaults, as "Field=value" texts.
+QStringList changedFields(const Settings &s) {
+    const Settings d;
+    QStringList out;
+    auto add = [&](const char *name, const QString &value, const QString &def) {
+        if (value != def)
+            out << QString::fromLatin1(name) + QLatin1Char('=') + value;
+    };
+    add("TimeFlag", s.TimeFlag, d.TimeFlag);
+    add("Time", s.Time, d.Time);
+    add("ScrollSpeed", s.ScrollSpeed, d.ScrollSpeed);
+    add("ScrollWidth", s.ScrollWidth, d.ScrollWidth);
+    add("NodesOpen", s.NodesOpen, d.NodesOpen);
+    add("Font", s.Font, d.Font);
+    return out;
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The sixteen lines with the defaults and a window at (1200, -45).
+const char *const defaultFile = "WindowLeft=1200\r\nWindowTop=-45\r\nWindowWidth=4035\r\n"
+                                "WindowHeight=225\r\nScrollTop=4920\r\nScrollFontColor=16777215\r\n"
+                                "ScrollBackColor=12582912\r\nScrollSpeed=200\r\nScrollWidth=200\r\n"
+                                "ListHeight=4695\r\nOpenFlag=False\r\nTimeFlag=1\r\nTime=120\r\n"
+                                "NodesOpen=1\r\nView=Normal\r\nFont=";
+
+WindowState movedWindow() {
+    WindowState w;
+    w.left = 1200;
+    w.top = -45;
+    return w;
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TextCodec::setEncoding(TextCodec::Encoding::Cp932); }
+    void cleanup() { TextCodec::setEncoding(TextCodec::Encoding::System); }
+    void read_data();
+    void read();
+    void readMissingFile();
+    void saveBytes();
+    void saveValues_data();
+    void saveValues();
+    void roundTrip();
+    void failedSaveKeepsOldFile();
+};
+
+void TestSettingsFile::read_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("fields");
+
+    QTest::newRow("empty file: only the handles")
+        << QByteArray() << QStringList{"handles"} << QStringList{};
+    QTest::newRow("window lines in file order")
+        << QByteArray("WindowTop=30\r\nWindowLeft=11.25\r\nWindowWidth=6000\r\nWindowHeight=300"
+                      "\r\nScrollTop=100\r\nListHeight=2000\r\n")
+        << QStringList{"top 30",        "left 11.25",      "width 6000", "height 300",
+                       "scrolltop 100", "listheight 2000", "handles"}
+        << QStringList{};
+    QTest::newRow("colours round half to even")
+        << QByteArray("ScrollFontColor=2.5\r\nScrollBackColor=255\r\n")
+        << QStringList{"fore 2", "back 255", "handles"} << QStringList{};
+    QTest::newRow("settings texts stored unchecked")
+        << QByteArray("ScrollSpeed=fast\r\nScrollWidth=-3\r\nTimeFlag=x\r\nTime=90\r\n"
+                      "NodesOpen=0\r\nFont=IPAGothic,14,True,False\r\n")
+        << QStringList{"handles"}
+        << QStringList{"TimeFlag=x",     "Time=90",     "ScrollSpeed=fast",
+                       "ScrollWidth=-3", "NodesOpen=0", "Font=IPAGothic,14,True,False"};
+    QTest::newRow("bad number on a window line stops")
+        << QByteArray("Time=5\r\nWindowLeft=abc\r\nNodesOpen=0\r\n") << QStringList{}
+        << QStringList{"Time=5"};
+    QTest::newRow("out of range colour stops")
+        << QByteArray("ScrollFontColor=99999999999\r\nTime=5\r\n") << QStringList{}
+        << QStringList{};
+    QTest::newRow("value the window refuses stops")
+        << QByteArray("WindowWidth=-5\r\nTime=5\r\n") << QStringList{} << QStringList{};
+    QTest::newRow("empty line mid-file stops")
+        << QByteArray("WindowLeft=100\r\n\r\nWindowTop=200\r\n") << QStringList{"left 100"}
+        << QStringList{};
+    QTest::newRow("LF-only file is one line")
+        << QByteArray("Time=5\nNodesOpen=0\n") << QStringList{"handles"}
+        << QStringList{"Time=5\nNodesOpen"};
+    QTest::newRow("LF-only file with a window line first")
+        << QByteArray("WindowLeft=100\nWindowTop=200\n") << QStringList{} << QStringList{};
+    QTest::newRow("lone CR ends a line")
+        << QByteArray("Time=5\rNodesOpen=0\r") << QStringList{"handles"}
+        << QStringList{"Time=5", "NodesOpen=0"};
+    QTest::newRow("keys are exact")
+        << QByteArray("time=5\r\nTime =6\r\n TimeFlag=0\r\nWINDOWLEFT=x\r\nTime=90\r\n")
+        << QStringList{"handles"} << QStringList{"Time=90"};
+    QTest::newRow("unknown line without = is ignored")
+        << QByteArray("[Moriwa]\r\nTime=7\r\n") << QStringList{"handles"} << QStringList{"Time=7"};
+    QTest::newRow("Time alone stops") << QByteArray("Time=5\r\nTime\r\nNodesOpen=0\r\n")
+                                      << QStringList{} << QStringList{"Time=5"};
+    QTest::newRow("empty value goes on")
+        << QByteArray("Time=\r\nNodesOpen=0\r\n") << QStringList{"handles"}
+        << QStringList{"Time=", "NodesOpen=0"};
+    QTest::newRow("second = cuts the value")
+        << QByteArray("Font=A=B,11,0,0\r\n") << QStringList{"handles"} << QStringList{"Font=A"};
+    QTest::newRow("View values") << QByteArray("View=Top\r\nView=top\r\nView=Normal\r\nView=\r\n")
+                                 << QStringList{"top-mode", "normal-mode", "normal-mode",
+                                                "normal-mode", "handles"}
+                                 << QStringList{};
+    QTest::newRow("OpenFlag values")
+        << QByteArray("OpenFlag=true\r\nOpenFlag=True\r\nOpenFlag=False\r\n")
+        << QStringList{"open", "handles"} << QStringList{};
+    QTest::newRow("later line wins")
+        << QByteArray("Time=5\r\nTime=6\r\n") << QStringList{"handles"} << QStringList{"Time=6"};
+    QTest::newRow("CP932 font name")
+        << QByteArray("Font=\x82\x6c\x82\x72 \x96\xbe\x92\xa9,12,0,0\r\n") << QStringList{"handles"}
+        << QStringList{QString::fromUtf8("Font=ＭＳ 明朝,12,0,0")};
+}
+
+void TestSettingsFile::read() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, fields);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moriwa.ini"));
+    QVERIFY(writeBytes(path, content));
+    Settings settings;
+    RecordingTarget target;
+    FileRead(path, settings, target);
+    QCOMPARE(target.calls, calls);
+    QCOMPARE(changedFields(settings), fields);
+}
+
+void TestSettingsFile::readMissingFile() {
+    Settings settings;
+    RecordingTarget target;
+    FileRead(QStringLiteral("/nonexistent/moriwa.ini"), settings, target);
+    QVERIFY(target.calls.isEmpty());
+    QCOMPARE(settings, Settings());
+}
+
+void TestSettingsFile::saveBytes() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moriwa.ini"));
+    QVERIFY(FileSave(path, Settings(), movedWindow()));
+    // "ＭＳ ゴシック" in CP932, then the sizes, then the final CR LF.
+    const QByteArray expected =
+        QByteArray(defaultFile) + "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e,11,0,0\r\n";
+    QCOMPARE(fileBytes(path), expected);
+    QCOMPARE(fileBytes(path).count("\r\n"), 16);
+}
+
+void TestSettingsFile::saveValues_data() {
+    QTest::addColumn<float>("width");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<QString>("expected"); // lines 3, 11 and 15
+
+    QTest::newRow("fraction, open, top")
+        << 4035.5f << true << true << "WindowWidth=4035.5|OpenFlag=True|View=Top";
+    QTest::newRow("large, closed, normal")
+        << 28800.0f << false << false << "WindowWidth=28800|OpenFlag=False|View=Normal";
+}
+
+void TestSettingsFile::saveValues() {
+    QFETCH(float, width);
+    QFETCH(bool, open);
+    QFETCH(bool, top);
+    QFETCH(QString, expected);
+    WindowState w;
+    w.width = width;
+    w.listOpen = open;
+    w.topMode = top;
+    const QStringList lines = SettingsFile::format(Settings(), w).split(QStringLiteral("\r\n"));
+    QCOMPARE(QStringList({lines[2], lines[10], lines[14]}).join(u'|'), expected);
+}
+
+void TestSettingsFile::roundTrip() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moriwa.ini"));
+    Settings saved;
+    saved.TimeFlag = QStringLiteral("0");
+    saved.Time = QStringLiteral("45");
+    saved.ScrollSpeed = QStringLiteral("10");
+    saved.ScrollWidth = QStringLiteral("1000");
+    saved.NodesOpen = QStringLiteral("0");
+    saved.Font = QStringLiteral("ＭＳ 明朝,12,True,False");
+    WindowState w{-300, 75, 6000.5f, 5400, 5300, 4000, 0x123456, 0x00FF00, true, true};
+    QVERIFY(FileSave(path, saved, w));
+
+    Settings read;
+    RecordingTarget target;
+    FileRead(path, read, target);
+    QCOMPARE(read, saved);
+    const QStringList expected{"left -300",      "top 75",       "width 6000.5", "height 5400",
+                               "scrolltop 5300", "fore 1193046", "back 65280",   "listheight 4000",
+                               "open",           "top-mode",     "handles"};
+    QCOMPARE(target.calls, expected);
+}
+
+void TestSettingsFile::failedSaveKeepsOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moriwa.ini"));
+    QVERIFY(writeBytes(path, "Time=5\r\n"));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const auto saved = runUnprivileged([&] {
+        QString error;
+        const bool ok = FileSave(path, Settings(), WindowState(), &error);
+        return ok || error.isEmpty(); // a failure must say why
+    });
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(saved, std::optional<bool>(false));
+    QCOMPARE(fileBytes(path), QByteArray("Time=5\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"moriwa.ini"});
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
