@@ -66,7 +66,7 @@ void PageLoader::Navigate2(const QString &url) {
     // Never from https down to http, and never to anything but http or https.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-
+    request.setMaximumRedirectsAllowed(m_redirectLimit);
     watch(m_network->get(request), m_sizeLimit);
 }
 

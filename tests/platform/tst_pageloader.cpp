@@ -99,6 +99,7 @@ private Q_SLOTS:
     void initTestCase();
     void completes_data();
     void completes();
+    void followsRedirects_data();
     void followsRedirects();
     void reportsError_data();
     void reportsError();
@@ -161,20 +162,32 @@ void TestPageLoader::completes() {
     QCOMPARE(loader.bodyHtml(), bodyOf(headline));
 }
 
+void TestPageLoader::followsRedirects_data() {
+    QTest::addColumn<int>("redirectLimit");
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("two redirects, default limit") << PageLoader::DefaultRedirectLimit << true;
+    QTest::newRow("two redirects, limit 2") << 2 << true;
+    QTest::newRow("two redirects, limit 1") << 1 << false;
+}
+
 void TestPageLoader::followsRedirects() {
+    QFETCH(int, redirectLimit);
+    QFETCH(bool, completes);
     ScriptedServer server;
     server.answer("/", redirectTo(server.url(u"/moved"_s).toLatin1(), "301 Moved Permanently"));
     server.answer("/moved", redirectTo("/top"));
     server.answer("/top", httpAnswer("200 OK", page({}, u"着いた"_s).toUtf8(),
                                      "Content-Type: text/html; charset=UTF-8\r\n"));
     PageLoader loader;
-    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    loader.setRedirectLimit(redirectLimit);
+    QSignalSpy completions(&loader, &PageLoader::DocumentComplete);
     QSignalSpy errors(&loader, &PageLoader::NavigateError);
 
     loader.Navigate2(server.url());
-    QVERIFY(completes.wait(WaitMs));
-    QCOMPARE(errors.count(), 0);
-    QCOMPARE(loader.bodyHtml(), bodyOf(u"着いた"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(completions.count() + errors.count(), 1, WaitMs);
+    QCOMPARE(completions.count(), completes ? 1 : 0);
+    if (completes)
+        QCOMPARE(loader.bodyHtml(), bodyOf(u"着いた"_s));
 }
 
 void TestPageLoader::reportsError_data() {
@@ -208,8 +221,9 @@ void TestPageLoader::reportsError_data() {
         << redirectTo("/") << false << NoTimeoutMs << defaultLimit << u"http"_s;
     QTest::newRow("redirect out of the web")
         << redirectTo("file:///etc/passwd") << false << NoTimeoutMs << defaultLimit << u"http"_s;
-    QTest::newRow("redirect without a target")
-        << httpAnswer("302 Found", aPage) << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("redirect that was not followed")
+        << httpAnswer("300 Multiple Choices", aPage) << false << NoTimeoutMs << defaultLimit
+        << u"http"_s;
     QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << false << NoTimeoutMs
                               << defaultLimit << u"http"_s;
     QTest::newRow("TLS with a server that does not speak it")
