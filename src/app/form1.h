@@ -3,22 +3,25 @@
 #include "settings.h"
 #include "settingstarget.h"
 #include "singleinstance.h"
+#include "tickerbar.h"
 
 #include <QDateTime>
 #include <QWidget>
 
 class ContextMenu;
+class HeadlineTree;
+class HeadlineTreeView;
 class IntervalTimer;
 class PageLoader;
-class QLabel;
 class QPushButton;
-class QTreeView;
+class TickerLabel;
 class TrayService;
+struct TreeNode;
 
-// The bar window: owns every control, the timer, the page loader, the tray icon and the menu,
-// and wires them to the subsystems. Geometry state is kept in the widgets (pixels) and read and
-// written in twips.
-class Form1 : public QWidget, public SettingsTarget {
+// The bar window: owns every control, the headline tree, the timer, the page loader, the tray
+// icon and the menu, and wires them to the subsystems. Geometry lives in the widgets (pixels)
+// and is read and written in twips.
+class Form1 : public QWidget, public SettingsTarget, public TickerBar {
     Q_OBJECT
 public:
     // The notify codes of TrayIcon().
@@ -45,8 +48,15 @@ public:
     void mnNewsGet_Click();
     void mnEnd_Click();
 
+    // The ticker and opening headlines.
+    void Timer1_Timer();
+    void TreeView1_NodeClick(TreeNode *node);
+    void Label1_DblClick();
+    void TreeView1_DblClick();
+
     WindowState windowState() const;
     const TrayService *tray() const { return m_tray; }
+    HeadlineTree *tree() const { return m_tree; }
     const QString &BaseUrl() const { return m_baseUrl; }
 
     // SettingsTarget
@@ -63,12 +73,22 @@ public:
     void runNormalMode() override;
     void placeHandles() override;
 
+    // TickerBar
+    float windowWidth() const override;
+    void setLabelVisible(bool visible) override;
+    void setCaption(const QString &caption) override;
+    float labelWidth() const override;
+    void setLabelLeft(float twips) override;
+    bool isTopMode() const override;
+    void reassertTopmost() override;
+    void refresh() override;
+
     // Controls.
-    QLabel *Label1;
+    TickerLabel *Label1;
     QPushButton *Command1;
     QWidget *Picture1;
     QWidget *Picture2;
-    QTreeView *TreeView1;
+    HeadlineTreeView *TreeView1;
     IntervalTimer *Timer1;
     PageLoader *WebBrowser1;
     ContextMenu *m_menu;
@@ -80,19 +100,19 @@ public:
     QDateTime LastFetch;
     bool WindowShown = false;
     float BarHeight = 0;
-    qint16 ScrollOffset = 0;
+    qint32 ScrollOffset = 0;
 
 private:
     void createControls();
     void connectEvents();
     void WebBrowser1_DocumentComplete();
     void WebBrowser1_NavigateError();
-    void setCaption(const QString &text);
     void setBackColour(QWidget *widget, qint32 bgr);
     void setTwipsGeometry(QWidget *widget, double left, double top, double width, double height);
     bool saveSettings(QString *error);
 
     QString m_baseUrl;
     SingleInstance m_instance;
+    HeadlineTree *m_tree;
     TrayService *m_tray;
 };

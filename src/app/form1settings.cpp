@@ -7,10 +7,10 @@
 #include "settingsfile.h"
 #include "twips.h"
 
+#include "headlinetreeview.h"
+#include "tickerlabel.h"
 #include <QAction>
-#include <QLabel>
 #include <QPushButton>
-#include <QTreeView>
 #include <cmath>
 
 namespace {
@@ -78,9 +78,7 @@ bool Form1::setListHeight(float twips) {
 bool Form1::setScrollFontColor(qint32 bgr) {
     if (!Colours::isValid(bgr))
         return false;
-    QPalette palette = Label1->palette();
-    palette.setColor(QPalette::WindowText, Colours::toQColor(bgr));
-    Label1->setPalette(palette);
+    Label1->setForeColor(Colours::toQColor(bgr));
     return true;
 }
 
@@ -119,8 +117,8 @@ WindowState Form1::windowState() const {
     state.height = float(Twips::fromPixelsY(height()));
     state.scrollTop = float(Twips::fromPixelsY(Picture2->y()));
     state.listHeight = float(Twips::fromPixelsY(TreeView1->height()));
-    state.scrollFontColor = Colours::fromQColor(Label1->palette().color(QPalette::WindowText));
-    state.scrollBackColor = Colours::fromQColor(Label1->palette().color(QPalette::Window));
+    state.scrollFontColor = Colours::fromQColor(Label1->foreColor());
+    state.scrollBackColor = Colours::fromQColor(Label1->backColor());
     state.listOpen = Command1->text() == openCaption();
     state.topMode = m_menu->mnTop->isChecked();
     return state;

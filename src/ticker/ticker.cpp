@@ -1,1 +1,80 @@
 #include "ticker.h"
+
+#include "conversions.h"
+#include "headlinetree.h"
+#include "settings.h"
+#include "settingvalues.h"
+#include "tickerbar.h"
+
+namespace {
+
+qint64 clockMinutes(const QDateTime &t) {
+    return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
+}
+
+bool refreshIsDue(const TickerFields &f, const Settings &settings, const QDateTime &now) {
+    // An interval below one minute would reload the page on every tick after each fetch.
+    const qint16 interval = SettingValues::time(settings);
+    const qint64 minutes = minuteDifference(f.LastFetch, now);
+    return SettingValues::timeFlag(settings) && interval >= 1 &&
+           (minutes < 0 ? -minutes : minutes) == interval;
+}
+
+const TreeNode *headline(const HeadlineTree &tree, qint16 number) {
+    return tree.node(QStringLiteral("#") + QString::number(number));
+}
+
+// The headline to show, or nullptr when the tree has none. A number the tree lacks (the last
+// fetch gave fewer headlines) starts again from the first headline.
+const TreeNode *currentHeadline(TickerFields &f, const HeadlineTree &tree) {
+    if (const TreeNode *node = headline(tree, f.NewsNo))
+        return node;
+    if (f.NewsCount < 1)
+        return nullptr;
+    f.NewsNo = 1;
+    f.ScrollOffset = 0;
+    return headline(tree, f.NewsNo);
+}
+
+void endPass(TickerFields &f, TickerBar &bar) {
+    f.NewsNo = f.NewsNo >= f.NewsCount ? 1 : qint16(f.NewsNo + 1);
+    if (bar.isTopMode())
+        bar.reassertTopmost();
+    f.ScrollOffset = 0;
+}
+
+} // namespace
+
+qint64 minuteDifference(const QDateTime &from, const QDateTime &to) {
+    return clockMinutes(to) - clockMinutes(from);
+}
+
+QString tickerCaption(const QString &category, const QString &title) {
+    return QStringLiteral("【 ") + category + QStringLiteral("】") + title;
+}
+
+void Timer1_Timer(TickerFields f, const Settings &settings, const HeadlineTree &tree,
+                  TickerBar &bar, const QDateTime &now) {
+    if (refreshIsDue(f, settings, now)) {
+        bar.refresh();
+        return;
+    }
+    bar.setLabelVisible(false);
+    const TreeNode *node = currentHeadline(f, tree);
+    if (!node)
+        return;
+    bar.setCaption(tickerCaption(node->Parent ? node->Parent->Text : QString(), node->Text));
+    bar.setLabelLeft(bar.windowWidth() - float(f.ScrollOffset));
+    bar.setLabelVisible(true);
+
+    f.ScrollOffset += SettingValues::scrollWidth(settings);
+    if (bar.labelWidth() + bar.windowWidth() - float(f.ScrollOffset) < 0)
+        endPass(f, bar);
+}
+
+void TreeView1_NodeClick(const TreeNode *node, qint16 &NewsNo) {
+    if (!HeadlineTree::isHeadline(node))
+        return;
+    if (const auto number = Convert::toInt16(QString(node->Key).remove(u'#')))
+        NewsNo = *number;
+}

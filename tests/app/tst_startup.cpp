@@ -2,19 +2,21 @@
 #include "form1.h"
 #include "intervaltimer.h"
 #include "messagebox.h"
+#include "pageloader.h"
 #include "programfolder.h"
 #include "textcodec.h"
 #include "trayservice.h"
 #include "twips.h"
 #include "zorder.h"
 
+#include "headlinetreeview.h"
+#include "tickerlabel.h"
 #include <QAction>
 #include <QDir>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
+
 #include <memory>
 
 namespace {

@@ -1,4 +1,5 @@
 #include "pageloader.h"
+#include "../support/scriptedserver.h"
 
 #include <QNetworkProxy>
 #include <QSignalSpy>
@@ -17,64 +18,6 @@ namespace {
 constexpr int WaitMs = 5000;
 // A time-out that no test reaches, so that a quick failure cannot be a time-out.
 constexpr int NoTimeoutMs = 60'000;
-
-// A web server on 127.0.0.1 that answers each request with the raw bytes scripted for its path
-// (or the ones scripted for every path), then closes the connection or keeps it open, silent.
-class ScriptedServer : public QTcpServer {
-public:
-    enum class Then { Close, Stall };
-
-    ScriptedServer() {
-        QVERIFY(listen(QHostAddress::LocalHost, 0));
-        connect(this, &QTcpServer::newConnection, this, &ScriptedServer::acceptAll);
-    }
-
-    void answer(const QByteArray &path, const QByteArray &bytes, Then then = Then::Close) {
-        m_answers.insert(path, {bytes, then});
-    }
-    void answerAll(const QByteArray &bytes, Then then) { m_fallback = {bytes, then}; }
-
-    QString url(const QString &path = u"/"_s, const QString &scheme = u"http"_s) const {
-        return u"%1://127.0.0.1:%2%3"_s.arg(scheme).arg(serverPort()).arg(path);
-    }
-
-private:
-    struct Answer {
-        QByteArray bytes;
-        Then then = Then::Close;
-    };
-
-    void acceptAll() {
-        while (QTcpSocket *socket = nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { respond(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    }
-
-    void respond(QTcpSocket *socket) {
-        const QByteArray request = socket->peek(socket->bytesAvailable());
-        // Bytes that do not start like HTTP (a TLS hello) get the answer at once.
-        const bool textual = std::isalpha(static_cast<unsigned char>(request[0]));
-        if (textual && !request.contains("\r\n\r\n"))
-            return;
-        socket->readAll();
-        const QByteArray path = textual ? request.split(' ').value(1) : QByteArray();
-        const Answer answer = m_answers.value(path, m_fallback);
-        socket->write(answer.bytes);
-        if (answer.then == Then::Close)
-            socket->disconnectFromHost();
-    }
-
-    QHash<QByteArray, Answer> m_answers;
-    Answer m_fallback{"HTTP/1.1 500 Unscripted\r\nContent-Length: 0\r\n\r\n", Then::Close};
-};
-
-QByteArray httpAnswer(const QByteArray &status, const QByteArray &body,
-                      const QByteArray &headers = {}) {
-    return "HTTP/1.1 " + status + "\r\n" + headers +
-           "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
-           body;
-}
 
 QByteArray redirectTo(const QByteArray &location, const QByteArray &status = "302 Found") {
     return httpAnswer(status, {}, "Location: " + location + "\r\n");

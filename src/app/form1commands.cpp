@@ -1,0 +1,109 @@
+// The window modes, the tray icon, loading the page and exit.
+#include "form1.h"
+
+#include "contextmenu.h"
+#include "headlinetree.h"
+#include "headlinetreeview.h"
+#include "intervaltimer.h"
+#include "messagebox.h"
+#include "pageloader.h"
+#include "splitsource.h"
+#include "tickerlabel.h"
+#include "trayservice.h"
+#include "zorder.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+void Form1::connectEvents() {
+    connect(WebBrowser1, &PageLoader::DocumentComplete, this, &Form1::WebBrowser1_DocumentComplete);
+    connect(WebBrowser1, &PageLoader::NavigateError, this, &Form1::WebBrowser1_NavigateError);
+    connect(Timer1, &IntervalTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(m_tray, &TrayService::mouseMessage, this,
+            [this](int message) { Picture3_MouseMove(float(message)); });
+    connect(Label1, &TickerLabel::DblClick, this, &Form1::Label1_DblClick);
+    connect(TreeView1, &HeadlineTreeView::DblClick, this, &Form1::TreeView1_DblClick);
+    connect(TreeView1, &HeadlineTreeView::NodeClick, this, &Form1::TreeView1_NodeClick);
+    connect(m_menu->mnNewsGet, &QAction::triggered, this, &Form1::mnNewsGet_Click);
+    connect(m_menu->mnNewsLook, &QAction::triggered, this, &Form1::Label1_DblClick);
+    connect(m_menu->mnNewsLook2, &QAction::triggered, this, &Form1::TreeView1_DblClick);
+    connect(m_menu->mnNormal, &QAction::triggered, this, &Form1::mnNormal_Click);
+    connect(m_menu->mnTop, &QAction::triggered, this, &Form1::mnTop_Click);
+    connect(m_menu->mnTaskTray, &QAction::triggered, this, &Form1::mnTaskTray_Click);
+    connect(m_menu->mnEnd, &QAction::triggered, this, &Form1::mnEnd_Click);
+}
+
+void Form1::TrayIcon(int message) {
+    if (message == NIM_ADD)
+        m_tray->add();
+    else if (message == NIM_DELETE)
+        m_tray->remove();
+}
+
+void Form1::mnNormal_Click() {
+    show();
+    WindowShown = true;
+    ZOrder::setTopmost(this, false);
+    m_menu->mnNormal->setChecked(true);
+    m_menu->mnTop->setChecked(false);
+    m_menu->mnTaskTray->setChecked(false);
+}
+
+void Form1::mnTop_Click() {
+    show();
+    WindowShown = true;
+    ZOrder::setTopmost(this, true);
+    m_menu->mnNormal->setChecked(false);
+    m_menu->mnTop->setChecked(true);
+    m_menu->mnTaskTray->setChecked(false);
+}
+
+void Form1::mnTaskTray_Click() {
+    // The tray mode carries no mark: the mark stays on the mode the window returns to.
+    m_menu->mnTaskTray->setChecked(false);
+    WindowShown = false;
+    hide();
+}
+
+void Form1::Picture3_MouseMove(float x) {
+    if (x == float(TrayService::LeftButtonDown)) {
+        WindowShown = !WindowShown;
+        setVisible(WindowShown);
+    } else if (x == float(TrayService::RightButtonDown)) {
+        m_menu->popupFromTray();
+    }
+}
+
+void Form1::mnNewsGet_Click() {
+    Timer1->setInterval(0);
+    setCaption(QStringLiteral("ニュース取得中"));
+    WebBrowser1->Navigate2(m_baseUrl);
+    CentreLabel();
+}
+
+void Form1::WebBrowser1_DocumentComplete() {
+    const SplitResult result = SplitSource(WebBrowser1->bodyHtml(), m_baseUrl, m_settings, *m_tree);
+    NewsCount = result.NewsCount;
+    LastFetch = result.LastFetch;
+    Timer1->setInterval(result.timerInterval);
+}
+
+void Form1::WebBrowser1_NavigateError() {
+    setCaption(QStringLiteral("エラー"));
+    CentreLabel();
+    Label1->setVisible(true);
+    MessageBox::show(
+        QStringLiteral("データ取得できません\r\nインターネットに繋がっているか確認してください"),
+        MessageBox::Icon::Critical);
+}
+
+void Form1::mnEnd_Click() {
+    QString error;
+    const bool saved = saveSettings(&error);
+    TrayIcon(NIM_DELETE);
+    hide();
+    if (!saved)
+        MessageBox::show(QStringLiteral("設定ファイルを保存できませんでした。\r\n") + error,
+                         MessageBox::Icon::Critical);
+    QCoreApplication::exit(0);
+}

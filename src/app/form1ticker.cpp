@@ -1,0 +1,62 @@
+// The ticker's view of the bar, and opening the headline shown or selected.
+#include "form1.h"
+
+#include "clock.h"
+#include "contextmenu.h"
+#include "headlinetree.h"
+#include "openheadline.h"
+#include "ticker.h"
+#include "tickerlabel.h"
+#include "twips.h"
+#include "zorder.h"
+
+#include <QAction>
+
+void Form1::Timer1_Timer() {
+    ::Timer1_Timer({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *m_tree, *this,
+                   Clock::now());
+}
+
+void Form1::TreeView1_NodeClick(TreeNode *node) {
+    ::TreeView1_NodeClick(node, NewsNo);
+}
+
+void Form1::Label1_DblClick() {
+    OpenHeadline(*m_tree, m_tree->node(QStringLiteral("#") + QString::number(NewsNo)), NewsCount);
+}
+
+void Form1::TreeView1_DblClick() {
+    OpenHeadline(*m_tree, m_tree->selectedItem(), NewsCount);
+}
+
+float Form1::windowWidth() const {
+    return float(Twips::fromPixelsX(width()));
+}
+
+void Form1::setLabelVisible(bool visible) {
+    Label1->setVisible(visible);
+}
+
+void Form1::setCaption(const QString &caption) {
+    Label1->setText(caption);
+}
+
+float Form1::labelWidth() const {
+    return float(Twips::fromPixelsX(Label1->width()));
+}
+
+void Form1::setLabelLeft(float twips) {
+    Label1->move(Twips::toPixelsX(twips), Label1->y());
+}
+
+bool Form1::isTopMode() const {
+    return m_menu->mnTop->isChecked();
+}
+
+void Form1::reassertTopmost() {
+    ZOrder::setTopmost(this, true);
+}
+
+void Form1::refresh() {
+    mnNewsGet_Click();
+}

@@ -1,0 +1,35 @@
+#include "openheadline.h"
+
+#include "atomicfile.h"
+#include "headlinetree.h"
+#include "messagebox.h"
+#include "readlist.h"
+#include "urlopener.h"
+
+#include <QUrl>
+
+void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
+    if (!HeadlineTree::isHeadline(headline))
+        return;
+    if (!UrlOpener::open(QUrl(headline->Tag, QUrl::TolerantMode))) {
+        MessageBox::show(QStringLiteral("ブラウザを起動できませんでした。\r\n") + headline->Tag,
+                         MessageBox::Icon::Critical);
+        return;
+    }
+    tree.markRead(headline);
+    if (headline->Parent)
+        SaveReadList(tree, headline->Parent->Text, NewsCount);
+}
+
+bool SaveReadList(const HeadlineTree &tree, const QString &category, qint16 NewsCount) {
+    const auto path = ReadList::pathFor(category);
+    if (!path)
+        return false;
+    QStringList titles;
+    for (int i = 1; i <= NewsCount; ++i) {
+        const TreeNode *node = tree.node(QStringLiteral("#") + QString::number(i));
+        if (node && node->Parent && node->Parent->Text == category && HeadlineTree::isRead(node))
+            titles << node->Text;
+    }
+    return AtomicFile::write(*path, ReadList::format(category, titles));
+}

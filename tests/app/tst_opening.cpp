@@ -1,0 +1,187 @@
+#include "../support/scriptedserver.h"
+#include "form1.h"
+#include "headlinetree.h"
+#include "intervaltimer.h"
+#include "messagebox.h"
+#include "programfolder.h"
+#include "textcodec.h"
+#include "urlopener.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+// Headlines #1 to #5: 国内 has 夏祭り, 台風, 夏祭り; 海外 has 選挙; "a/b" has 号外.
+const char page[] =
+    "<html><body>"
+    "<A name=国内></A><A href=\"/fc/dom/1\">夏祭り</A><A href=\"/fc/dom/2\">台風</A>"
+    "<A href=\"/fc/dom/3\">夏祭り</A>"
+    "<A name=海外></A><A href=\"/fc/int/4\">選挙</A>"
+    "<A name=a/b></A><A href=\"/fc/x/5\">号外</A>"
+    "</body></html>";
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray readList(std::initializer_list<const char *> lines) {
+    QByteArray text;
+    for (const char *line : lines)
+        text += QByteArray(line) + "\r\n";
+    return TextCodec::encode(QString::fromUtf8(text));
+}
+
+} // namespace
+
+class TestOpening : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void tickerHeadlineOpens();
+    void earlierTitlesAreDropped();
+    void oneTitleTwice();
+    void treeOpensOnlyHeadlines();
+    void categoryWithoutFile();
+    void browserThatCannotStart();
+    void nothingToOpen();
+
+private:
+    void startWithPage();
+    QString datPath(const char *category) const {
+        return ProgramFolder::filePath(QString::fromUtf8(category) + QStringLiteral(".dat"));
+    }
+    TreeNode *headline(int n) const { return m_form->tree()->node(QStringLiteral("#%1").arg(n)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedServer> m_server;
+    std::unique_ptr<Form1> m_form;
+    QStringList m_opened;
+    QStringList m_messages;
+    bool m_browserWorks = true;
+};
+
+void TestOpening::init() {
+    TextCodec::setEncoding(TextCodec::Encoding::Cp932);
+    m_dir = std::make_unique<QTemporaryDir>();
+    ProgramFolder::setPath(m_dir->path());
+    m_opened.clear();
+    m_messages.clear();
+    m_browserWorks = true;
+    UrlOpener::setOpener([this](const QUrl &url) {
+        m_opened << url.toString();
+        return m_browserWorks;
+    });
+    MessageBox::setHandler([this](const QString &text, MessageBox::Icon) { m_messages << text; });
+    m_server = std::make_unique<ScriptedServer>();
+    m_server->answerAll(
+        httpAnswer("200 OK", QByteArray(page), "Content-Type: text/html; charset=UTF-8\r\n"),
+        ScriptedServer::Then::Close);
+}
+
+void TestOpening::cleanup() {
+    m_form.reset();
+    UrlOpener::setOpener({});
+    MessageBox::setHandler({});
+    ProgramFolder::setPath({});
+    TextCodec::setEncoding(TextCodec::Encoding::System);
+}
+
+void TestOpening::startWithPage() {
+    m_form = std::make_unique<Form1>(m_server->url(QString()));
+    QVERIFY(m_form->Load());
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->Timer1->isRunning(), 5000);
+    QCOMPARE(m_form->NewsCount, qint16(5));
+}
+
+void TestOpening::tickerHeadlineOpens() {
+    startWithPage();
+    m_form->NewsNo = 2;
+    m_form->Label1_DblClick();
+    QCOMPARE(m_opened, QStringList{m_server->url(QStringLiteral("/fc/dom/2"))});
+    QVERIFY(HeadlineTree::isRead(headline(2)));
+    QCOMPARE(headline(2)->Image, NodeImage::Look);
+    QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "台風"}));
+    QVERIFY(!HeadlineTree::isRead(headline(1)));
+}
+
+void TestOpening::earlierTitlesAreDropped() {
+    QFile old(datPath("国内"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(readList({"【既読 国内】", "昨日の話", "台風", "過去の記事"}));
+    old.close();
+    startWithPage();
+    QVERIFY(HeadlineTree::isRead(headline(2)));
+    m_form->NewsNo = 1;
+    m_form->Label1_DblClick();
+    // Headline order, not the order of opening; titles no longer on the page are gone.
+    QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "夏祭り", "台風"}));
+}
+
+void TestOpening::oneTitleTwice() {
+    startWithPage();
+    m_form->NewsNo = 3;
+    m_form->Label1_DblClick();
+    QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "夏祭り"}));
+    QVERIFY(!HeadlineTree::isRead(headline(1)));
+
+    m_form->mnNewsGet_Click(); // the next fetch marks both from the one line
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->Timer1->isRunning(), 5000);
+    QVERIFY(HeadlineTree::isRead(headline(1)) && HeadlineTree::isRead(headline(3)));
+    m_form->NewsNo = 2;
+    m_form->Label1_DblClick();
+    QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "夏祭り", "台風", "夏祭り"}));
+}
+
+void TestOpening::treeOpensOnlyHeadlines() {
+    startWithPage();
+    HeadlineTree *tree = m_form->tree();
+    for (const char *key : {"Root", "海外"}) {
+        tree->setSelectedItem(tree->node(QString::fromUtf8(key)));
+        m_form->TreeView1_DblClick();
+    }
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(!QFile::exists(datPath("海外")));
+
+    tree->setSelectedItem(headline(4));
+    m_form->TreeView1_DblClick();
+    QCOMPARE(m_opened, QStringList{m_server->url(QStringLiteral("/fc/int/4"))});
+    QCOMPARE(fileBytes(datPath("海外")), readList({"【既読 海外】", "選挙"}));
+}
+
+void TestOpening::categoryWithoutFile() {
+    startWithPage();
+    m_form->NewsNo = 5;
+    m_form->Label1_DblClick();
+    QCOMPARE(m_opened.size(), 1);
+    QVERIFY(HeadlineTree::isRead(headline(5)));
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("a"))));
+}
+
+void TestOpening::browserThatCannotStart() {
+    startWithPage();
+    m_browserWorks = false;
+    m_form->NewsNo = 4;
+    m_form->Label1_DblClick();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages[0].contains(m_server->url(QStringLiteral("/fc/int/4"))));
+    QVERIFY(!HeadlineTree::isRead(headline(4)));
+    QVERIFY(!QFile::exists(datPath("海外")));
+}
+
+void TestOpening::nothingToOpen() {
+    m_form = std::make_unique<Form1>(m_server->url(QString()));
+    QVERIFY(m_form->Load());
+    m_form->Label1_DblClick(); // before the first fetch
+    m_form->TreeView1_DblClick();
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_messages.isEmpty());
+}
+
+QTEST_MAIN(TestOpening)
+#include "tst_opening.moc"

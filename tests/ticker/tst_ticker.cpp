@@ -1,0 +1,282 @@
+#include "fakebar.h"
+#include "headlinetree.h"
+#include "settings.h"
+#include "ticker.h"
+
+#include <QTest>
+
+namespace {
+
+// A tree with `count` headlines spread over two categories, titled "t1", "t2", ...
+void fill(HeadlineTree &tree, int count) {
+    tree.clear();
+    tree.add(QString(), QStringLiteral("Root"), QStringLiteral("ニュース一覧"), NodeImage::Yahoo);
+    tree.add(QStringLiteral("Root"), QStringLiteral("国内"), QStringLiteral("国内"),
+             NodeImage::ImageData);
+    tree.add(QStringLiteral("Root"), QStringLiteral("海外"), QStringLiteral("海外"),
+             NodeImage::ImageData);
+    for (int n = 1; n <= count; ++n) {
+        TreeNode *node = tree.add(n % 2 ? QStringLiteral("国内") : QStringLiteral("海外"),
+                                  QStringLiteral("#%1").arg(n), QStringLiteral("t%1").arg(n),
+                                  NodeImage::ImageData);
+        node->Tag = QStringLiteral("http://127.0.0.1/fc/%1").arg(n);
+    }
+}
+
+QDateTime at(const char *time) {
+    return QDateTime(QDate(2026, 12, 20), QTime::fromString(QString::fromLatin1(time)));
+}
+
+struct Ticking {
+    HeadlineTree tree;
+    Settings settings;
+    FakeBar bar;
+    qint16 newsNo = 1;
+    qint16 newsCount = 0;
+    qint32 offset = 0;
+    QDateTime lastFetch = at("10:00:30");
+    QDateTime now = at("10:01:00");
+
+    explicit Ticking(int headlines) {
+        fill(tree, headlines);
+        newsCount = qint16(headlines);
+    }
+    void tick() { Timer1_Timer({newsNo, newsCount, offset, lastFetch}, settings, tree, bar, now); }
+};
+
+} // namespace
+
+class TestTicker : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pass_data();
+    void pass();
+    void caption();
+    void refresh_data();
+    void refresh();
+    void refreshLeavesTheLabel();
+    void topmostOncePerPass_data();
+    void topmostOncePerPass();
+    void nodeClick();
+    void missingHeadlineStartsAgain();
+    void noHeadlines();
+    void longHeadlineFinishesItsPass();
+    void settingsThatDoNotConvert();
+};
+
+// Each row: the bar, the step, the headlines and the start, then per tick the label's left and
+// the headline number after the tick.
+void TestTicker::pass_data() {
+    QTest::addColumn<float>("window");
+    QTest::addColumn<float>("label");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("lefts");
+    QTest::addColumn<QString>("numbers");
+
+    // 400 + 1000 - 1400 = 0 after the seventh step: not yet over; over after the eighth.
+    QTest::newRow("ends below zero, not at zero")
+        << 1000.f << 400.f << "200" << 5 << 1 << "1000 800 600 400 200 0 -200 -400 1000 800"
+        << "1 1 1 1 1 1 1 2 2 2";
+    QTest::newRow("uneven end") << 1000.f << 390.f << "300" << 5 << 2
+                                << "1000 700 400 100 -200 1000"
+                                << "2 2 2 2 3 3";
+    QTest::newRow("wraps after the last headline")
+        << 500.f << 100.f << "300" << 3 << 3 << "500 200 -100 500"
+        << "3 3 1 1";
+    QTest::newRow("a single headline repeats")
+        << 500.f << 100.f << "300" << 1 << 1 << "500 200 -100 500"
+        << "1 1 1 1";
+}
+
+void TestTicker::pass() {
+    QFETCH(float, window);
+    QFETCH(float, label);
+    QFETCH(QString, step);
+    QFETCH(int, count);
+    QFETCH(int, start);
+    QFETCH(QString, lefts);
+    QFETCH(QString, numbers);
+
+    Ticking t(count);
+    t.bar.window = window;
+    t.bar.label = label;
+    t.settings.ScrollWidth = step;
+    t.newsNo = qint16(start);
+    QStringList seenLefts, seenNumbers;
+    for (qsizetype i = 0; i < lefts.split(u' ').size(); ++i) {
+        t.tick();
+        QVERIFY(t.bar.visible);
+        seenLefts << QString::number(t.bar.left);
+        seenNumbers << QString::number(t.newsNo);
+    }
+    QCOMPARE(seenLefts.join(u' '), lefts);
+    QCOMPARE(seenNumbers.join(u' '), numbers);
+}
+
+void TestTicker::caption() {
+    Ticking t(4);
+    t.newsNo = 4;
+    t.tick();
+    QCOMPARE(t.bar.caption, QStringLiteral("【 海外】t4"));
+    QCOMPARE(tickerCaption(QString(), QStringLiteral("x")), QStringLiteral("【 】x"));
+}
+
+void TestTicker::refresh_data() {
+    QTest::addColumn<QString>("timeFlag");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QDateTime>("lastFetch");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<bool>("refreshes");
+
+    const QDateTime fetched = at("10:00:30");
+    QTest::newRow("a second before the interval") << "1"
+                                                  << "120" << fetched << at("11:59:59") << false;
+    QTest::newRow("at the interval") << "1"
+                                     << "120" << fetched << at("12:00:00") << true;
+    QTest::newRow("past the interval") << "1"
+                                       << "120" << fetched << at("12:01:00") << false;
+    QTest::newRow("clock set back") << "1"
+                                    << "120" << fetched << at("08:00:00") << true;
+    QTest::newRow("refresh off") << "0"
+                                 << "120" << fetched << at("12:00:00") << false;
+    QTest::newRow("minute boundary counts") << "1"
+                                            << "1" << at("10:00:59") << at("10:01:00") << true;
+    QTest::newRow("same minute") << "1"
+                                 << "1" << at("10:00:00") << at("10:00:59") << false;
+    QTest::newRow("before the first fetch")
+        << "1"
+        << "120" << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << at("12:00:00") << false;
+    QTest::newRow("interval 0 never reloads at once") << "1"
+                                                      << "0" << fetched << at("10:00:40") << false;
+    QTest::newRow("interval text that does not convert counts as 120")
+        << "1"
+        << "soon" << fetched << at("12:00:00") << true;
+}
+
+void TestTicker::refresh() {
+    QFETCH(QString, timeFlag);
+    QFETCH(QString, time);
+    QFETCH(QDateTime, lastFetch);
+    QFETCH(QDateTime, now);
+    QFETCH(bool, refreshes);
+
+    Ticking t(3);
+    t.settings.TimeFlag = timeFlag;
+    t.settings.Time = time;
+    t.lastFetch = lastFetch;
+    t.now = now;
+    t.tick();
+    QCOMPARE(t.bar.refreshCalls, refreshes ? 1 : 0);
+}
+
+void TestTicker::refreshLeavesTheLabel() {
+    Ticking t(3);
+    t.newsNo = 2;
+    t.offset = 600;
+    t.bar.caption = QStringLiteral("before");
+    t.bar.left = 123;
+    t.bar.visible = true;
+    t.now = at("12:00:30");
+    t.tick();
+    QCOMPARE(t.bar.refreshCalls, 1);
+    QCOMPARE(t.newsNo, qint16(2));
+    QCOMPARE(t.offset, 600);
+    QCOMPARE(t.bar.caption, QStringLiteral("before"));
+    QCOMPARE(t.bar.left, 123.f);
+    QVERIFY(t.bar.visible);
+}
+
+void TestTicker::topmostOncePerPass_data() {
+    QTest::addColumn<bool>("topMode");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("top mode") << true << 3;
+    QTest::newRow("normal mode") << false << 0;
+}
+
+void TestTicker::topmostOncePerPass() {
+    QFETCH(bool, topMode);
+    QFETCH(int, calls);
+    Ticking t(5);
+    t.bar.topMode = topMode;
+    t.bar.window = 500;
+    t.bar.label = 100;
+    t.settings.ScrollWidth = QStringLiteral("300"); // three ticks a pass
+    for (int i = 0; i < 9; ++i)
+        t.tick();
+    QCOMPARE(t.newsNo, qint16(4));
+    QCOMPARE(t.bar.topmostCalls, calls);
+}
+
+void TestTicker::nodeClick() {
+    Ticking t(8);
+    t.newsNo = 3;
+    t.offset = 400;
+    TreeView1_NodeClick(t.tree.node(QStringLiteral("国内")), t.newsNo);
+    TreeView1_NodeClick(t.tree.node(QStringLiteral("Root")), t.newsNo);
+    QCOMPARE(t.newsNo, qint16(3));
+    TreeView1_NodeClick(t.tree.node(QStringLiteral("#7")), t.newsNo);
+    QCOMPARE(t.newsNo, qint16(7));
+    t.tick();
+    QCOMPARE(t.bar.caption, QStringLiteral("【 国内】t7"));
+    QCOMPARE(t.bar.left, 600.f); // the same place the shown headline had reached
+}
+
+void TestTicker::missingHeadlineStartsAgain() {
+    Ticking t(30);
+    t.newsNo = 40; // the previous fetch had more headlines
+    t.offset = 800;
+    t.tick();
+    QCOMPARE(t.newsNo, qint16(1));
+    QCOMPARE(t.bar.caption, QStringLiteral("【 国内】t1"));
+    QCOMPARE(t.bar.left, 1000.f);
+    QVERIFY(t.bar.visible);
+}
+
+void TestTicker::noHeadlines() {
+    Ticking t(0);
+    t.bar.visible = true;
+    for (int i = 0; i < 3; ++i)
+        t.tick();
+    QVERIFY(!t.bar.visible);
+    QCOMPARE(t.offset, 0);
+    QCOMPARE(t.newsNo, qint16(1));
+
+    HeadlineTree empty; // before the first fetch: not even a root
+    qint16 no = 1, count = 0;
+    qint32 offset = 0;
+    const QDateTime never;
+    FakeBar bar;
+    Timer1_Timer({no, count, offset, never}, Settings(), empty, bar, at("10:00:00"));
+    QVERIFY(bar.caption.isEmpty());
+}
+
+void TestTicker::longHeadlineFinishesItsPass() {
+    Ticking t(2);
+    t.bar.window = 28800; // 1920 pixels
+    t.bar.label = 40000;  // beyond what a 16-bit offset can reach
+    t.settings.ScrollWidth = QStringLiteral("1000");
+    int ticks = 0;
+    while (t.newsNo == 1 && ticks < 100) {
+        t.tick();
+        ++ticks;
+    }
+    QCOMPARE(t.newsNo, qint16(2));
+    QCOMPARE(ticks, 69); // the step that carries the offset past 68800
+}
+
+void TestTicker::settingsThatDoNotConvert() {
+    Ticking t(2);
+    t.settings.ScrollWidth = QStringLiteral("fast");
+    t.settings.TimeFlag = QStringLiteral("yes");
+    t.tick();
+    t.tick();
+    QCOMPARE(t.offset, 400);                      // the default step of 200
+    t.settings.ScrollWidth = QStringLiteral("0"); // would never move
+    t.tick();
+    QCOMPARE(t.offset, 600);
+}
+
+QTEST_GUILESS_MAIN(TestTicker)
+#include "tst_ticker.moc"
