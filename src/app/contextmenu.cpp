@@ -30,20 +30,26 @@ ContextMenu::ContextMenu(QWidget *parent)
 
 ContextMenu::~ContextMenu() = default;
 
-void ContextMenu::popupFromTray() {
-    mnNewsLook->setVisible(false);
-    mnNewsLook2->setVisible(false);
+void ContextMenu::popup(EntryPoint entry, bool headlineSelected) {
+    const OpenItemStates during = PopupRules::during(entry, openItemStates(), headlineSelected);
+    setOpenItemStates(during);
     exec();
-    mnNewsLook->setVisible(true);
-    mnNewsLook2->setVisible(true);
+    setOpenItemStates(PopupRules::after(entry, during));
 }
 
-void ContextMenu::popupFromBar() {
-    mnNewsLook2->setVisible(false);
-    exec();
-    mnNewsLook2->setVisible(true);
+OpenItemStates ContextMenu::openItemStates() const {
+    return {mnNewsLook->isVisible(), mnNewsLook2->isVisible(), mnNewsLook2->isEnabled()};
+}
+
+void ContextMenu::setOpenItemStates(const OpenItemStates &states) {
+    mnNewsLook->setVisible(states.newsLookVisible);
+    mnNewsLook2->setVisible(states.newsLook2Visible);
+    mnNewsLook2->setEnabled(states.newsLook2Enabled);
 }
 
 void ContextMenu::exec() {
-    mnMenu->exec(QCursor::pos());
+    if (m_execHook)
+        m_execHook(mnMenu);
+    else
+        mnMenu->exec(QCursor::pos());
 }

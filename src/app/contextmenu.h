@@ -1,6 +1,9 @@
 #pragma once
 
+#include "popuprules.h"
+
 #include <QObject>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -14,9 +17,13 @@ public:
     explicit ContextMenu(QWidget *parent);
     ~ContextMenu() override;
 
-    // Opens the menu at the cursor and returns when it has closed.
-    void popupFromTray();
-    void popupFromBar();
+    // Adjusts the open items for the place, opens the menu at the cursor, returns when it has
+    // closed and puts the items back.
+    void popup(EntryPoint entry, bool headlineSelected = false);
+
+    OpenItemStates openItemStates() const;
+    // Tests see the menu as it would open instead of blocking in it.
+    void setExecHook(std::function<void(QMenu *)> hook) { m_execHook = std::move(hook); }
 
     QMenu *mnMenu;
     QMenu *mnNews;
@@ -34,5 +41,8 @@ public:
     QAction *mnEnd;
 
 private:
+    void setOpenItemStates(const OpenItemStates &states);
     void exec();
+
+    std::function<void(QMenu *)> m_execHook;
 };

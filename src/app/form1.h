@@ -4,6 +4,7 @@
 #include "settingstarget.h"
 #include "singleinstance.h"
 #include "tickerbar.h"
+#include "windowdrag.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -51,6 +52,13 @@ public:
     // The ticker and opening headlines.
     void Timer1_Timer();
     void TreeView1_NodeClick(TreeNode *node);
+
+    // The mouse on the bar.
+    void Label1_MouseDown(Qt::MouseButton button);
+    void Command1_MouseDown(Qt::MouseButton button);
+    void TreeView1_MouseDown(Qt::MouseButton button);
+    void Picture1_MouseMove(); // the cursor's position decides
+    void Picture2_MouseMove();
     void Label1_DblClick();
     void TreeView1_DblClick();
 
@@ -102,9 +110,18 @@ public:
     float BarHeight = 0;
     qint32 ScrollOffset = 0;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
     void createControls();
     void connectEvents();
+    void connectMouse();
+    void followDrag(QEvent *event);
+    void toggleList();
     void WebBrowser1_DocumentComplete();
     void WebBrowser1_NavigateError();
     void setBackColour(QWidget *widget, qint32 bgr);
@@ -115,4 +132,5 @@ private:
     SingleInstance m_instance;
     HeadlineTree *m_tree;
     TrayService *m_tray;
+    WindowDrag m_drag{this};
 };

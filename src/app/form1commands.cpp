@@ -31,6 +31,7 @@ void Form1::connectEvents() {
     connect(m_menu->mnTop, &QAction::triggered, this, &Form1::mnTop_Click);
     connect(m_menu->mnTaskTray, &QAction::triggered, this, &Form1::mnTaskTray_Click);
     connect(m_menu->mnEnd, &QAction::triggered, this, &Form1::mnEnd_Click);
+    connectMouse();
 }
 
 void Form1::TrayIcon(int message) {
@@ -70,7 +71,7 @@ void Form1::Picture3_MouseMove(float x) {
         WindowShown = !WindowShown;
         setVisible(WindowShown);
     } else if (x == float(TrayService::RightButtonDown)) {
-        m_menu->popupFromTray();
+        m_menu->popup(EntryPoint::Tray);
     }
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+// The sizes of the bar window, in twips. The closed window is as high as the bar; the open one
+// reaches down over the bottom handle. Neither handle makes the window smaller than the
+// drop-down button plus a 100-twip handle.
+namespace BarLayout {
+
+inline constexpr double HandleSize = 100;
+
+double closedHeight(double labelHeight);   // label height + 30
+double openHeight(double bottomHandleTop); // bottom handle's top + 100
+
+// The new width (or height) a handle drag asks for: the cursor's screen position in pixels
+// times twips per pixel, less the window's left (or top) edge. nullopt when it would not exceed
+// label height + 130.
+std::optional<double> draggedExtent(int cursorPixels, double twipsPerPixel, double windowEdge,
+                                    double labelHeight);
+
+} // namespace BarLayout

@@ -1,0 +1,129 @@
+// The mouse on the bar: dragging the window, the drop-down button, the two resize handles and
+// the places that open the menu.
+#include "form1.h"
+
+#include "barlayout.h"
+#include "contextmenu.h"
+#include "headlinetree.h"
+#include "headlinetreeview.h"
+#include "tickerlabel.h"
+#include "twips.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+bool isPress(const QEvent *event) {
+    return event->type() == QEvent::MouseButtonPress ||
+           event->type() == QEvent::MouseButtonDblClick;
+}
+
+} // namespace
+
+void Form1::connectMouse() {
+    for (QWidget *w :
+         {static_cast<QWidget *>(Command1), Picture1, Picture2, static_cast<QWidget *>(Label1)})
+        w->installEventFilter(this);
+    connect(Label1, &TickerLabel::MouseDown, this, &Form1::Label1_MouseDown);
+    connect(TreeView1, &HeadlineTreeView::MouseDown, this, &Form1::TreeView1_MouseDown);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (watched == Command1 && isPress(event)) {
+        Command1_MouseDown(mouse->button());
+        return true;
+    }
+    if (watched == Picture1 || watched == Picture2) {
+        if (event->type() == QEvent::MouseMove && mouse->buttons() == Qt::LeftButton) {
+            if (watched == Picture1)
+                Picture1_MouseMove();
+            else
+                Picture2_MouseMove();
+        }
+        // A press on a handle never reaches the window behind it, which would start a drag.
+        return isPress(event);
+    }
+    if (watched == Label1)
+        followDrag(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        m_drag.begin(event->globalPosition().toPoint());
+    else if (PopupRules::opensMenu(EntryPoint::Bar, event->button()))
+        m_menu->popup(EntryPoint::Bar);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event) {
+    followDrag(event);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent *event) {
+    followDrag(event);
+}
+
+void Form1::followDrag(QEvent *event) {
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (event->type() == QEvent::MouseMove && mouse->buttons() & Qt::LeftButton)
+        m_drag.follow(mouse->globalPosition().toPoint());
+    else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+        m_drag.end();
+}
+
+void Form1::Label1_MouseDown(Qt::MouseButton button) {
+    if (button == Qt::LeftButton)
+        m_drag.begin(QCursor::pos());
+    else if (PopupRules::opensMenu(EntryPoint::Label, button))
+        m_menu->popup(EntryPoint::Label);
+}
+
+void Form1::Command1_MouseDown(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) {
+        toggleList();
+        TreeView1->setFocus();
+    } else if (PopupRules::opensMenu(EntryPoint::DropDown, button)) {
+        m_menu->popup(EntryPoint::DropDown);
+    }
+}
+
+void Form1::TreeView1_MouseDown(Qt::MouseButton button) {
+    if (PopupRules::opensMenu(EntryPoint::Tree, button))
+        m_menu->popup(EntryPoint::Tree, HeadlineTree::isHeadline(m_tree->selectedItem()));
+}
+
+void Form1::toggleList() {
+    const bool closed = Command1->text() == QStringLiteral("▼");
+    const double height = closed ? BarLayout::openHeight(Twips::fromPixelsY(Picture2->y()))
+                                 : BarLayout::closedHeight(Twips::fromPixelsY(Label1->height()));
+    resize(width(), Twips::toPixelsY(height));
+    Command1->setText(closed ? QStringLiteral("▲") : QStringLiteral("▼"));
+}
+
+void Form1::Picture1_MouseMove() {
+    const auto w =
+        BarLayout::draggedExtent(QCursor::pos().x(), Twips::perPixelX(), Twips::fromPixelsX(x()),
+                                 Twips::fromPixelsY(Label1->height()));
+    if (!w)
+        return;
+    resize(Twips::toPixelsX(*w), height());
+    Picture1->move(Twips::toPixelsX(Twips::fromPixelsX(width()) - BarLayout::HandleSize),
+                   Picture1->y());
+    Picture2->resize(width(), Picture2->height());
+    TreeView1->resize(width(), TreeView1->height());
+}
+
+void Form1::Picture2_MouseMove() {
+    const double label = Twips::fromPixelsY(Label1->height());
+    const auto h = BarLayout::draggedExtent(QCursor::pos().y(), Twips::perPixelY(),
+                                            Twips::fromPixelsY(y()), label);
+    if (!h)
+        return;
+    resize(width(), Twips::toPixelsY(*h));
+    const double height = Twips::fromPixelsY(this->height());
+    TreeView1->resize(TreeView1->width(), Twips::toPixelsY(height - (label + 130)));
+    Picture2->move(Picture2->x(), Twips::toPixelsY(height - BarLayout::HandleSize));
+}
