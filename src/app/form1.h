@@ -133,4 +133,5 @@ private:
     HeadlineTree *m_tree;
     TrayService *m_tray;
     WindowDrag m_drag{this};
+    bool m_labelShown = false; // the label's visibility as the tick leaves it
 };

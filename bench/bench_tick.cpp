@@ -1,0 +1,77 @@
+// Times one tick of the ticker on the real bar window (offscreen) with a tree of 1,000
+// headlines: looking up the headline, building its caption and placing the label. Painting
+// happens later in the event loop and is measured by bench/measure-ticker.
+//
+// Usage: bench_tick [ticks]   (default 20000)
+
+#include "form1.h"
+#include "headlinetree.h"
+#include "messagebox.h"
+#include "programfolder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void fill(HeadlineTree &tree, int categories, int perCategory) {
+    tree.add(QString(), QStringLiteral("Root"), QStringLiteral("ニュース一覧"),
+             QStringLiteral("Yahoo"));
+    int n = 0;
+    for (int c = 0; c < categories; ++c) {
+        const QString name = QStringLiteral("カテゴリ%1").arg(c);
+        tree.add(QStringLiteral("Root"), name, name, QStringLiteral("ImageData"));
+        for (int h = 0; h < perCategory; ++h) {
+            ++n;
+            TreeNode *node = tree.add(
+                name, QStringLiteral("#%1").arg(n),
+                QStringLiteral("見出し%1 政府が新たな経済対策を発表、来年度予算に反映へ").arg(n),
+                QStringLiteral("ImageData"));
+            node->Tag = QStringLiteral("http://127.0.0.1/fc/%1").arg(n);
+        }
+    }
+}
+
+double percentile(std::vector<qint64> &v, double p) {
+    std::sort(v.begin(), v.end());
+    return double(v[size_t(p * double(v.size() - 1))]) / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int ticks = argc > 1 ? std::max(100, atoi(argv[1])) : 20000;
+
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    MessageBox::setHandler([](const QString &, MessageBox::Icon) {});
+    Form1 form(QStringLiteral("http://127.0.0.1:9"));
+    form.Load();
+    form.resize(1920, form.height());
+    form.show();
+    fill(*form.tree(), 20, 50);
+    form.NewsCount = 1000;
+    form.m_settings.ScrollWidth = QStringLiteral("15");
+    form.m_settings.TimeFlag = QStringLiteral("0");
+
+    std::vector<qint64> costs;
+    costs.reserve(size_t(ticks));
+    QElapsedTimer clock;
+    for (int i = 0; i < ticks; ++i) {
+        clock.start();
+        form.Timer1_Timer();
+        costs.push_back(clock.nsecsElapsed());
+        if (i % 64 == 0)
+            QCoreApplication::processEvents(); // let the window paint now and then, as it would
+    }
+    std::printf("tick cost over %d ticks (1,000 headlines, 1920 px bar): median %.1f us, "
+                "p99 %.1f us, max %.1f us\n",
+                ticks, percentile(costs, 0.5), percentile(costs, 0.99), percentile(costs, 1.0));
+    return 0;
+}
