@@ -13,6 +13,7 @@
 #include "zorder.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 
 void Form1::connectEvents() {
@@ -96,6 +97,14 @@ void Form1::WebBrowser1_NavigateError() {
     MessageBox::show(
         QStringLiteral("データ取得できません\r\nインターネットに繋がっているか確認してください"),
         MessageBox::Icon::Critical);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // The bar has no close box; a close from the system (a window manager's close key, the end
+    // of the session) leaves the way the exit command does, so the settings are kept.
+    event->ignore();
+    mnEnd_Click();
 }
 
 void Form1::mnEnd_Click() {

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void refreshStopsTheTicker();
     void exitSavesAndRemovesTheIcon();
     void exitReportsAFailedSave();
+    void closeFromTheSystemExitsTheSameWay();
 
 private:
     QString settingsPath() const { return ProgramFolder::settingsPath(); }
@@ -260,6 +261,14 @@ void TestStartup::exitReportsAFailedSave() {
     QCOMPARE(m_messages[0].icon, MessageBox::Icon::Critical);
     QVERIFY(m_messages[0].text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
     QVERIFY(QFileInfo(settingsPath()).isDir());
+    QVERIFY(!form->tray()->isShown());
+}
+
+void TestStartup::closeFromTheSystemExitsTheSameWay()
+{
+    auto form = startForm();
+    form->close();
+    QVERIFY(QFile::exists(settingsPath()));
     QVERIFY(!form->tray()->isShown());
 }
 
