@@ -4,6 +4,8 @@
 #include "colours.h"
 #include "contextmenu.h"
 #include "fontsubstitutes.h"
+#include "form2.h"
+#include "form3.h"
 #include "headlinetree.h"
 #include "headlinetreeview.h"
 #include "intervaltimer.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings.h"
+#include "settingsdialoghost.h"
 #include "settingstarget.h"
 #include "singleinstance.h"
 #include "tickerbar.h"
@@ -8,8 +9,11 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <memory>
 
+class AboutBox;
 class ContextMenu;
+class Form2;
 class HeadlineTree;
 class HeadlineTreeView;
 class IntervalTimer;
@@ -22,7 +26,7 @@ struct TreeNode;
 // The bar window: owns every control, the headline tree, the timer, the page loader, the tray
 // icon and the menu, and wires them to the subsystems. Geometry lives in the widgets (pixels)
 // and is read and written in twips.
-class Form1 : public QWidget, public SettingsTarget, public TickerBar {
+class Form1 : public QWidget, public SettingsTarget, public TickerBar, public SettingsDialogHost {
     Q_OBJECT
 public:
     // The notify codes of TrayIcon().
@@ -35,8 +39,8 @@ public:
     // Start-up. False when another copy already runs: the caller then ends the program.
     bool Load();
 
-    void ApplyTickerFont();
-    void LayOutBar();
+    void ApplyTickerFont() override;
+    void LayOutBar() override;
     void CentreLabel();
     void TrayIcon(int message);
 
@@ -48,6 +52,8 @@ public:
     void Picture3_MouseMove(float x);
     void mnNewsGet_Click();
     void mnEnd_Click();
+    void mnConfig_Click();
+    void mnVersion_Click();
 
     // The ticker and opening headlines.
     void Timer1_Timer();
@@ -90,6 +96,27 @@ public:
     bool isTopMode() const override;
     void reassertTopmost() override;
     void refresh() override;
+
+    // SettingsDialogHost
+    Settings &settings() override { return m_settings; }
+    qint32 tickerTextColour() const override;
+    qint32 barColour() const override;
+    void setTickerTextColour(qint32 bgr) override;
+    void setBarColour(qint32 bgr) override;
+    void setTimerInterval(int milliseconds) override;
+    float labelHeight() const override;
+    float listTop() const override;
+    float listHeight() const override;
+    float bottomHandleTop() const override;
+    void setBottomHandleTop(float twips) override;
+    void setWindowHeightKeepingPlace(float twips) override;
+    QString listCaption() const override;
+    void setListCaption(const QString &caption) override;
+    bool saveSettingsFile(QString *error) override;
+    void resetScrollOffset() override { ScrollOffset = 0; }
+
+    Form2 *settingsDialog() const { return m_form2.get(); }
+    AboutBox *aboutBox() const { return m_about.get(); }
 
     // Controls.
     TickerLabel *Label1;
@@ -134,5 +161,7 @@ private:
     HeadlineTree *m_tree;
     TrayService *m_tray;
     WindowDrag m_drag{this};
+    std::unique_ptr<Form2> m_form2; // created by its first opening; no owner window
+    std::unique_ptr<AboutBox> m_about;
     bool m_labelShown = false; // the label's visibility as the tick leaves it
 };

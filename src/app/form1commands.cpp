@@ -31,6 +31,8 @@ void Form1::connectEvents() {
     connect(m_menu->mnNormal, &QAction::triggered, this, &Form1::mnNormal_Click);
     connect(m_menu->mnTop, &QAction::triggered, this, &Form1::mnTop_Click);
     connect(m_menu->mnTaskTray, &QAction::triggered, this, &Form1::mnTaskTray_Click);
+    connect(m_menu->mnConfig, &QAction::triggered, this, &Form1::mnConfig_Click);
+    connect(m_menu->mnVersion, &QAction::triggered, this, &Form1::mnVersion_Click);
     connect(m_menu->mnEnd, &QAction::triggered, this, &Form1::mnEnd_Click);
     connectMouse();
 }
@@ -99,8 +101,7 @@ void Form1::WebBrowser1_NavigateError() {
         MessageBox::Icon::Critical);
 }
 
-void Form1::closeEvent(QCloseEvent *event)
-{
+void Form1::closeEvent(QCloseEvent *event) {
     // The bar has no close box; a close from the system (a window manager's close key, the end
     // of the session) leaves the way the exit command does, so the settings are kept.
     event->ignore();

@@ -85,7 +85,9 @@ AboutBox::~AboutBox() {
 void AboutBox::show() {
     if (!m_box)
         m_box = new Form3;
-    m_box->show();
-    m_box->raise();
+    if (m_box->isVisible())
+        m_box->raise();
+    else
+        m_box->show();
     m_box->activateWindow();
 }

@@ -264,8 +264,7 @@ void TestStartup::exitReportsAFailedSave() {
     QVERIFY(!form->tray()->isShown());
 }
 
-void TestStartup::closeFromTheSystemExitsTheSameWay()
-{
+void TestStartup::closeFromTheSystemExitsTheSameWay() {
     auto form = startForm();
     form->close();
     QVERIFY(QFile::exists(settingsPath()));

@@ -1,0 +1,102 @@
+#include "headlinetree.h"
+
+HeadlineTree::HeadlineTree(QObject *parent)
+    : QObject(parent) {}
+
+HeadlineTree::~HeadlineTree() = default;
+
+void HeadlineTree::clear() {
+    const Rebuild rebuild(*this);
+    m_selected = nullptr;
+    m_byKey.clear();
+    m_topLevel.clear();
+    m_nodes.clear();
+}
+
+TreeNode *HeadlineTree::add(const QString &relativeKey, const QString &key, const QString &text,
+                            const QString &image) {
+    if (relativeKey.isEmpty())
+        return add(static_cast<TreeNode *>(nullptr), key, text, image);
+    TreeNode *relative = node(relativeKey);
+    return relative ? add(relative, key, text, image) : nullptr;
+}
+
+TreeNode *HeadlineTree::add(TreeNode *relative, const QString &key, const QString &text,
+                            const QString &image) {
+    if (m_byKey.find(key) != m_byKey.end())
+        return nullptr;
+    const Rebuild rebuild(*this);
+    TreeNode &added = m_nodes.emplace_back();
+    added.Key = key;
+    added.Text = text;
+    added.Image = image;
+    added.Parent = relative;
+    added.index = int(m_nodes.size());
+    auto &siblings = relative ? relative->children : m_topLevel;
+    added.row = int(siblings.size());
+    siblings.push_back(&added);
+    m_byKey.emplace(key, &added);
+    return &added;
+}
+
+TreeNode *HeadlineTree::node(const QString &key) const {
+    const auto found = m_byKey.find(key);
+    return found == m_byKey.end() ? nullptr : found->second;
+}
+
+TreeNode *HeadlineTree::node(int index) const {
+    if (index < 1 || index > count())
+        return nullptr;
+    return const_cast<TreeNode *>(&m_nodes[size_t(index - 1)]);
+}
+
+void HeadlineTree::setSelectedItem(TreeNode *node) {
+    if (node == m_selected)
+        return;
+    m_selected = node;
+    if (!rebuilding())
+        Q_EMIT selectionChanged(node);
+}
+
+void HeadlineTree::setExpanded(TreeNode *node, bool expanded) {
+    if (!node || node->Expanded == expanded)
+        return;
+    node->Expanded = expanded;
+    if (!rebuilding())
+        Q_EMIT expansionChanged(node);
+}
+
+void HeadlineTree::expandAll() {
+    for (TreeNode &n : m_nodes)
+        n.Expanded = true;
+    if (!rebuilding())
+        Q_EMIT allExpanded();
+}
+
+void HeadlineTree::markRead(TreeNode *node) {
+    if (!node)
+        return;
+    node->ForeColor = ReadColour;
+    node->Image = NodeImage::Look;
+    if (!rebuilding())
+        Q_EMIT nodeChanged(node);
+}
+
+void HeadlineTree::beginRebuild() {
+    if (m_rebuildDepth++ == 0)
+        Q_EMIT aboutToRebuild();
+}
+
+void HeadlineTree::endRebuild() {
+    if (--m_rebuildDepth == 0)
+        Q_EMIT rebuilt();
+}
+
+HeadlineTree::Rebuild::Rebuild(HeadlineTree &tree)
+    : m_tree(tree) {
+    m_tree.beginRebuild();
+}
+
+HeadlineTree::Rebuild::~Rebuild() {
+    m_tree.endRebuild();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "stringhash.h"
+
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+// The grey of a read headline, 0x00BBGGRR: RGB(100,100,100).
+inline constexpr qint32 ReadColour = 0x646464;
+
+// The keys of the pictures in ImageList1.
+namespace NodeImage {
+inline const QString Yahoo = QStringLiteral("Yahoo");
+inline const QString ImageData = QStringLiteral("ImageData");
+inline const QString Look = QStringLiteral("Look");
+} // namespace NodeImage
+
+// One node of the headline tree. The root, the categories and the headlines all use it; a
+// headline is told apart only by its non-empty Tag (the article address).
+struct TreeNode {
+    QString Key;
+    QString Text;
+    QString Image;
+    QString Tag;
+    std::optional<qint32> ForeColor; // unset: the tree's default text colour
+    bool Bold = false;
+    bool Expanded = false;
+    TreeNode *Parent = nullptr;
+
+    std::vector<TreeNode *> children;
+    int index = 0; // 1-based position in insertion order
+    int row = 0;   // position among its parent's children
+};
+
+// The one store of the headlines of the last fetch. Views show it and follow its signals;
+// every other part reads and changes the headlines through it.
+//
+// Structural changes (clear, add) are announced as a rebuild: aboutToRebuild() before the first
+// change, rebuilt() after the last. A Rebuild guard groups many changes into one announcement.
+class HeadlineTree : public QObject {
+    Q_OBJECT
+public:
+    explicit HeadlineTree(QObject *parent = nullptr);
+    ~HeadlineTree() override;
+
+    // Remove every node.
+    void clear();
+    // Room for this many nodes, so a large rebuild does not grow the key index step by step.
+    void reserve(qsizetype nodes) { m_byKey.reserve(size_t(nodes)); }
+    // Add a node as the last top-level node (empty relativeKey) or as the last child of the node
+    // with relativeKey. nullptr when the key is already in the tree or the relative is missing.
+    TreeNode *add(const QString &relativeKey, const QString &key, const QString &text,
+                  const QString &image);
+    TreeNode *add(TreeNode *relative, const QString &key, const QString &text,
+                  const QString &image);
+
+    // The node with that key; nullptr when there is none.
+    TreeNode *node(const QString &key) const;
+    // The node at a 1-based index in insertion order; nullptr outside 1..count().
+    TreeNode *node(int index) const;
+    int count() const { return int(m_nodes.size()); }
+    const std::vector<TreeNode *> &topLevel() const { return m_topLevel; }
+
+    TreeNode *selectedItem() const { return m_selected; }
+    void setSelectedItem(TreeNode *node);
+
+    void setExpanded(TreeNode *node, bool expanded);
+    // Expands every node, in index order, announced once by allExpanded().
+    void expandAll();
+    // The read mark: ReadColour, then the image "Look".
+    void markRead(TreeNode *node);
+
+    static bool isHeadline(const TreeNode *node) { return node && !node->Tag.isEmpty(); }
+    static bool isRead(const TreeNode *node) { return node && node->ForeColor == ReadColour; }
+
+    // Groups structural changes into one rebuild announcement; may be nested.
+    class Rebuild {
+    public:
+        explicit Rebuild(HeadlineTree &tree);
+        ~Rebuild();
+        Rebuild(const Rebuild &) = delete;
+        Rebuild &operator=(const Rebuild &) = delete;
+
+    private:
+        HeadlineTree &m_tree;
+    };
+
+Q_SIGNALS:
+    void aboutToRebuild();
+    void rebuilt();
+    // Text, picture, colour or boldness of a node changed.
+    void nodeChanged(TreeNode *node);
+    void expansionChanged(TreeNode *node);
+    void allExpanded();
+    void selectionChanged(TreeNode *node);
+
+private:
+    void beginRebuild();
+    void endRebuild();
+    bool rebuilding() const { return m_rebuildDepth > 0; }
+
+    std::deque<TreeNode> m_nodes; // stable addresses, insertion order
+    std::vector<TreeNode *> m_topLevel;
+    std::unordered_map<QString, TreeNode *, StringHash> m_byKey;
+    TreeNode *m_selected = nullptr;
+    int m_rebuildDepth = 0;
+};

@@ -1,0 +1,91 @@
+#include "headlinetreemodel.h"
+
+#include "colours.h"
+#include "headlinetree.h"
+#include "imagelist.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QPixmap>
+
+HeadlineTreeModel::HeadlineTreeModel(HeadlineTree *tree, QObject *parent)
+    : QAbstractItemModel(parent)
+    , m_tree(tree) {
+    for (const QString &key : ImageList1::keys())
+        m_icons.insert(key, QIcon(QPixmap::fromImage(ImageList1::picture(key))));
+    connect(tree, &HeadlineTree::aboutToRebuild, this, &HeadlineTreeModel::beginResetModel);
+    connect(tree, &HeadlineTree::rebuilt, this, &HeadlineTreeModel::endResetModel);
+    connect(tree, &HeadlineTree::nodeChanged, this, &HeadlineTreeModel::refresh);
+    // The window may destroy the tree before its view.
+    connect(tree, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+}
+
+TreeNode *HeadlineTreeModel::nodeOf(const QModelIndex &index) const {
+    return index.isValid() ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex HeadlineTreeModel::indexOf(const TreeNode *node) const {
+    return node ? createIndex(node->row, 0, const_cast<TreeNode *>(node)) : QModelIndex();
+}
+
+QModelIndex HeadlineTreeModel::index(int row, int column, const QModelIndex &parent) const {
+    if (column != 0 || row < 0 || row >= rowCount(parent))
+        return {};
+    const TreeNode *above = nodeOf(parent);
+    return createIndex(row, 0,
+                       above ? above->children[size_t(row)] : m_tree->topLevel()[size_t(row)]);
+}
+
+QModelIndex HeadlineTreeModel::parent(const QModelIndex &child) const {
+    const TreeNode *node = nodeOf(child);
+    return node ? indexOf(node->Parent) : QModelIndex();
+}
+
+int HeadlineTreeModel::rowCount(const QModelIndex &parent) const {
+    if (parent.column() > 0)
+        return 0;
+    const TreeNode *node = nodeOf(parent);
+    if (node)
+        return int(node->children.size());
+    return m_tree ? int(m_tree->topLevel().size()) : 0;
+}
+
+int HeadlineTreeModel::columnCount(const QModelIndex &) const {
+    return 1;
+}
+
+QVariant HeadlineTreeModel::data(const QModelIndex &index, int role) const {
+    const TreeNode *node = nodeOf(index);
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return node->Text;
+    case Qt::DecorationRole:
+        return m_icons.value(node->Image);
+    case Qt::ForegroundRole:
+        return node->ForeColor ? QVariant(QBrush(Colours::toQColor(*node->ForeColor))) : QVariant();
+    case Qt::FontRole: {
+        if (!node->Bold)
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags HeadlineTreeModel::flags(const QModelIndex &index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void HeadlineTreeModel::refresh(TreeNode *node) {
+    const QModelIndex at = indexOf(node);
+    Q_EMIT dataChanged(at, at);
+}

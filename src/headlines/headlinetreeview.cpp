@@ -1,0 +1,111 @@
+#include "headlinetreeview.h"
+
+#include "headlinetree.h"
+#include "headlinetreemodel.h"
+#include "imagelist.h"
+
+#include <QMouseEvent>
+
+HeadlineTreeView::HeadlineTreeView(HeadlineTree *tree, QWidget *parent)
+    : QTreeView(parent)
+    , m_tree(tree)
+    , m_model(new HeadlineTreeModel(tree, this)) {
+    setHeaderHidden(true);
+    setUniformRowHeights(true); // keeps the layout of ten thousand rows quick
+    setIconSize(QSize(ImageList1::PictureSize, ImageList1::PictureSize));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setModel(m_model);
+    connectTree();
+}
+
+QModelIndex HeadlineTreeView::indexOf(const TreeNode *node) const {
+    return m_model->indexOf(node);
+}
+
+void HeadlineTreeView::connectTree() {
+    connect(m_model, &QAbstractItemModel::modelReset, this, &HeadlineTreeView::followRebuild);
+    connect(m_tree, &HeadlineTree::expansionChanged, this, &HeadlineTreeView::followExpansion);
+    connect(m_tree, &HeadlineTree::allExpanded, this, &HeadlineTreeView::expandEverything);
+    connect(m_tree, &HeadlineTree::selectionChanged, this, &HeadlineTreeView::followSelection);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (m_tree)
+            m_tree->setExpanded(m_model->nodeOf(index), true);
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        if (m_tree)
+            m_tree->setExpanded(m_model->nodeOf(index), false);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_tree)
+                    m_tree->setSelectedItem(m_model->nodeOf(current));
+            });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (TreeNode *node = m_model->nodeOf(index))
+            Q_EMIT NodeClick(node);
+    });
+}
+
+// A rebuild starts collapsed and unselected; take over whatever the tree says.
+void HeadlineTreeView::followRebuild() {
+    if (!m_tree)
+        return;
+    int expanded = 0;
+    for (int i = 1; i <= m_tree->count(); ++i)
+        expanded += m_tree->node(i)->Expanded ? 1 : 0;
+    if (expanded > 0 && expanded == m_tree->count()) {
+        expandEverything();
+    } else {
+        for (int i = 1; expanded > 0 && i <= m_tree->count(); ++i) {
+            if (m_tree->node(i)->Expanded)
+                setExpanded(indexOf(m_tree->node(i)), true);
+        }
+    }
+    followSelection(m_tree->selectedItem());
+}
+
+void HeadlineTreeView::followExpansion(TreeNode *node) {
+    setExpanded(indexOf(node), node->Expanded);
+}
+
+// Hidden while every node opens, so the list is laid out once and not redrawn on the way.
+void HeadlineTreeView::expandEverything() {
+    const bool shown = !isHidden();
+    const bool focused = hasFocus();
+    if (shown)
+        hide();
+    expandAll();
+    if (shown)
+        show();
+    if (focused)
+        setFocus();
+}
+
+void HeadlineTreeView::followSelection(TreeNode *node) {
+    const QModelIndex index = indexOf(node);
+    if (index == currentIndex())
+        return;
+    if (index.isValid())
+        setCurrentIndex(index);
+    else
+        selectionModel()->clear();
+}
+
+void HeadlineTreeView::mousePressEvent(QMouseEvent *event) {
+    // Only the left button selects: the tree's menu acts on the selection, never on the node
+    // under a right-click.
+    if (event->button() == Qt::LeftButton)
+        QTreeView::mousePressEvent(event);
+    else
+        event->accept();
+    Q_EMIT MouseDown(event->button());
+}
+
+void HeadlineTreeView::mouseDoubleClickEvent(QMouseEvent *event) {
+    // The second press of a double-click with another button is one more press.
+    if (event->button() != Qt::LeftButton)
+        return mousePressEvent(event);
+    QTreeView::mouseDoubleClickEvent(event);
+    Q_EMIT DblClick();
+}

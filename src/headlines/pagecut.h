@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <limits>
+
+struct CutHeadline {
+    QString title;
+    QString url;
+    bool operator==(const CutHeadline &) const = default;
+};
+
+struct CutCategory {
+    QString name;
+    QList<CutHeadline> headlines;
+    bool operator==(const CutCategory &) const = default;
+};
+
+// The categories and headlines of a front page body, in page order, by the portal's markers:
+// a category begins at each "<A name=" and is named up to the next ">"; within it every piece
+// between occurrences of "/fc/", the first piece included, is cut before its first "<" and read
+// as baseUrl + "/fc/" + cut; the address ends at the first link end ("> and the title runs to the
+// next link end; a piece with an empty title gives nothing. Nothing is decoded or trimmed.
+//
+// A chunk after "<A name=" without any ">" names no category and is skipped: it can hold no
+// link end either. After maxHeadlines headlines the rest of the page gives categories only;
+// after maxCategories categories the rest of the page is ignored.
+QList<CutCategory> cutPage(QStringView body, const QString &baseUrl,
+                           qsizetype maxHeadlines = std::numeric_limits<qsizetype>::max(),
+                           qsizetype maxCategories = std::numeric_limits<qsizetype>::max());

@@ -1,0 +1,27 @@
+#include "splitsource.h"
+
+#include "clock.h"
+#include "fetchstamp.h"
+#include "headlinetree.h"
+#include "pagecut.h"
+#include "readmarks.h"
+#include "settingvalues.h"
+#include "treebuilder.h"
+
+SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings &settings,
+                        HeadlineTree &tree) {
+    const QList<CutCategory> categories = cutPage(body, baseUrl, MaxHeadlines, MaxCategories);
+    SplitResult result;
+    result.LastFetch = Clock::now();
+    // The stamp reads the clock anew.
+    const QString stamp = fetchStamp(Clock::now());
+    ReadMarks marks;
+    result.NewsCount = buildTree(tree, categories, rootText(stamp),
+                                 [&marks](const QString &category, const QString &title) {
+                                     return marks.isListed(category, title);
+                                 });
+    if (SettingValues::nodesOpen(settings))
+        tree.expandAll();
+    result.timerInterval = SettingValues::scrollSpeed(settings);
+    return result;
+}

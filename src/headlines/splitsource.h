@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+struct Settings;
+class HeadlineTree;
+
+// What the main window takes over from an extraction.
+struct SplitResult {
+    qint16 NewsCount = 0;
+    QDateTime LastFetch;
+    int timerInterval = 0; // for Timer1; never 0, so the ticker (re)starts
+};
+
+// Turns a loaded front page into the headline tree: cuts the body, records the time, rebuilds
+// the tree with the fetch stamp in the root, gives back the read marks from the read lists,
+// expands every node when the settings ask for it. NewsNo is not the extraction's business.
+SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings &settings,
+                        HeadlineTree &tree);

@@ -1,0 +1,50 @@
+#include "treebuilder.h"
+
+#include "headlinetree.h"
+
+QString categoryKey(const QString &name) {
+    if (name.isEmpty() || name.startsWith(u'#') || name == u"Root")
+        return u'>' + name;
+    return name;
+}
+
+namespace {
+
+TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name) {
+    const QString key = categoryKey(name);
+    if (TreeNode *existing = tree.node(key))
+        return existing;
+    TreeNode *node = tree.add(root, key, name, NodeImage::ImageData);
+    node->Bold = true;
+    return node;
+}
+
+} // namespace
+
+qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
+                 const ReadListLookup &isListed) {
+    const HeadlineTree::Rebuild rebuild(tree);
+    tree.clear();
+    qsizetype nodes = 1 + categories.size();
+    for (const CutCategory &category : categories)
+        nodes += category.headlines.size();
+    tree.reserve(qMin(nodes, 1 + categories.size() + MaxHeadlines));
+    TreeNode *root = tree.add(nullptr, QStringLiteral("Root"), rootText, NodeImage::Yahoo);
+    root->Bold = true;
+    qsizetype n = 1;
+    for (const CutCategory &category : categories) {
+        TreeNode *parent = categoryNode(tree, root, category.name);
+        for (const CutHeadline &headline : category.headlines) {
+            if (n > MaxHeadlines)
+                break;
+            // Category keys never begin with "#", so the headline's key is always free.
+            TreeNode *node =
+                tree.add(parent, u'#' + QString::number(n), headline.title, NodeImage::ImageData);
+            node->Tag = headline.url;
+            if (isListed && isListed(category.name, headline.title))
+                tree.markRead(node);
+            ++n;
+        }
+    }
+    return qint16(n - 1);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "pagecut.h"
+
+#include <QString>
+#include <functional>
+
+class HeadlineTree;
+
+// Whether a category's read list names a title.
+using ReadListLookup = std::function<bool(const QString &category, const QString &title)>;
+
+// The most headlines one tree holds: NewsCount and the headline numbers are 16-bit.
+inline constexpr qsizetype MaxHeadlines = 32767;
+// The most categories taken from one page. No real page comes near; a page of a million empty
+// anchors would otherwise stall the window for seconds.
+inline constexpr qsizetype MaxCategories = 32767;
+
+// The key of a category's node: its name, unless the name could clash with the root's key
+// "Root" or a headline's key "#" + n, or is empty; such a name is keyed ">" + name, which no
+// page can produce as a name since a name ends at the first ">".
+QString categoryKey(const QString &name);
+
+// Rebuilds the tree from a cut page: the root, then each category with its headlines numbered
+// from #1 in page order. A category named again later on the page gathers those headlines too,
+// under its first node. Headlines that isListed names (when given) are marked read. Headlines
+// past MaxHeadlines are left out. Returns the number of headlines.
+qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
+                 const ReadListLookup &isListed);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class ColourSwatch;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QTabBar;
+class SettingsDialogHost;
+
+// The settings dialog: colours, ticker font, speed and step, periodic refresh and its interval,
+// node expansion. Modeless and ownerless; closing only hides it, so its controls (the selected
+// tab included) keep their state for the next opening. Its controls are only its edit state:
+// the applied values change when OK or Apply hands the edits to the host.
+class Form2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form2(SettingsDialogHost &host, QWidget *parent = nullptr);
+    ~Form2() override;
+
+    // Copies the applied values into the controls and shows the dialog; edits not yet applied
+    // are lost, also when it is already shown.
+    void showWithAppliedValues();
+
+    // Hands the edits to the host and saves the settings file. False when the interval text is
+    // no number: nothing is applied then.
+    bool ApplyEdits();
+
+    // Events.
+    void TabStrip1_Click();
+    void Check1_Click();
+    void HScroll1_Change();
+    void HScroll2_Change();
+    void Picture1_Click(int index);
+    void Command3_Click(int index);
+    void Command4_Click();
+    void Command1_Click(); // OK
+    void Command5_Click(); // Apply
+    void Command2_Click(); // Cancel
+
+    // Controls.
+    QTabBar *TabStrip1;
+    QGroupBox *Frame1;
+    QGroupBox *Frame2;
+    QGroupBox *Frame3;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label5;
+    QLabel *Label6;
+    QLabel *Label7;
+    QLabel *Label8;
+    QLabel *Label9;
+    QScrollBar *HScroll1;
+    QScrollBar *HScroll2;
+    QCheckBox *Check1;
+    QCheckBox *Check2;
+    QComboBox *Combo1;
+    std::array<ColourSwatch *, 2> Picture1; // 0 ticker text colour, 1 bar colour
+    std::array<QPushButton *, 2> Command3;
+    QPushButton *Command4;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command5;
+
+    // The font chosen in the picker and not yet applied, in the form of Settings::Font.
+    QString PendingFont;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createControls();
+    void createBasicTab();
+    void createColourTab();
+    void createButtons();
+    void connectEvents();
+    void placeBottomHandleUnderList();
+    void layOutListHeight();
+    void saveSettingsFile();
+
+    SettingsDialogHost &m_host;
+};

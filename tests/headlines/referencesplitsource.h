@@ -1,0 +1,66 @@
+#pragma once
+
+// The extraction done the slow, literal way, as a yardstick for the real one: every headline
+// reopens its category's read list and reads it line by line from the top until a line equals
+// its title. Shared by the tests and the benchmark.
+
+#include "clock.h"
+#include "fetchstamp.h"
+#include "headlinetree.h"
+#include "pagecut.h"
+#include "programfolder.h"
+#include "readlist.h"
+#include "settingvalues.h"
+#include "splitsource.h"
+#include "textcodec.h"
+#include "treebuilder.h"
+
+#include <QFile>
+#include <optional>
+
+namespace Reference {
+
+// The next line of the file: its bytes up to CR, a LF right after the CR skipped with it.
+inline std::optional<QByteArray> nextLine(QFile &file) {
+    QByteArray line;
+    char c = 0;
+    if (!file.getChar(&c))
+        return std::nullopt;
+    while (c != '\r') {
+        line.append(c);
+        if (!file.getChar(&c))
+            return line;
+    }
+    if (file.getChar(&c) && c != '\n')
+        file.ungetChar(c);
+    return line;
+}
+
+inline bool rescanReadList(const QString &category, const QString &title) {
+    const auto path = ReadList::pathFor(category);
+    if (!path || !ProgramFolder::fileIsPresent(*path))
+        return false;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    while (const auto line = nextLine(file)) {
+        if (TextCodec::decode(*line) == title)
+            return true;
+    }
+    return false;
+}
+
+inline SplitResult splitSource(QStringView body, const QString &baseUrl, const Settings &settings,
+                               HeadlineTree &tree) {
+    const QList<CutCategory> categories = cutPage(body, baseUrl, MaxHeadlines, MaxCategories);
+    SplitResult result;
+    result.LastFetch = Clock::now();
+    const QString stamp = fetchStamp(Clock::now());
+    result.NewsCount = buildTree(tree, categories, rootText(stamp), rescanReadList);
+    if (SettingValues::nodesOpen(settings))
+        tree.expandAll();
+    result.timerInterval = SettingValues::scrollSpeed(settings);
+    return result;
+}
+
+} // namespace Reference

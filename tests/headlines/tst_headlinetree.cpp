@@ -1,0 +1,107 @@
+#include "headlinetree.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestHeadlineTree : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void addsInInsertionOrder();
+    void refusesTakenKeysAndMissingRelatives();
+    void markRead();
+    void clearForgetsNodesAndSelection();
+    void rebuildIsAnnouncedOnce();
+};
+
+namespace {
+
+// Root, category "a" with headlines #1 and #2.
+void fill(HeadlineTree &tree) {
+    tree.add(QString(), u"Root"_s, u"root"_s, NodeImage::Yahoo);
+    tree.add(u"Root"_s, u"a"_s, u"a"_s, NodeImage::ImageData);
+    tree.add(u"a"_s, u"#1"_s, u"one"_s, NodeImage::ImageData)->Tag = u"http://x/fc/1"_s;
+    tree.add(u"a"_s, u"#2"_s, u"two"_s, NodeImage::ImageData)->Tag = u"http://x/fc/2"_s;
+}
+
+} // namespace
+
+void TestHeadlineTree::addsInInsertionOrder() {
+    HeadlineTree tree;
+    fill(tree);
+    QCOMPARE(tree.count(), 4);
+    QStringList keys;
+    for (int i = 1; i <= tree.count(); ++i)
+        keys << tree.node(i)->Key;
+    QCOMPARE(keys, (QStringList{u"Root"_s, u"a"_s, u"#1"_s, u"#2"_s}));
+    QVERIFY(!tree.node(0) && !tree.node(5) && !tree.node(u"#3"_s));
+    const TreeNode *second = tree.node(u"#2"_s);
+    QCOMPARE(second->Parent, tree.node(u"a"_s));
+    QCOMPARE(second->Parent->Parent, tree.node(u"Root"_s));
+    QCOMPARE(tree.node(u"a"_s)->children, (std::vector<TreeNode *>{tree.node(3), tree.node(4)}));
+    QCOMPARE(tree.topLevel(), std::vector<TreeNode *>{tree.node(1)});
+    QVERIFY(HeadlineTree::isHeadline(second) && !HeadlineTree::isHeadline(second->Parent));
+}
+
+void TestHeadlineTree::refusesTakenKeysAndMissingRelatives() {
+    HeadlineTree tree;
+    fill(tree);
+    QVERIFY(!tree.add(u"Root"_s, u"#1"_s, u"again"_s, NodeImage::ImageData));
+    QVERIFY(!tree.add(u"missing"_s, u"b"_s, u"b"_s, NodeImage::ImageData));
+    QCOMPARE(tree.count(), 4);
+    QCOMPARE(tree.node(u"#1"_s)->Text, u"one"_s);
+    QVERIFY(!tree.node(u"b"_s));
+}
+
+void TestHeadlineTree::markRead() {
+    HeadlineTree tree;
+    fill(tree);
+    TreeNode *first = tree.node(u"#1"_s);
+    QVERIFY(!HeadlineTree::isRead(first));
+    QSignalSpy changed(&tree, &HeadlineTree::nodeChanged);
+    tree.markRead(first);
+    QCOMPARE(first->ForeColor, 0x646464);
+    QCOMPARE(first->Image, NodeImage::Look);
+    QVERIFY(HeadlineTree::isRead(first) && !HeadlineTree::isRead(tree.node(u"#2"_s)));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).value<TreeNode *>(), first);
+    // Only the colour counts as read.
+    TreeNode *second = tree.node(u"#2"_s);
+    second->Image = NodeImage::Look;
+    second->ForeColor = 0x646465;
+    QVERIFY(!HeadlineTree::isRead(second));
+}
+
+void TestHeadlineTree::clearForgetsNodesAndSelection() {
+    HeadlineTree tree;
+    fill(tree);
+    tree.setSelectedItem(tree.node(u"#1"_s));
+    tree.clear();
+    QCOMPARE(tree.count(), 0);
+    QVERIFY(!tree.selectedItem() && !tree.node(u"#1"_s) && tree.topLevel().empty());
+    fill(tree);
+    QCOMPARE(tree.node(u"#2"_s)->index, 4);
+}
+
+void TestHeadlineTree::rebuildIsAnnouncedOnce() {
+    HeadlineTree tree;
+    QSignalSpy before(&tree, &HeadlineTree::aboutToRebuild);
+    QSignalSpy after(&tree, &HeadlineTree::rebuilt);
+    QSignalSpy changed(&tree, &HeadlineTree::nodeChanged);
+    {
+        const HeadlineTree::Rebuild rebuild(tree);
+        tree.clear();
+        fill(tree);
+        tree.markRead(tree.node(u"#1"_s));
+        QCOMPARE(after.count(), 0);
+    }
+    QCOMPARE(before.count(), 1);
+    QCOMPARE(after.count(), 1);
+    QCOMPARE(changed.count(), 0);
+    tree.add(u"a"_s, u"#3"_s, u"three"_s, NodeImage::ImageData);
+    QCOMPARE(after.count(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestHeadlineTree)
+#include "tst_headlinetree.moc"

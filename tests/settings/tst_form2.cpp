@@ -1,0 +1,699 @@
+#include "colours.h"
+#include "colourswatch.h"
+#include "conversions.h"
+#include "form2.h"
+#include "messagebox.h"
+#include "pickers.h"
+#include "settingsdialoghost.h"
+#include "settingsfile.h"
+#include "textcodec.h"
+#include "tickerfont.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Message {
+    QString text;
+    MessageBox::Icon icon;
+};
+
+// The bar window as the dialog sees it. Its geometry follows the window's rules in plain
+// arithmetic: the label is 20 twips per point of the ticker font plus 5 (225 for the default
+// 11 points), the list starts at label height + 30 once the bar is laid out. Every change is
+// logged in order, with the settings record as it stood at that moment.
+class FakeHost : public SettingsDialogHost {
+public:
+    Settings applied;
+    qint32 textColour = 0xFFFFFF;
+    qint32 backColour = 0xC00000;
+    int interval = 0; // stopped, as after a failed load
+    float label = 225;
+    float top = 240;
+    float list = 4695;
+    float handle = 4920;
+    float window = 225;
+    QString caption = QStringLiteral("▼");
+    int scrollOffset = 1234;
+    QString settingsPath;
+    QString saveError; // non-empty: the save fails with this reason
+
+    QStringList calls;
+    std::vector<Settings> settingsAtCall;
+
+    Settings &settings() override { return applied; }
+    qint32 tickerTextColour() const override { return textColour; }
+    qint32 barColour() const override { return backColour; }
+    void setTickerTextColour(qint32 bgr) override {
+        record(QStringLiteral("text-colour ") + QString::number(bgr));
+        textColour = bgr;
+    }
+    void setBarColour(qint32 bgr) override {
+        record(QStringLiteral("bar-colour ") + QString::number(bgr));
+        backColour = bgr;
+    }
+    void setTimerInterval(int ms) override {
+        record(QStringLiteral("interval ") + QString::number(ms));
+        interval = ms;
+    }
+    void ApplyTickerFont() override {
+        record(QStringLiteral("font"));
+        const auto font = TickerFont::parse(applied.Font);
+        label = float(font ? font->pointSizeF() : 11) * 20 + 5;
+    }
+    void LayOutBar() override {
+        record(QStringLiteral("layout"));
+        top = label + 30;
+    }
+    float labelHeight() const override { return label; }
+    float listTop() const override { return top; }
+    float listHeight() const override { return list; }
+    float bottomHandleTop() const override { return handle; }
+    void setBottomHandleTop(float twips) override {
+        record(QStringLiteral("handle-top ") + Convert::formatSingle(twips));
+        handle = twips;
+    }
+    void setWindowHeightKeepingPlace(float twips) override {
+        record(QStringLiteral("height ") + Convert::formatSingle(twips));
+        window = twips;
+    }
+    QString listCaption() const override { return caption; }
+    void setListCaption(const QString &text) override {
+        record(QStringLiteral("caption ") + text);
+        caption = text;
+    }
+    bool saveSettingsFile(QString *error) override {
+        record(QStringLiteral("save"));
+        if (!saveError.isEmpty()) {
+            *error = saveError;
+            return false;
+        }
+        return FileSave(settingsPath, applied, WindowState(), error);
+    }
+    void resetScrollOffset() override {
+        record(QStringLiteral("reset-offset"));
+        scrollOffset = 0;
+    }
+
+    // The settings record as it stood when the first call beginning with prefix was made.
+    Settings settingsWhen(const QString &prefix) const {
+        for (qsizetype i = 0; i < calls.size(); ++i) {
+            if (calls[i].startsWith(prefix))
+                return settingsAtCall[size_t(i)];
+        }
+        return Settings();
+    }
+
+private:
+    void record(const QString &call) {
+        calls << call;
+        settingsAtCall.push_back(applied);
+    }
+};
+
+QFont font(const QString &family, qreal points, bool bold, bool italic) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+const QString defaultFont = QStringLiteral("ＭＳ ゴシック,11,0,0");
+
+} // namespace
+
+class TestForm2 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void opening_data();
+    void opening();
+    void refreshCheckBoxGatesInterval();
+    void echoFollowsValueNotDrag();
+    void droppedEditsAndKeptTab_data();
+    void droppedEditsAndKeptTab();
+    void refusedInterval_data();
+    void refusedInterval();
+    void acceptedInterval_data();
+    void acceptedInterval();
+    void okAndApply_data();
+    void okAndApply();
+    void applyOrder();
+    void listHeights_data();
+    void listHeights();
+    void colourPickers_data();
+    void colourPickers();
+    void fontPickerStartsFromAppliedFont();
+    void fontPreset_data();
+    void fontPreset();
+    void failedSaveIsReported();
+    void keys();
+
+private:
+    QString savedFile() const;
+    QPushButton *button(const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeHost> m_host;
+    std::unique_ptr<Form2> m_dialog;
+    QList<Message> m_messages;
+};
+
+void TestForm2::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_host = std::make_unique<FakeHost>();
+    m_host->settingsPath = m_dir->filePath(QStringLiteral("moriwa.ini"));
+    m_dialog = std::make_unique<Form2>(*m_host);
+    m_messages.clear();
+    MessageBox::setHandler([this](const QString &text, MessageBox::Icon icon) {
+        m_messages << Message{text, icon};
+    });
+    // A picker nobody answers is a cancelled one.
+    Pickers::setColorAnswer([] { return std::nullopt; });
+    Pickers::setFontAnswer([](const QFont &) { return std::nullopt; });
+}
+
+void TestForm2::cleanup() {
+    m_dialog.reset();
+    m_host.reset();
+    m_dir.reset();
+    MessageBox::setHandler({});
+    Pickers::setColorAnswer({});
+    Pickers::setFontAnswer({});
+}
+
+QString TestForm2::savedFile() const {
+    QFile file(m_host->settingsPath);
+    return file.open(QIODevice::ReadOnly) ? TextCodec::decode(file.readAll()) : QString();
+}
+
+QPushButton *TestForm2::button(const QString &name) const {
+    if (name == QStringLiteral("OK"))
+        return m_dialog->Command1;
+    if (name == QStringLiteral("Apply"))
+        return m_dialog->Command5;
+    return m_dialog->Command2;
+}
+
+void TestForm2::opening_data() {
+    QTest::addColumn<QString>("timeFlag");
+    QTest::addColumn<QString>("nodesOpen");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<bool>("refresh");
+    QTest::addColumn<bool>("expand");
+    QTest::addColumn<int>("speedValue");
+    QTest::addColumn<int>("widthValue");
+
+    QTest::newRow("defaults") << "1"
+                              << "1"
+                              << "200"
+                              << "200" << true << true << 200 << 200;
+    QTest::newRow("refresh off, speed 500") << "0"
+                                            << "0"
+                                            << "500"
+                                            << "10" << false << false << 500 << 10;
+    QTest::newRow("beyond the bars' range") << "1"
+                                            << "1"
+                                            << "5000"
+                                            << "-3" << true << true << 1000 << 10;
+    QTest::newRow("not numbers: the created state") << "x"
+                                                    << ""
+                                                    << "fast"
+                                                    << "" << true << true << 200 << 200;
+    QTest::newRow("integers other than 0 and 1: unchecked")
+        << "2.5"
+        << "-1"
+        << "1e9"
+        << "70000" << false << false << 1000 << 1000;
+    QTest::newRow("fractions round, ties to even") << "0.6"
+                                                   << "1.4"
+                                                   << "10.5"
+                                                   << "999.5" << true << true << 10 << 1000;
+}
+
+void TestForm2::opening() {
+    QFETCH(QString, timeFlag);
+    QFETCH(QString, nodesOpen);
+    QFETCH(QString, speed);
+    QFETCH(QString, width);
+    m_host->applied.TimeFlag = timeFlag;
+    m_host->applied.NodesOpen = nodesOpen;
+    m_host->applied.ScrollSpeed = speed;
+    m_host->applied.ScrollWidth = width;
+    m_host->applied.Time = QStringLiteral("45");
+    m_host->applied.Font = QStringLiteral("IPAGothic,14,True,False");
+    m_host->textColour = 0x0000FF;
+    m_host->backColour = 0x123456;
+
+    m_dialog->showWithAppliedValues();
+
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(m_dialog->Picture1[0]->colour(), 0x0000FF);
+    QCOMPARE(m_dialog->Picture1[1]->colour(), 0x123456);
+    QCOMPARE(m_dialog->Combo1->currentText(), QStringLiteral("45"));
+    QFETCH(bool, refresh);
+    QCOMPARE(m_dialog->Check1->isChecked(), refresh);
+    QCOMPARE(m_dialog->Combo1->isEnabled(), refresh);
+    QCOMPARE(m_dialog->Label5->isEnabled(), refresh);
+    QFETCH(bool, expand);
+    QCOMPARE(m_dialog->Check2->isChecked(), expand);
+    QFETCH(int, speedValue);
+    QFETCH(int, widthValue);
+    QCOMPARE(m_dialog->HScroll1->value(), speedValue);
+    QCOMPARE(m_dialog->Label8->text(), QString::number(speedValue));
+    QCOMPARE(m_dialog->HScroll2->value(), widthValue);
+    QCOMPARE(m_dialog->Label9->text(), QString::number(widthValue));
+    QCOMPARE(m_dialog->PendingFont, QStringLiteral("IPAGothic,14,True,False"));
+    QVERIFY(m_host->calls.isEmpty());
+}
+
+void TestForm2::refreshCheckBoxGatesInterval() {
+    m_host->applied.TimeFlag = QStringLiteral("0");
+    m_dialog->showWithAppliedValues();
+    QVERIFY(!m_dialog->Combo1->isEnabled());
+    QVERIFY(!m_dialog->Label5->isEnabled());
+
+    QTest::mouseClick(m_dialog->Check1, Qt::LeftButton);
+    QVERIFY(m_dialog->Check1->isChecked());
+    QVERIFY(m_dialog->Combo1->isEnabled());
+    QVERIFY(m_dialog->Label5->isEnabled());
+
+    // Reopening with the flag still off disables both again.
+    m_dialog->showWithAppliedValues();
+    QVERIFY(!m_dialog->Combo1->isEnabled());
+    QVERIFY(!m_dialog->Label5->isEnabled());
+}
+
+void TestForm2::echoFollowsValueNotDrag() {
+    m_dialog->showWithAppliedValues();
+    const std::pair<QScrollBar *, QLabel *> pairs[] = {{m_dialog->HScroll1, m_dialog->Label8},
+                                                       {m_dialog->HScroll2, m_dialog->Label9}};
+    for (const auto &[bar, echo] : pairs) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(700);
+        QCOMPARE(echo->text(), QStringLiteral("200"));
+        bar->setSliderDown(false);
+        QCOMPARE(bar->value(), 700);
+        QCOMPARE(echo->text(), QStringLiteral("700"));
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(echo->text(), QStringLiteral("701"));
+    }
+}
+
+void TestForm2::droppedEditsAndKeptTab_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close request") << true;
+}
+
+void TestForm2::droppedEditsAndKeptTab() {
+    QFETCH(bool, closeBox);
+    const Settings before = m_host->applied;
+    m_dialog->showWithAppliedValues();
+
+    m_dialog->TabStrip1->setCurrentIndex(1);
+    QVERIFY(m_dialog->Frame1->isVisible());
+    QVERIFY(!m_dialog->Frame2->isVisible() && !m_dialog->Frame3->isVisible());
+    Pickers::setColorAnswer([] { return QColor(1, 2, 3); });
+    QTest::mouseClick(m_dialog->Picture1[0], Qt::LeftButton);
+    m_dialog->Command3[1]->click();
+    Pickers::setFontAnswer(
+        [](const QFont &) { return font(QStringLiteral("IPAGothic"), 20, true, true); });
+    m_dialog->Command4->click();
+    m_dialog->Combo1->setEditText(QStringLiteral("90"));
+    m_dialog->Check1->setChecked(false);
+    m_dialog->Check2->setChecked(false);
+    m_dialog->HScroll1->setValue(900);
+    m_dialog->HScroll2->setValue(20);
+
+    if (closeBox)
+        QVERIFY(!m_dialog->close());
+    else
+        m_dialog->Command2->click();
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(m_host->calls.isEmpty());
+    QCOMPARE(m_host->applied, before);
+    QVERIFY(!QFile::exists(m_host->settingsPath));
+
+    m_dialog->showWithAppliedValues();
+    QCOMPARE(m_dialog->Picture1[0]->colour(), 0xFFFFFF);
+    QCOMPARE(m_dialog->Picture1[1]->colour(), 0xC00000);
+    QCOMPARE(m_dialog->Combo1->currentText(), QStringLiteral("120"));
+    QVERIFY(m_dialog->Check1->isChecked() && m_dialog->Combo1->isEnabled());
+    QVERIFY(m_dialog->Check2->isChecked());
+    QCOMPARE(m_dialog->HScroll1->value(), 200);
+    QCOMPARE(m_dialog->Label8->text(), QStringLiteral("200"));
+    QCOMPARE(m_dialog->HScroll2->value(), 200);
+    QCOMPARE(m_dialog->PendingFont, defaultFont);
+    // The tab chosen last is still the selected one, with its frame.
+    QCOMPARE(m_dialog->TabStrip1->currentIndex(), 1);
+    QVERIFY(m_dialog->Frame1->isVisible());
+    QVERIFY(!m_dialog->Frame2->isVisible() && !m_dialog->Frame3->isVisible());
+
+    m_dialog->TabStrip1->setCurrentIndex(0);
+    QVERIFY(!m_dialog->Frame1->isVisible());
+    QVERIFY(m_dialog->Frame2->isVisible() && m_dialog->Frame3->isVisible());
+}
+
+void TestForm2::refusedInterval_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("button");
+    for (const char *b : {"OK", "Apply"}) {
+        const QString name = QString::fromLatin1(b);
+        QTest::addRow("letters, %s", b) << "abc" << name;
+        QTest::addRow("empty, %s", b) << "" << name;
+        QTest::addRow("blanks, %s", b) << "  " << name;
+        QTest::addRow("number and letters, %s", b) << "45min" << name;
+    }
+}
+
+void TestForm2::refusedInterval() {
+    QFETCH(QString, text);
+    QFETCH(QString, button);
+    const Settings before = m_host->applied;
+    m_dialog->showWithAppliedValues();
+    Pickers::setColorAnswer([] { return QColor(1, 2, 3); });
+    m_dialog->Command3[0]->click();
+    m_dialog->HScroll1->setValue(900);
+    m_dialog->Combo1->setEditText(text);
+
+    this->button(button)->click();
+
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, QStringLiteral("ニュース取得間隔には数値のみを入力してください"));
+    QCOMPARE(m_messages[0].icon, MessageBox::Icon::Critical);
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(m_host->calls.isEmpty());
+    QCOMPARE(m_host->applied, before);
+    QCOMPARE(m_host->textColour, 0xFFFFFF);
+    QCOMPARE(m_host->scrollOffset, 1234);
+    QVERIFY(!QFile::exists(m_host->settingsPath));
+    // The edits stay for the user to correct.
+    QCOMPARE(m_dialog->Combo1->currentText(), text);
+    QCOMPARE(m_dialog->HScroll1->value(), 900);
+}
+
+void TestForm2::acceptedInterval_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not in the list") << "45";
+    QTest::newRow("from the list") << "300";
+    QTest::newRow("sign, fraction and exponent") << "-1.5e1";
+    QTest::newRow("blanks around") << " 90 ";
+}
+
+void TestForm2::acceptedInterval() {
+    QFETCH(QString, text);
+    m_dialog->showWithAppliedValues();
+    m_dialog->Combo1->setEditText(text);
+    m_dialog->Command1->click();
+
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_host->applied.Time, text);
+    QVERIFY2(savedFile().contains(QStringLiteral("\r\nTime=") + text + QStringLiteral("\r\n")),
+             qPrintable(savedFile()));
+}
+
+void TestForm2::okAndApply_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("OK hides, the headline scrolls on") << "OK" << false << 1234;
+    QTest::newRow("Apply stays, the headline restarts") << "Apply" << true << 0;
+}
+
+void TestForm2::okAndApply() {
+    QFETCH(QString, button);
+    m_dialog->showWithAppliedValues();
+    m_dialog->HScroll1->setValue(350);
+    this->button(button)->click();
+
+    QFETCH(bool, staysOpen);
+    QFETCH(int, offset);
+    QCOMPARE(m_dialog->isVisible(), staysOpen);
+    QCOMPARE(m_host->scrollOffset, offset);
+    // A ticker stopped by a failed load runs again at the set speed.
+    QCOMPARE(m_host->interval, 350);
+    QVERIFY(m_host->calls.contains(QStringLiteral("save")));
+    QVERIFY(savedFile().contains(QStringLiteral("\r\nScrollSpeed=350\r\n")));
+}
+
+void TestForm2::applyOrder() {
+    m_dialog->showWithAppliedValues();
+    Pickers::setColorAnswer([] { return QColor(255, 0, 0); });
+    m_dialog->Command3[0]->click();
+    Pickers::setColorAnswer([] { return QColor(0, 0, 255); });
+    m_dialog->Command3[1]->click();
+    m_dialog->Combo1->setEditText(QStringLiteral("45"));
+    m_dialog->Check1->setChecked(false);
+    m_dialog->Check2->setChecked(false);
+    m_dialog->HScroll1->setValue(350);
+    m_dialog->HScroll2->setValue(40);
+    Pickers::setFontAnswer(
+        [](const QFont &) { return font(QStringLiteral("ＭＳ ゴシック"), 12, true, false); });
+    m_dialog->Command4->click();
+
+    QVERIFY(m_dialog->ApplyEdits());
+
+    // Label 12 × 20 + 5 = 245, bar 275; the handle under the list at 275 + 4695.
+    const QStringList expected{
+        "text-colour 255", "bar-colour 16711680", "interval 350", "font",      "layout",
+        "handle-top 4970", "height 5070",         "height 275",   "caption ▼", "save"};
+    QCOMPARE(m_host->calls, expected);
+
+    Settings edited;
+    edited.Time = QStringLiteral("45");
+    edited.TimeFlag = QStringLiteral("0");
+    edited.NodesOpen = QStringLiteral("0");
+    edited.ScrollSpeed = QStringLiteral("350");
+    edited.ScrollWidth = QStringLiteral("40");
+    Settings beforeFont = edited;
+    beforeFont.Font = defaultFont;
+    edited.Font = QStringLiteral("ＭＳ ゴシック,12,True,False");
+    QCOMPARE(m_host->settingsWhen(QStringLiteral("bar-colour")), Settings());
+    QCOMPARE(m_host->settingsWhen(QStringLiteral("interval")), beforeFont);
+    QCOMPARE(m_host->settingsWhen(QStringLiteral("font")), edited);
+    QCOMPARE(m_host->applied, edited);
+
+    // A bold, upright font is written with "True" and "False", the rest as set.
+    const QString file = savedFile();
+    for (const QString &line :
+         {QStringLiteral("TimeFlag=0"), QStringLiteral("Time=45"), QStringLiteral("NodesOpen=0"),
+          QStringLiteral("ScrollSpeed=350"), QStringLiteral("ScrollWidth=40")})
+        QVERIFY2(file.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")),
+                 qPrintable(line));
+    QVERIFY(file.endsWith(QStringLiteral("\r\nFont=ＭＳ ゴシック,12,True,False\r\n")));
+}
+
+void TestForm2::listHeights_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("pendingFont");
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<QString>("finalCaption");
+
+    // Default font: label 225, bar and list top 255, handle 255 + 4695 = 4950.
+    QTest::newRow("closed") << "▼" << defaultFont
+                            << QStringList{"handle-top 4950", "height 5050", "height 255"} << "▼";
+    QTest::newRow("open") << "▲" << defaultFont
+                          << QStringList{"handle-top 4950", "height 255", "height 5050"} << "▲";
+    // 20 points: label 405, list top 435, handle 5130.
+    QTest::newRow("closed, larger font")
+        << "▼"
+        << "ＭＳ ゴシック,20,False,False"
+        << QStringList{"handle-top 5130", "height 5230", "height 435"} << "▼";
+    QTest::newRow("open, larger font")
+        << "▲"
+        << "ＭＳ ゴシック,20,False,False"
+        << QStringList{"handle-top 5130", "height 435", "height 5230"} << "▲";
+    QTest::newRow("any other caption counts as open")
+        << "?" << defaultFont << QStringList{"handle-top 4950", "height 255", "height 5050"} << "▲";
+}
+
+void TestForm2::listHeights() {
+    QFETCH(QString, caption);
+    QFETCH(QString, pendingFont);
+    m_host->caption = caption;
+    m_dialog->showWithAppliedValues();
+    m_dialog->PendingFont = pendingFont;
+
+    m_dialog->Command1->click();
+
+    QFETCH(QStringList, moves);
+    QFETCH(QString, finalCaption);
+    const qsizetype first = m_host->calls.indexOf(moves.first());
+    QVERIFY(first >= 0);
+    QCOMPARE(m_host->calls.mid(first, 4),
+             moves + QStringList{QStringLiteral("caption ") + finalCaption});
+    QCOMPARE(m_host->caption, finalCaption);
+    QCOMPARE(m_host->handle, m_host->top + m_host->list);
+    const float expectedHeight =
+        finalCaption == QStringLiteral("▼") ? m_host->label + 30 : m_host->handle + 100;
+    QCOMPARE(m_host->window, expectedHeight);
+}
+
+void TestForm2::colourPickers_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("onSwatch");
+    QTest::addColumn<bool>("cancelled");
+    for (int index : {0, 1}) {
+        QTest::addRow("swatch %d", index) << index << true << false;
+        QTest::addRow("button %d", index) << index << false << false;
+        QTest::addRow("swatch %d, cancelled", index) << index << true << true;
+        QTest::addRow("button %d, cancelled", index) << index << false << true;
+    }
+}
+
+void TestForm2::colourPickers() {
+    QFETCH(int, index);
+    QFETCH(bool, onSwatch);
+    QFETCH(bool, cancelled);
+    m_dialog->showWithAppliedValues();
+    m_dialog->TabStrip1->setCurrentIndex(1);
+    const std::optional<QColor> answer =
+        cancelled ? std::nullopt : std::optional<QColor>(QColor(0x12, 0x34, 0x56));
+    Pickers::setColorAnswer([answer] { return answer; });
+
+    if (onSwatch)
+        QTest::mouseClick(m_dialog->Picture1[index], Qt::LeftButton);
+    else
+        m_dialog->Command3[index]->click();
+
+    const qint32 chosen = Colours::fromQColor(QColor(0x12, 0x34, 0x56));
+    const qint32 text = index == 0 && !cancelled ? chosen : 0xFFFFFF;
+    const qint32 back = index == 1 && !cancelled ? chosen : 0xC00000;
+    QCOMPARE(m_dialog->Picture1[0]->colour(), text);
+    QCOMPARE(m_dialog->Picture1[1]->colour(), back);
+    QCOMPARE(m_dialog->Picture1[index]->palette().color(QPalette::Window),
+             Colours::toQColor(m_dialog->Picture1[index]->colour()));
+    // Nothing reaches the window before OK or Apply.
+    QCOMPARE(m_host->textColour, 0xFFFFFF);
+    QCOMPARE(m_host->backColour, 0xC00000);
+
+    m_dialog->Command5->click();
+    QCOMPARE(m_host->textColour, text);
+    QCOMPARE(m_host->backColour, back);
+}
+
+void TestForm2::fontPickerStartsFromAppliedFont() {
+    m_host->applied.Font = QStringLiteral("IPAGothic,11.25,False,True");
+    m_dialog->showWithAppliedValues();
+    QList<QFont> presets;
+    std::optional<QFont> answer = font(QStringLiteral("ＭＳ ゴシック"), 12, true, false);
+    Pickers::setFontAnswer([&](const QFont &preset) {
+        presets << preset;
+        return answer;
+    });
+
+    m_dialog->Command4->click();
+    QCOMPARE(m_dialog->PendingFont, QStringLiteral("ＭＳ ゴシック,12,True,False"));
+    answer = std::nullopt;
+    m_dialog->Command4->click();
+    QCOMPARE(m_dialog->PendingFont, QStringLiteral("ＭＳ ゴシック,12,True,False"));
+
+    QCOMPARE(presets.size(), 2);
+    for (const QFont &preset : presets) {
+        QCOMPARE(preset.family(), QStringLiteral("IPAGothic"));
+        QCOMPARE(preset.pointSizeF(), 11.25);
+        QVERIFY(!preset.bold());
+        QVERIFY(preset.italic());
+    }
+
+    // The cancelled second pick leaves the first choice to be applied.
+    m_dialog->Command1->click();
+    QCOMPARE(m_host->applied.Font, QStringLiteral("ＭＳ ゴシック,12,True,False"));
+}
+
+void TestForm2::fontPreset_data() {
+    QTest::addColumn<QString>("applied");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+
+    const QString gothic = QStringLiteral("ＭＳ ゴシック");
+    QTest::newRow("designer's numbers") << defaultFont << gothic << 11.0 << false << false;
+    QTest::newRow("picker's words") << "IPAGothic,9.5,True,True"
+                                    << "IPAGothic" << 9.5 << true << true;
+    QTest::newRow("two parts: the default") << "IPAGothic,12" << gothic << 11.0 << false << false;
+    QTest::newRow("five parts: the default")
+        << "IPAGothic,12,True,True,x" << gothic << 11.0 << false << false;
+    QTest::newRow("size no number: the default")
+        << "IPAGothic,big,0,0" << gothic << 11.0 << false << false;
+    QTest::newRow("bold no truth value: the default")
+        << "IPAGothic,12,yes,0" << gothic << 11.0 << false << false;
+    QTest::newRow("empty: the default") << "" << gothic << 11.0 << false << false;
+}
+
+void TestForm2::fontPreset() {
+    QFETCH(QString, applied);
+    m_host->applied.Font = applied;
+    m_dialog->showWithAppliedValues();
+    std::optional<QFont> preset;
+    Pickers::setFontAnswer([&](const QFont &f) {
+        preset = f;
+        return std::nullopt;
+    });
+
+    m_dialog->Command4->click();
+
+    QVERIFY(preset);
+    QTEST(preset->family(), "family");
+    QTEST(preset->pointSizeF(), "points");
+    QTEST(preset->bold(), "bold");
+    QTEST(preset->italic(), "italic");
+    QCOMPARE(m_dialog->PendingFont, applied);
+}
+
+void TestForm2::failedSaveIsReported() {
+    m_host->saveError = QStringLiteral("ディスクがいっぱいです");
+    m_dialog->showWithAppliedValues();
+    m_dialog->HScroll2->setValue(30);
+
+    m_dialog->Command1->click();
+
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text,
+             QStringLiteral("設定ファイルを保存できませんでした。\r\nディスクがいっぱいです"));
+    QCOMPARE(m_messages[0].icon, MessageBox::Icon::Critical);
+    // The edits are in force all the same; the next save writes them.
+    QCOMPARE(m_host->applied.ScrollWidth, QStringLiteral("30"));
+    QCOMPARE(m_host->calls.last(), QStringLiteral("save"));
+    QVERIFY(!m_dialog->isVisible());
+}
+
+void TestForm2::keys() {
+    m_dialog->showWithAppliedValues();
+    QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(m_host->calls.isEmpty());
+
+    // Enter in the interval box presses the default button; the typed text is taken as it
+    // stands, not completed from the list ("150") nor added to it.
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    m_dialog->Combo1->setFocus();
+    m_dialog->Combo1->lineEdit()->clear();
+    QTest::keyClicks(m_dialog->Combo1->lineEdit(), QStringLiteral("15"));
+    QTest::keyClick(m_dialog->Combo1->lineEdit(), Qt::Key_Return);
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_host->applied.Time, QStringLiteral("15"));
+    QCOMPARE(m_dialog->Combo1->count(), 10);
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
