@@ -1,16 +1,14 @@
+#include "../support/temporaryprogramfolder.h"
 #include "barlayout.h"
 #include "contextmenu.h"
 #include "form1.h"
 #include "headlinetree.h"
 #include "headlinetreeview.h"
-#include "messagebox.h"
-#include "programfolder.h"
 #include "tickerlabel.h"
 #include "twips.h"
 
 #include <QAction>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -55,15 +53,13 @@ private Q_SLOTS:
 private:
     void press(const Press &p);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryProgramFolder> m_folder;
     std::unique_ptr<Form1> m_form;
     std::optional<OpenItemStates> m_during;
 };
 
 void TestBarMouse::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setPath(m_dir->path());
-    MessageBox::setHandler([](const QString &, MessageBox::Icon) {});
+    m_folder = std::make_unique<TemporaryProgramFolder>();
     m_form = std::make_unique<Form1>(QStringLiteral("http://127.0.0.1:9"));
     QVERIFY(m_form->Load());
     m_form->show();
@@ -82,8 +78,7 @@ void TestBarMouse::init() {
 
 void TestBarMouse::cleanup() {
     m_form.reset();
-    MessageBox::setHandler({});
-    ProgramFolder::setPath({});
+    m_folder.reset();
 }
 
 void TestBarMouse::press(const Press &p) {

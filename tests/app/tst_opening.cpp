@@ -1,4 +1,5 @@
 #include "../support/scriptedserver.h"
+#include "../support/temporaryprogramfolder.h"
 #include "form1.h"
 #include "headlinetree.h"
 #include "intervaltimer.h"
@@ -8,7 +9,6 @@
 #include "urlopener.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -56,26 +56,22 @@ private:
     }
     TreeNode *headline(int n) const { return m_form->tree()->node(QStringLiteral("#%1").arg(n)); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryProgramFolder> m_folder;
     std::unique_ptr<ScriptedServer> m_server;
     std::unique_ptr<Form1> m_form;
     QStringList m_opened;
-    QStringList m_messages;
     bool m_browserWorks = true;
 };
 
 void TestOpening::init() {
     TextCodec::setEncoding(TextCodec::Encoding::Cp932);
-    m_dir = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setPath(m_dir->path());
+    m_folder = std::make_unique<TemporaryProgramFolder>();
     m_opened.clear();
-    m_messages.clear();
     m_browserWorks = true;
     UrlOpener::setOpener([this](const QUrl &url) {
         m_opened << url.toString();
         return m_browserWorks;
     });
-    MessageBox::setHandler([this](const QString &text, MessageBox::Icon) { m_messages << text; });
     m_server = std::make_unique<ScriptedServer>();
     m_server->answerAll(
         httpAnswer("200 OK", QByteArray(page), "Content-Type: text/html; charset=UTF-8\r\n"),
@@ -85,8 +81,7 @@ void TestOpening::init() {
 void TestOpening::cleanup() {
     m_form.reset();
     UrlOpener::setOpener({});
-    MessageBox::setHandler({});
-    ProgramFolder::setPath({});
+    m_folder.reset();
     TextCodec::setEncoding(TextCodec::Encoding::System);
 }
 
@@ -158,9 +153,9 @@ void TestOpening::categoryWithoutFile() {
     m_form->Label1_DblClick();
     QCOMPARE(m_opened.size(), 1);
     QVERIFY(HeadlineTree::isRead(headline(5)));
-    QVERIFY(m_messages.isEmpty());
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
-    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("a"))));
+    QVERIFY(m_folder->messages.isEmpty());
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("a"))));
 }
 
 void TestOpening::browserThatCannotStart() {
@@ -168,8 +163,8 @@ void TestOpening::browserThatCannotStart() {
     m_browserWorks = false;
     m_form->NewsNo = 4;
     m_form->Label1_DblClick();
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY(m_messages[0].contains(m_server->url(QStringLiteral("/fc/int/4"))));
+    QCOMPARE(m_folder->messages.size(), 1);
+    QVERIFY(m_folder->messages[0].text.contains(m_server->url(QStringLiteral("/fc/int/4"))));
     QVERIFY(!HeadlineTree::isRead(headline(4)));
     QVERIFY(!QFile::exists(datPath("海外")));
 }
@@ -180,7 +175,7 @@ void TestOpening::nothingToOpen() {
     m_form->Label1_DblClick(); // before the first fetch
     m_form->TreeView1_DblClick();
     QVERIFY(m_opened.isEmpty());
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_folder->messages.isEmpty());
 }
 
 QTEST_MAIN(TestOpening)

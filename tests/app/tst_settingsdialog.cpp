@@ -1,13 +1,12 @@
+#include "../support/temporaryprogramfolder.h"
 #include "contextmenu.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
 #include "headlinetreeview.h"
 #include "intervaltimer.h"
-#include "messagebox.h"
 #include "pageloader.h"
 #include "pickers.h"
-#include "programfolder.h"
 #include "textcodec.h"
 #include "tickerlabel.h"
 #include "twips.h"
@@ -16,7 +15,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -38,14 +36,12 @@ private:
     Form2 &openDialog();
     QString settingsLine(const QString &key) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryProgramFolder> m_folder;
     std::unique_ptr<Form1> m_form;
 };
 
 void TestSettingsDialog::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setPath(m_dir->path());
-    MessageBox::setHandler([](const QString &, MessageBox::Icon) {});
+    m_folder = std::make_unique<TemporaryProgramFolder>();
     m_form = std::make_unique<Form1>(QStringLiteral("http://127.0.0.1:9"));
     QVERIFY(m_form->Load());
     m_form->show();
@@ -54,8 +50,7 @@ void TestSettingsDialog::init() {
 void TestSettingsDialog::cleanup() {
     m_form.reset();
     Pickers::setFontAnswer({});
-    MessageBox::setHandler({});
-    ProgramFolder::setPath({});
+    m_folder.reset();
 }
 
 Form2 &TestSettingsDialog::openDialog() {

@@ -1,3 +1,4 @@
+#include "../support/temporaryprogramfolder.h"
 #include "contextmenu.h"
 #include "form1.h"
 #include "intervaltimer.h"
@@ -14,17 +15,11 @@
 #include <QAction>
 #include <QDir>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-struct Message {
-    QString text;
-    MessageBox::Icon icon;
-};
 
 // Nothing listens on port 9 of the loopback address: the first load fails quickly.
 const QString unreachablePortal = QStringLiteral("http://127.0.0.1:9");
@@ -58,22 +53,15 @@ private:
     void writeSettings(const QByteArray &content);
     std::unique_ptr<Form1> startForm();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QList<Message> m_messages;
+    std::unique_ptr<TemporaryProgramFolder> m_folder;
 };
 
 void TestStartup::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    ProgramFolder::setPath(m_dir->path());
-    m_messages.clear();
-    MessageBox::setHandler([this](const QString &text, MessageBox::Icon icon) {
-        m_messages.append({text, icon});
-    });
+    m_folder = std::make_unique<TemporaryProgramFolder>();
 }
 
 void TestStartup::cleanup() {
-    MessageBox::setHandler({});
-    ProgramFolder::setPath({});
+    m_folder.reset();
 }
 
 void TestStartup::writeSettings(const QByteArray &content) {
@@ -165,17 +153,17 @@ void TestStartup::secondInstanceIsRefused() {
     SingleInstance first;
     QVERIFY(first.acquire());
     writeSettings("View=Top\r\n");
-    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden);
+    const QStringList before = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden);
 
     Form1 second(unreachablePortal);
     QVERIFY(!second.Load());
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].text, QStringLiteral("既に起動しています。"));
-    QCOMPARE(m_messages[0].icon, MessageBox::Icon::None);
+    QCOMPARE(m_folder->messages.size(), 1);
+    QCOMPARE(m_folder->messages[0].text, QStringLiteral("既に起動しています。"));
+    QCOMPARE(m_folder->messages[0].icon, MessageBox::Icon::None);
     QVERIFY(!second.isVisible());
     QVERIFY(!second.tray()->isShown());
     QVERIFY(!second.m_menu->mnTop->isChecked()); // the settings were not read
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden), before);
 }
 
 void TestStartup::trayButtons_data() {
@@ -220,11 +208,11 @@ void TestStartup::navigationError() {
     QVERIFY(form->Label1->isVisible());
     const double centre = twipsX(form->width()) / 2 - twipsX(form->Label1->width()) / 2;
     QCOMPARE(form->Label1->x(), Twips::toPixelsX(centre));
-    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_folder->messages.size(), 1);
     QCOMPARE(
-        m_messages[0].text,
+        m_folder->messages[0].text,
         QStringLiteral("データ取得できません\r\nインターネットに繋がっているか確認してください"));
-    QCOMPARE(m_messages[0].icon, MessageBox::Icon::Critical);
+    QCOMPARE(m_folder->messages[0].icon, MessageBox::Icon::Critical);
 }
 
 void TestStartup::refreshStopsTheTicker() {
@@ -247,7 +235,7 @@ void TestStartup::exitSavesAndRemovesTheIcon() {
     QCOMPARE(lines.size(), 17); // sixteen lines, each with CR LF
     QCOMPARE(lines[2], QStringLiteral("WindowWidth=4035"));
     QCOMPARE(lines[14], QStringLiteral("View=Top"));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_folder->messages.isEmpty());
     QVERIFY(!form->isVisible());
     QVERIFY(!form->tray()->isShown());
 }
@@ -257,9 +245,10 @@ void TestStartup::exitReportsAFailedSave() {
     QVERIFY(QDir().mkpath(settingsPath()));
     auto form = startForm();
     form->mnEnd_Click();
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].icon, MessageBox::Icon::Critical);
-    QVERIFY(m_messages[0].text.startsWith(QStringLiteral("設定ファイルを保存できませんでした。")));
+    QCOMPARE(m_folder->messages.size(), 1);
+    QCOMPARE(m_folder->messages[0].icon, MessageBox::Icon::Critical);
+    QVERIFY(m_folder->messages[0].text.startsWith(
+        QStringLiteral("設定ファイルを保存できませんでした。")));
     QVERIFY(QFileInfo(settingsPath()).isDir());
     QVERIFY(!form->tray()->isShown());
 }

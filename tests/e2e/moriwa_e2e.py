@@ -15,7 +15,12 @@ test fails when a program printed anything on stderr that ALLOWED_STDERR does no
 
 Every wait is bounded and raises E2EFailure with the output of the programs. Standard library
 only; the X tools used are Xvfb, xdpyinfo, xdotool, xwininfo, xprop, trayer and ImageMagick's
-import.
+import and convert.
+
+Text is drawn without anti-aliasing (a private fontconfig file), so that a screenshot holds text
+in its exact colours: black, the grey of a read headline, the ticker's white. Image reads a
+screenshot's pixels; read_portal gives the categories and headlines of the served front page; a
+stand-in for xdg-open (browser_env, opened) records every URL the program hands to the desktop.
 """
 
 import argparse
@@ -36,16 +41,24 @@ import time
 # against the whole line. Keep it short and say why each one is harmless.
 ALLOWED_STDERR = ()
 
-REQUIRED_TOOLS = ("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "xprop", "import")
+REQUIRED_TOOLS = ("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "xprop", "import", "convert")
 TRAY_TOOLS = ("trayer",)
 
 # Time limits, in seconds.
 X_START_LIMIT = 10
 TRAY_START_LIMIT = 10
 SERVER_START_LIMIT = 10
+# Another run on this machine (a developer's, by hand) may hold the fixed port for a while.
+PORT_FREE_LIMIT = 30
 WINDOW_LIMIT = 20
 TERMINATE_GRACE = 3
 TOOL_LIMIT = 10
+
+# Input timing: two clicks this far apart are one double-click (Qt's default limit is 400 ms);
+# a drag moves in steps with a pause, so the program sees every intermediate position.
+DOUBLE_CLICK_GAP_MS = 80
+DRAG_STEPS = 10
+DRAG_STEP_PAUSE = 0.05
 
 POLL_INTERVAL = 0.05
 
@@ -54,10 +67,42 @@ OUTPUT_SUFFIXES = (".png", ".log", ".stdout", ".stderr")
 
 Geometry = collections.namedtuple("Geometry", "x y width height")
 Request = collections.namedtuple("Request", "method path status")
+Category = collections.namedtuple("Category", "name headlines")
+Headline = collections.namedtuple("Headline", "category title url")
+Band = collections.namedtuple("Band", "top bottom left right")  # inclusive pixel bounds
+
+# Colours as the screen shows them, (red, green, blue).
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+READ_GREY = (100, 100, 100)  # a read headline's text
+
+# Every program of the session reads this instead of the system's fontconfig setup: the system's
+# fonts, drawn without anti-aliasing, so glyphs carry no blended edge colours.
+FONTCONFIG = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="font">
+    <edit name="antialias" mode="assign"><bool>false</bool></edit>
+  </match>
+</fontconfig>
+"""
+
+# Stands in for the desktop's URL opener (QDesktopServices runs xdg-open where no desktop
+# environment is known). One line a call: the argument count, then each argument, tab-separated.
+BROWSER_STUB = """#!/bin/sh
+{ printf '%%d' "$#"; for a in "$@"; do printf '\t%%s' "$a"; done; printf '\n'; } >> '%s'
+"""
 
 
 class E2EFailure(AssertionError):
     pass
+
+
+def check(condition, message, session):
+    """Fails the test with message and the programs' output unless condition holds."""
+    if not condition:
+        raise E2EFailure(message + "\n" + session.outputs())
 
 
 def parse_args(argv=None):
@@ -204,7 +249,7 @@ class Session:
     def __init__(self, binary, port, portal, out, tray=True, allowed_stderr=ALLOWED_STDERR):
         self.source_binary = os.path.abspath(binary)
         self.port = port
-        self.portal = os.path.abspath(portal)
+        self.portal_dir = os.path.abspath(portal)
         self.out = os.path.abspath(out)
         self.tray = tray
         self.allowed_stderr = [re.compile(p) for p in allowed_stderr]
@@ -229,6 +274,9 @@ class Session:
             self.runtime_dir = self._make_dir("runtime")
             self.tmpdir = self._make_dir("tmp")
             self.program_dir = self._make_dir("program")
+            self.fontconfig = os.path.join(self._tmp, "fonts.conf")
+            with open(self.fontconfig, "w") as f:
+                f.write(FONTCONFIG)
             self.binary = os.path.join(self.program_dir, os.path.basename(self.source_binary))
             shutil.copy2(self.source_binary, self.binary)
             self._start_x()
@@ -254,8 +302,8 @@ class Session:
                              "test installs them)" % ", ".join(missing))
         if not os.access(self.source_binary, os.X_OK):
             raise E2EFailure("no program binary at %s" % self.source_binary)
-        if not os.path.isdir(self.portal):
-            raise E2EFailure("no portal folder at %s" % self.portal)
+        if not os.path.isdir(self.portal_dir):
+            raise E2EFailure("no portal folder at %s" % self.portal_dir)
 
     def _prepare_out(self):
         # Evidence of an earlier run must not pass for this run's.
@@ -379,7 +427,7 @@ class Session:
                              % (trayer.returncode, self._helper_log("trayer")))
         return connection.selection_owner(tray_atom) != 0 and bool(self.tray_host_windows())
 
-    def _start_server(self):
+    def _port_free(self):
         # A port already taken would let the program talk to someone else's server. The probe
         # reuses addresses as the server does, so connections of a previous run still in
         # TIME_WAIT do not count as taken; a listening socket still does.
@@ -387,14 +435,24 @@ class Session:
         probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         try:
             probe.bind(("127.0.0.1", self.port))
+            return True
         except OSError as e:
-            raise E2EFailure("port %d on 127.0.0.1 is taken: %s" % (self.port, e)) from None
+            self._port_error = e
+            return False
         finally:
             probe.close()
+
+    def _start_server(self):
+        deadline = time.monotonic() + PORT_FREE_LIMIT
+        while not self._port_free():
+            if time.monotonic() >= deadline:
+                raise E2EFailure("port %d on 127.0.0.1 is taken: %s"
+                                 % (self.port, self._port_error))
+            time.sleep(0.5)
         self.server_log = os.path.join(self.out, "server.log")
         server = self._start_helper("server", [
             sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", str(self.port),
-            "--directory", self.portal])
+            "--directory", self.portal_dir])
 
         def accepting():
             if server.poll() is not None:
@@ -423,6 +481,10 @@ class Session:
                                  % (timeout, what, details() if details else self.outputs()))
             time.sleep(POLL_INTERVAL)
 
+    def wait_until(self, what, predicate, timeout=WINDOW_LIMIT, details=None):
+        """Polls predicate until it returns something true, which is then returned."""
+        return self._wait(what, predicate, timeout, details)
+
     def outputs(self):
         return "\n".join(p.output() for p in self.programs) or "(no program started)"
 
@@ -432,7 +494,8 @@ class Session:
         """Starts the copied binary (or another path) in the clean environment."""
         env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "DISPLAY": self.display,
                "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime_dir, "TMPDIR": self.tmpdir,
-               "LANG": "C.UTF-8", "QT_QPA_PLATFORM": "xcb", **(extra_env or {})}
+               "LANG": "C.UTF-8", "QT_QPA_PLATFORM": "xcb", "FONTCONFIG_FILE": self.fontconfig,
+               **(extra_env or {})}
         # No D-Bus session bus is named, so the tray icon goes through XEmbed to trayer.
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         binary = binary or self.binary
@@ -511,6 +574,18 @@ class Session:
         return self._wait("a message box %r of %s" % (title, program.tag), found, timeout,
                           details)
 
+    def wait_for_new_window(self, program, known, timeout=WINDOW_LIMIT):
+        """A mapped top-level window of the program that is not one of known (a popup menu,
+        say)."""
+        def found():
+            self._require_alive(program)
+            windows = [w for w in self.top_level_windows(pid=program.pid) if w not in known]
+            return windows[0] if windows else None
+        return self._wait("a new window of %s" % program.tag, found, timeout,
+                          lambda: "windows of %s: %s\n%s" % (program.tag,
+                                                             self.describe_windows(program),
+                                                             self.outputs()))
+
     def describe_windows(self, program):
         """The program's mapped top-level windows with their names and types, for messages."""
         return ", ".join("0x%x %r %s" % (w, self.window_name(w),
@@ -566,6 +641,10 @@ class Session:
         """Every window inside the tray host's windows: the embedded icons and their sockets."""
         return {w for host in self.tray_host_windows() for w in self.descendants(host)}
 
+    def tray_icons_of(self, pid):
+        """The windows of this process that the tray host embeds, mapped or not."""
+        return [w for w in self.tray_windows() if self.window_pid(w) == pid]
+
     def wait_for_tray_icon(self, program, timeout=WINDOW_LIMIT):
         """The program's icon window, embedded in the tray host and mapped there."""
         if not self.tray:
@@ -607,8 +686,46 @@ class Session:
 
     def click(self, window, x, y, button=1):
         """Clicks at (x, y) relative to the window's top-left corner."""
-        self.xtool("xdotool", "mousemove", "--sync", "--window", str(window), str(x), str(y),
-                   "click", str(button))
+        self.pointer_to(window, x, y)
+        self.xtool("xdotool", "click", str(button))
+
+    def double_click(self, window, x, y, button=1):
+        """Two clicks at (x, y) relative to the window, well within a double-click's time."""
+        self.pointer_to(window, x, y)
+        self.xtool("xdotool", "click", "--repeat", "2", "--delay", str(DOUBLE_CLICK_GAP_MS),
+                   str(button))
+
+    def pointer(self):
+        """The pointer's place on the screen."""
+        out = self.xtool("xdotool", "getmouselocation", "--shell")
+        return tuple(int(re.search(r"^%s=(-?\d+)$" % k, out, re.M).group(1)) for k in "XY")
+
+    def pointer_to(self, window, x, y):
+        """Moves the pointer to (x, y) relative to the window and waits until it is there."""
+        origin = self.geometry(window)
+        self.pointer_to_screen(origin.x + x, origin.y + y)
+
+    def pointer_to_screen(self, x, y):
+        # "mousemove --sync" waits for the pointer to move, which never comes when it is already
+        # at that place.
+        if self.pointer() != (x, y):
+            self.xtool("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def drag(self, window, start, end, steps=DRAG_STEPS):
+        """Presses the left button at start (relative to the window), moves the pointer in steps
+        by end - start on the screen, and releases it there. Screen positions, since the window
+        may follow the pointer."""
+        origin = self.geometry(window)
+        x0, y0 = origin.x + start[0], origin.y + start[1]
+        dx, dy = end[0] - start[0], end[1] - start[1]
+        self.pointer_to_screen(x0, y0)
+        self.xtool("xdotool", "mousedown", "1")
+        try:
+            for i in range(1, steps + 1):
+                self.pointer_to_screen(x0 + dx * i // steps, y0 + dy * i // steps)
+                time.sleep(DRAG_STEP_PAUSE)
+        finally:
+            self.xtool("xdotool", "mouseup", "1")
 
     # -- evidence
 
@@ -626,6 +743,93 @@ class Session:
             listing[entry.name] = (st.st_size, st.st_mtime_ns)
         return listing
 
+    def image(self, name, window=None):
+        """A screenshot (saved as name.png) as pixels."""
+        return Image(self.screenshot(name, window))
+
+    def wait_for_tree(self, bar, rows, name="tree", timeout=WINDOW_LIMIT):
+        """Screenshots the open window until its list shows rows rows of text (black, or the grey
+        of read headlines) under the bar. Returns the last screenshot, the list's box in it and
+        the rows' bands, top to bottom."""
+        state = {}
+
+        def shown():
+            geometry = self.geometry(bar)
+            image = self.image(name, bar)
+            top = bar_height(image, geometry.width)
+            if not top:
+                return False
+            box = (0, top, geometry.width, geometry.height - top)
+            bands = image.bands((BLACK, READ_GREY), box)
+            state.update(image=image, box=box, bands=bands)
+            return len(bands) == rows
+
+        def details():
+            return "the list shows %d rows of text, not %d (see %s)\n%s" % (
+                len(state.get("bands", ())), rows, state["image"].path if state else "-",
+                self.outputs())
+        self._wait("the list to show %d rows" % rows, shown, timeout, details)
+        return state["image"], state["box"], state["bands"]
+
+    # -- the program's files
+
+    @property
+    def settings_path(self):
+        stem = os.path.splitext(os.path.basename(self.binary))[0]
+        return os.path.join(self.program_dir, stem + ".ini")
+
+    def write_settings(self, pairs):
+        """Writes the settings file from (key, value) pairs, as the program writes it."""
+        _write_lines(self.settings_path, ["%s=%s" % pair for pair in pairs])
+
+    def settings_text(self):
+        """The settings file's text, line ends included, or None when there is none."""
+        return _read_file_text(self.settings_path)
+
+    def read_list_path(self, category):
+        return os.path.join(self.program_dir, category + ".dat")
+
+    def write_read_list(self, category, titles):
+        _write_lines(self.read_list_path(category), ["【既読 %s】" % category] + list(titles))
+
+    def read_list_text(self, category):
+        """The category's read list, line ends included, or None when there is none."""
+        return _read_file_text(self.read_list_path(category))
+
+    # -- the portal and the browser
+
+    @property
+    def base_url(self):
+        return "http://127.0.0.1:%d" % self.port
+
+    def portal(self):
+        """The categories and headlines of the served front page."""
+        return read_portal(os.path.join(self.portal_dir, "index.html"), self.base_url)
+
+    def browser_env(self):
+        """Environment for start_program that puts the xdg-open stand-in first on PATH."""
+        folder = os.path.join(self._tmp, "browser")
+        if not os.path.isdir(folder):
+            os.mkdir(folder, 0o700)
+            stub = os.path.join(folder, "xdg-open")
+            with open(stub, "w") as f:
+                f.write(BROWSER_STUB % self._opened_log)
+            os.chmod(stub, 0o700)
+        return {"PATH": folder + ":/usr/local/bin:/usr/bin:/bin"}
+
+    @property
+    def _opened_log(self):
+        return os.path.join(self.out, "opened.log")
+
+    def opened(self):
+        """The argument lists of every call of the xdg-open stand-in so far."""
+        lines = _read_text(self._opened_log).splitlines()
+        return [line.split("\t")[1:] for line in lines if line]
+
+    def wait_for_opened(self, count, timeout=WINDOW_LIMIT):
+        return self._wait("%d call(s) of the xdg-open stand-in" % count,
+                          lambda: len(self.opened()) >= count and self.opened(), timeout)
+
     def server_requests(self):
         """The requests the HTTP server has logged so far."""
         text = _read_text(self.server_log)
@@ -636,10 +840,185 @@ class Session:
         return sum(1 for r in self.server_requests() if r.method == "GET" and r.path == path)
 
     def wait_for_get(self, path="/", count=1, timeout=WINDOW_LIMIT):
+        def details():
+            shot = self.screenshot("no-get")
+            return "%s\n--- server log:\n%s(the screen: %s)" % (
+                self.outputs(), self._helper_log("server"), shot)
         return self._wait("%d GET of %s at the server" % (count, path),
-                          lambda: self.count_gets(path) >= count, timeout,
-                          lambda: self.outputs() + "\n--- server log:\n"
-                          + self._helper_log("server"))
+                          lambda: self.count_gets(path) >= count, timeout, details)
+
+
+# --- files, pages and pixels -----------------------------------------------------------------
+
+# The keys of the settings file, in the order the program writes them.
+SETTINGS_KEYS = ("WindowLeft", "WindowTop", "WindowWidth", "WindowHeight", "ScrollTop",
+                 "ScrollFontColor", "ScrollBackColor", "ScrollSpeed", "ScrollWidth", "ListHeight",
+                 "OpenFlag", "TimeFlag", "Time", "NodesOpen", "View", "Font")
+
+# Twips per pixel on Xvfb, whose screens have Qt's logical 96 DPI.
+TWIPS_PER_PIXEL = 15
+BAR_BLUE = (0, 0, 192)  # the bar's designer background colour, 0x00C00000
+# Room a laid-out list gets: at most this many pixels a tree row, and this much for the bar.
+ROW_ALLOWANCE = 24
+BAR_ALLOWANCE = 30
+
+
+def bar_settings(width, list_rows=0, **extra):
+    """Settings (key, value) pairs for a bar width pixels wide at the screen's top-left corner;
+    with list_rows, the list is open and tall enough to show that many tree rows. Further keys
+    come from extra. The pairs stand in the program's own order."""
+    values = {"WindowLeft": 0, "WindowTop": 0, "WindowWidth": width * TWIPS_PER_PIXEL}
+    if list_rows:
+        list_height = list_rows * ROW_ALLOWANCE
+        scroll_top = BAR_ALLOWANCE + list_height
+        # Open, the window reaches over the 100-twip bottom handle under the list.
+        values.update(WindowHeight=scroll_top * TWIPS_PER_PIXEL + 100,
+                      ScrollTop=scroll_top * TWIPS_PER_PIXEL,
+                      ListHeight=list_height * TWIPS_PER_PIXEL, OpenFlag="True")
+    values.update(extra)
+    unknown = set(values) - set(SETTINGS_KEYS)
+    if unknown:
+        raise E2EFailure("not settings keys: %s" % sorted(unknown))
+    return [(key, values[key]) for key in SETTINGS_KEYS if key in values]
+
+
+def parse_settings(text):
+    """The (key, value) pairs of a settings file's text, which must end its lines with CR LF."""
+    if not text.endswith("\r\n"):
+        raise E2EFailure("the settings file does not end with CR LF: %r" % text[-20:])
+    lines = text[:-2].split("\r\n")
+    if any("\r" in line or "\n" in line for line in lines):
+        raise E2EFailure("the settings file has a line end other than CR LF: %r" % text)
+    return [tuple(line.split("=", 1)) for line in lines]
+
+
+def bar_height(image, width):
+    """The height of the bar in a screenshot of the window: the right handle, at the bar's right
+    end, is the bar's colour from the top down to the bar's bottom edge. 0 while the window is
+    not painted yet."""
+    height = 0
+    while height < image.height and image.pixel(width - 2, height) == BAR_BLUE:
+        height += 1
+    return height
+
+def _write_lines(path, lines):
+    # The program's text files: UTF-8 on Linux, every line ending with CR LF.
+    with open(path, "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode("utf-8"))
+
+
+def _read_file_text(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read().decode("utf-8")
+    except FileNotFoundError:
+        return None
+
+
+def read_portal(path, base_url):
+    """The categories of a front page in the portal's format, with their headlines in page
+    order: a category begins at "<A name=NAME>", a headline is a link into "/fc/" with a text.
+    Texts stand as the page writes them (character references are not decoded)."""
+    with open(path, "rb") as f:
+        raw = f.read()
+    charset = re.search(rb"charset=([A-Za-z0-9_-]+)", raw)
+    text = raw.decode(charset.group(1).decode() if charset else "shift_jis")
+    categories = []
+    for chunk in text.split("<A name=")[1:]:
+        name = chunk[:chunk.index(">")]
+        headlines = [Headline(name, m.group(2), base_url + "/fc/" + m.group(1))
+                     for m in re.finditer(r'/fc/([^"<>]*)">([^<]+)<', chunk)]
+        categories.append(Category(name, headlines))
+    return categories
+
+
+def tree_rows(categories):
+    """The rows of the fully expanded headline tree, top to bottom: None for the root, a
+    Category for a category row, a Headline for a headline row."""
+    rows = [None]
+    for category in categories:
+        rows.append(category)
+        rows.extend(category.headlines)
+    return rows
+
+
+class Image:
+    """A screenshot's pixels (8-bit RGB), read through ImageMagick's convert."""
+
+    def __init__(self, path):
+        self.path = path
+        try:
+            data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                                  stdout=subprocess.PIPE, timeout=TOOL_LIMIT).stdout
+        except (subprocess.SubprocessError, OSError) as e:
+            raise E2EFailure("cannot read %s: %s" % (path, e)) from None
+        # P6 header: magic, width, height, maximum value, then one whitespace byte.
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self._pixels = data[header.end():]
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self._pixels[i:i + 3])
+
+    def _box(self, box):
+        if box is None:
+            return 0, 0, self.width, self.height
+        x, y, w, h = box
+        return max(0, x), max(0, y), min(self.width, x + w), min(self.height, y + h)
+
+    def _xs(self, y, colours, x0, x1):
+        """The x of every pixel of line y within [x0, x1) whose colour is one of colours."""
+        row = self._pixels[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+        xs = []
+        for colour in colours:
+            needle = bytes(colour)
+            i = row.find(needle)
+            while i >= 0:
+                if i % 3 == 0:
+                    xs.append(x0 + i // 3)
+                i = row.find(needle, i + 1)
+        return xs
+
+    def count(self, colours, box=None):
+        """How many pixels in box (x, y, width, height) have one of colours."""
+        x0, y0, x1, y1 = self._box(box)
+        return sum(len(self._xs(y, colours, x0, x1)) for y in range(y0, y1))
+
+    def extent(self, colours, box=None):
+        """The Band enclosing every pixel of colours in box, or None when there is none."""
+        x0, y0, x1, y1 = self._box(box)
+        found = [(x, y) for y in range(y0, y1) for x in self._xs(y, colours, x0, x1)]
+        if not found:
+            return None
+        return Band(min(y for _, y in found), max(y for _, y in found),
+                    min(x for x, _ in found), max(x for x, _ in found))
+
+    def bands(self, colours, box=None):
+        """Runs of consecutive lines in box that hold a pixel of colours, top to bottom: rows of
+        text, when the rows stand apart."""
+        x0, y0, x1, y1 = self._box(box)
+        result = []
+        current = None
+        for y in range(y0, y1):
+            xs = self._xs(y, colours, x0, x1)
+            if xs:
+                if current is None:
+                    current = [y, y, min(xs), max(xs)]
+                else:
+                    current[1], current[2], current[3] = y, min(current[2], *xs), max(current[3], *xs)
+            elif current is not None:
+                result.append(Band(*current))
+                current = None
+        if current is not None:
+            result.append(Band(*current))
+        return result
+
+    def region(self, box):
+        """The raw pixels of box, for comparing two screenshots."""
+        x0, y0, x1, y1 = self._box(box)
+        return b"".join(self._pixels[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+                        for y in range(y0, y1))
 
 
 def run(test):

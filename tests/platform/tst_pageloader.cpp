@@ -1,5 +1,5 @@
-#include "pageloader.h"
 #include "../support/scriptedserver.h"
+#include "pageloader.h"
 
 #include <QNetworkProxy>
 #include <QSignalSpy>
