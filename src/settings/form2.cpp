@@ -53,6 +53,9 @@ QScrollBar *speedBar(QWidget *parent, double left, double top) {
     bar->setValue(200);
     // The value (and its echo) changes when the thumb is released, not while it is dragged.
     bar->setTracking(false);
+    // A tab stop whose thumb follows the arrow keys: Qt reverses them on scroll bars by default.
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setInvertedControls(false);
     place(bar, left, top, 2175, 255);
     return bar;
 }
@@ -89,6 +92,9 @@ Form2::Form2(SettingsDialogHost &host, QWidget *parent)
     setFixedSize(Twips::toPixelsX(5085), Twips::toPixelsY(4605));
     createControls();
     connectEvents();
+    // The keyboard starts on the tab strip, the first control in tab order, not on the default
+    // button.
+    TabStrip1->setFocus();
 }
 
 Form2::~Form2() = default;

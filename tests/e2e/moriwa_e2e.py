@@ -1002,16 +1002,15 @@ class Image:
         current = None
         for y in range(y0, y1):
             xs = self._xs(y, colours, x0, x1)
-            if xs:
-                if current is None:
-                    current = [y, y, min(xs), max(xs)]
-                else:
-                    current[1], current[2], current[3] = y, min(current[2], *xs), max(current[3], *xs)
-            elif current is not None:
-                result.append(Band(*current))
+            if xs and current:
+                current = Band(current.top, y, min(current.left, *xs), max(current.right, *xs))
+            elif xs:
+                current = Band(y, y, min(xs), max(xs))
+            elif current:
+                result.append(current)
                 current = None
-        if current is not None:
-            result.append(Band(*current))
+        if current:
+            result.append(current)
         return result
 
     def region(self, box):

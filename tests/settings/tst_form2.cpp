@@ -163,6 +163,7 @@ private Q_SLOTS:
     void fontPreset();
     void failedSaveIsReported();
     void keys();
+    void arrowKeysMoveTheSpeedBar();
 
 private:
     QString savedFile() const;
@@ -693,6 +694,18 @@ void TestForm2::keys() {
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_host->applied.Time, QStringLiteral("15"));
     QCOMPARE(m_dialog->Combo1->count(), 10);
+}
+
+void TestForm2::arrowKeysMoveTheSpeedBar() {
+    m_dialog->showWithAppliedValues();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    QCOMPARE(QApplication::focusWidget(), m_dialog->TabStrip1); // where the keyboard starts
+    QTest::keyClick(m_dialog.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_dialog->HScroll1);
+    const int before = m_dialog->HScroll1->value();
+    QTest::keyClick(m_dialog->HScroll1, Qt::Key_Right);
+    QCOMPARE(m_dialog->HScroll1->value(), before + 1);
+    QCOMPARE(m_dialog->Label8->text(), QString::number(before + 1));
 }
 
 QTEST_MAIN(TestForm2)
