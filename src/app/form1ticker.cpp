@@ -13,8 +13,13 @@
 #include <QAction>
 
 void Form1::Timer1_Timer() {
+    m_labelShown = Label1->isVisible();
     ::Timer1_Timer({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *m_tree, *this,
                    Clock::now());
+    // Nothing paints during the tick, so hiding the label while it changes and showing it again
+    // comes down to its visibility at the end; that saves two repaints of the bar a tick.
+    if (Label1->isVisible() != m_labelShown)
+        Label1->setVisible(m_labelShown);
 }
 
 void Form1::TreeView1_NodeClick(TreeNode *node) {
@@ -34,7 +39,7 @@ float Form1::windowWidth() const {
 }
 
 void Form1::setLabelVisible(bool visible) {
-    Label1->setVisible(visible);
+    m_labelShown = visible;
 }
 
 void Form1::setCaption(const QString &caption) {
