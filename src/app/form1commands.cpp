@@ -7,6 +7,7 @@
 #include "intervaltimer.h"
 #include "messagebox.h"
 #include "pageloader.h"
+#include "processtuning.h"
 #include "splitsource.h"
 #include "tickerlabel.h"
 #include "trayservice.h"
@@ -90,6 +91,7 @@ void Form1::WebBrowser1_DocumentComplete() {
     NewsCount = result.NewsCount;
     LastFetch = result.LastFetch;
     Timer1->setInterval(result.timerInterval);
+    ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
 }
 
 void Form1::WebBrowser1_NavigateError() {
