@@ -10,6 +10,25 @@ const Settings &defaults() {
     return value;
 }
 
+// The ticker reads its settings on every tick, many times a second, while they change only
+// through the dialog: each reading keeps its last text and what it made of it.
+template <typename T> class LastReading {
+public:
+    template <typename Read> T operator()(const QString &text, Read read) {
+        if (!m_valid || text != m_text) {
+            m_value = read(text);
+            m_text = text;
+            m_valid = true;
+        }
+        return m_value;
+    }
+
+private:
+    QString m_text;
+    T m_value{};
+    bool m_valid = false;
+};
+
 // The value as a number equal to 1; a text that is no number takes the default's answer.
 bool isOne(const QString &text, const QString &fallback) {
     const auto value = Convert::toDouble(text);
@@ -19,30 +38,41 @@ bool isOne(const QString &text, const QString &fallback) {
 } // namespace
 
 int scrollSpeed(const Settings &s) {
-    const auto value = Convert::toInt32(s.ScrollSpeed);
-    if (value && *value >= 1 && *value <= 65535)
-        return *value;
-    return *Convert::toInt32(defaults().ScrollSpeed);
+    static LastReading<int> last;
+    return last(s.ScrollSpeed, [](const QString &text) {
+        const auto value = Convert::toInt32(text);
+        if (value && *value >= 1 && *value <= 65535)
+            return *value;
+        return *Convert::toInt32(defaults().ScrollSpeed);
+    });
 }
 
 qint16 scrollWidth(const Settings &s) {
-    const auto value = Convert::toInt16(s.ScrollWidth);
-    if (value && *value >= 1)
-        return *value;
-    return *Convert::toInt16(defaults().ScrollWidth);
+    static LastReading<qint16> last;
+    return last(s.ScrollWidth, [](const QString &text) {
+        const auto value = Convert::toInt16(text);
+        if (value && *value >= 1)
+            return *value;
+        return *Convert::toInt16(defaults().ScrollWidth);
+    });
 }
 
 bool timeFlag(const Settings &s) {
-    return isOne(s.TimeFlag, defaults().TimeFlag);
+    static LastReading<bool> last;
+    return last(s.TimeFlag, [](const QString &text) { return isOne(text, defaults().TimeFlag); });
 }
 
 qint16 time(const Settings &s) {
-    const auto value = Convert::toInt16(s.Time);
-    return value ? *value : *Convert::toInt16(defaults().Time);
+    static LastReading<qint16> last;
+    return last(s.Time, [](const QString &text) {
+        const auto value = Convert::toInt16(text);
+        return value ? *value : *Convert::toInt16(defaults().Time);
+    });
 }
 
 bool nodesOpen(const Settings &s) {
-    return isOne(s.NodesOpen, defaults().NodesOpen);
+    static LastReading<bool> last;
+    return last(s.NodesOpen, [](const QString &text) { return isOne(text, defaults().NodesOpen); });
 }
 
 } // namespace SettingValues
