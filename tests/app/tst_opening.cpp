@@ -48,6 +48,7 @@ private Q_SLOTS:
     void categoryWithoutFile();
     void browserThatCannotStart();
     void nothingToOpen();
+    void fetchLeavesTheTickerWhereItWas();
 
 private:
     void startWithPage();
@@ -176,6 +177,18 @@ void TestOpening::nothingToOpen() {
     m_form->TreeView1_DblClick();
     QVERIFY(m_opened.isEmpty());
     QVERIFY(m_folder->messages.isEmpty());
+}
+
+void TestOpening::fetchLeavesTheTickerWhereItWas() {
+    startWithPage();
+    m_form->NewsNo = 40; // more than the page has
+    m_form->ScrollOffset = 300;
+    m_form->mnNewsGet_Click();
+    QVERIFY(!m_form->Timer1->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->Timer1->isRunning(), 5000);
+    QCOMPARE(m_form->NewsNo, qint16(40));
+    QCOMPARE(m_form->ScrollOffset, 300);
+    QCOMPARE(m_form->NewsCount, qint16(5));
 }
 
 QTEST_MAIN(TestOpening)
