@@ -1034,3 +1034,29 @@ def run(test):
         return 1
     print("PASS")
     return 0
+
+
+# The bar's menu: ニュース(&N), 表示(&V), 設定(&C).., ﾊﾞｰｼﾞｮﾝ情報(&A).., 終了(&X).
+MENU_ITEMS = 5
+# Where a right-click meets the bar's background while the ticker text is still far right.
+MENU_BACKGROUND_X = 100
+
+
+def popup_menu(s, program, bar, name):
+    """Right-clicks the bar's background; returns the windows known before and the menu's."""
+    known = set(s.top_level_windows(pid=program.pid))
+    height = s.geometry(bar).height
+    s.click(bar, MENU_BACKGROUND_X, height // 2, button=3)
+    menu = s.wait_for_new_window(program, known)
+    geometry = s.geometry(menu)
+    pointer = s.pointer()
+    print("menu 0x%x at %s, pointer at %s" % (menu, geometry, pointer))
+    image = s.image(name)
+    check((geometry.x, geometry.y) == pointer,
+          "the menu's top-left corner %s is not at the pointer %s" % (geometry[:2], pointer), s)
+    # Painted: a light menu with one row of black text for each of its top-level items.
+    area = geometry.width * geometry.height
+    rows = image.bands([BLACK], tuple(geometry))
+    check(image.count([WHITE], tuple(geometry)) > area // 2 and len(rows) == MENU_ITEMS,
+          "the menu shows %d rows of text, not %d (%s)" % (len(rows), MENU_ITEMS, image.path), s)
+    return known, menu

@@ -10,8 +10,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import TWIPS_PER_PIXEL, bar_settings, check, parse_settings, run  # noqa: E402
-from test_menu import popup_menu  # noqa: E402
+from moriwa_e2e import (TWIPS_PER_PIXEL, bar_settings, check, parse_settings,  # noqa: E402
+                        popup_menu, run)
 
 BAR_WIDTH = 800
 SLOW_TICKER = {"ScrollSpeed": 500, "ScrollWidth": TWIPS_PER_PIXEL}

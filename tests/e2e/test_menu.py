@@ -12,8 +12,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (BLACK, SETTINGS_KEYS, TWIPS_PER_PIXEL, WHITE,  # noqa: E402
-                        bar_settings, check, parse_settings, run)
+from moriwa_e2e import (MENU_BACKGROUND_X, SETTINGS_KEYS, TWIPS_PER_PIXEL,  # noqa: E402
+                        bar_settings, check, parse_settings, popup_menu, run)
 
 BAR_WIDTH = 800
 LIST_ROWS = 10
@@ -22,14 +22,12 @@ BAR_HEIGHT_LIMIT = 40
 # A step of one pixel a second from the right end keeps the ticker text out of the way: the
 # bar's background is free to be pressed.
 SLOW_TICKER = {"ScrollSpeed": 1000, "ScrollWidth": TWIPS_PER_PIXEL}
-BACKGROUND_X = 100
+BACKGROUND_X = MENU_BACKGROUND_X
 # Where the bar is dragged to, and how far its right handle is pulled.
 DRAG_BY = (300, 200)
 WIDEN_BY = 150
 HANDLE_GRIP = 3  # pixels left of the bar's right end: on the 100-twip handle
 EXIT_LIMIT = 10
-# The bar's menu: ニュース(&N), 表示(&V), 設定(&C).., ﾊﾞｰｼﾞｮﾝ情報(&A).., 終了(&X).
-MENU_ITEMS = 5
 
 
 def toggle_list(s, bar):
@@ -55,26 +53,6 @@ def check_drop_down(s, bar):
     check(closed_again == closed, "the list closed to %d px, then to %d" % (closed, closed_again),
           s)
     return closed
-
-
-def popup_menu(s, program, bar, name):
-    """Right-clicks the bar's background; returns the popup menu's window."""
-    known = set(s.top_level_windows(pid=program.pid))
-    height = s.geometry(bar).height
-    s.click(bar, BACKGROUND_X, height // 2, button=3)
-    menu = s.wait_for_new_window(program, known)
-    geometry = s.geometry(menu)
-    pointer = s.pointer()
-    print("menu 0x%x at %s, pointer at %s" % (menu, geometry, pointer))
-    image = s.image(name)
-    check((geometry.x, geometry.y) == pointer,
-          "the menu's top-left corner %s is not at the pointer %s" % (geometry[:2], pointer), s)
-    # Painted: a light menu with one row of black text for each of its top-level items.
-    area = geometry.width * geometry.height
-    rows = image.bands([BLACK], tuple(geometry))
-    check(image.count([WHITE], tuple(geometry)) > area // 2 and len(rows) == MENU_ITEMS,
-          "the menu shows %d rows of text, not %d (%s)" % (len(rows), MENU_ITEMS, image.path), s)
-    return known, menu
 
 
 def choose(s, program, bar, name, *keys):
