@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "appicon.h"
+#include "barlayout.h"
 #include "colours.h"
 #include "contextmenu.h"
 #include "fontsubstitutes.h"
@@ -48,6 +49,10 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
 
 Form1::~Form1() = default;
 
+QString Form1::fetchingCaption() {
+    return QStringLiteral("ニュース取得中");
+}
+
 void Form1::createControls() {
     setTwipsGeometry(this, 0, 0, 4035, 225);
 
@@ -60,7 +65,7 @@ void Form1::createControls() {
     Label1->setForeColor(Qt::white);
     Label1->move(0, 0);
 
-    Command1 = new QPushButton(QStringLiteral("▼"), this);
+    Command1 = new QPushButton(BarLayout::closedCaption(), this);
     Command1->setFocusPolicy(Qt::NoFocus);
     setTwipsGeometry(Command1, 0, 0, 255, 255);
 
@@ -90,7 +95,7 @@ bool Form1::Load() {
         FileRead(settingsPath, m_settings, *this);
     TrayIcon(NIM_ADD);
     ApplyTickerFont();
-    setCaption(QStringLiteral("ニュース取得中"));
+    setCaption(fetchingCaption());
     CentreLabel();
     LayOutBar();
     NewsNo = 1;

@@ -150,6 +150,7 @@ private:
     void connectMouse();
     void followDrag(QEvent *event);
     void toggleList();
+    static QString fetchingCaption();
     void WebBrowser1_DocumentComplete();
     void WebBrowser1_NavigateError();
     void setBackColour(QWidget *widget, qint32 bgr);

@@ -8,6 +8,7 @@
 #include "messagebox.h"
 #include "pageloader.h"
 #include "processtuning.h"
+#include "settingsfile.h"
 #include "splitsource.h"
 #include "tickerlabel.h"
 #include "trayservice.h"
@@ -81,7 +82,7 @@ void Form1::Picture3_MouseMove(float x) {
 
 void Form1::mnNewsGet_Click() {
     Timer1->setInterval(0);
-    setCaption(QStringLiteral("ニュース取得中"));
+    setCaption(fetchingCaption());
     WebBrowser1->Navigate2(m_baseUrl);
     CentreLabel();
 }
@@ -116,7 +117,6 @@ void Form1::mnEnd_Click() {
     TrayIcon(NIM_DELETE);
     hide();
     if (!saved)
-        MessageBox::show(QStringLiteral("設定ファイルを保存できませんでした。\r\n") + error,
-                         MessageBox::Icon::Critical);
+        MessageBox::show(SettingsFile::saveFailedMessage(error), MessageBox::Icon::Critical);
     QCoreApplication::exit(0);
 }

@@ -96,11 +96,11 @@ void Form1::TreeView1_MouseDown(Qt::MouseButton button) {
 }
 
 void Form1::toggleList() {
-    const bool closed = Command1->text() == QStringLiteral("▼");
+    const bool closed = Command1->text() == BarLayout::closedCaption();
     const double height = closed ? BarLayout::openHeight(Twips::fromPixelsY(Picture2->y()))
                                  : BarLayout::closedHeight(Twips::fromPixelsY(Label1->height()));
     resize(width(), Twips::toPixelsY(height));
-    Command1->setText(closed ? QStringLiteral("▲") : QStringLiteral("▼"));
+    Command1->setText(closed ? BarLayout::openCaption() : BarLayout::closedCaption());
 }
 
 void Form1::Picture1_MouseMove() {

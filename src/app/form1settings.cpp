@@ -1,14 +1,15 @@
 // The window state that the settings file carries.
 #include "form1.h"
 
+#include "barlayout.h"
 #include "colours.h"
 #include "contextmenu.h"
+#include "headlinetreeview.h"
 #include "programfolder.h"
 #include "settingsfile.h"
+#include "tickerlabel.h"
 #include "twips.h"
 
-#include "headlinetreeview.h"
-#include "tickerlabel.h"
 #include <QAction>
 #include <QPushButton>
 #include <cmath>
@@ -23,11 +24,6 @@ bool fitsPosition(double pixels) {
 }
 bool fitsSize(double pixels) {
     return pixels >= 0 && pixels <= PixelLimit;
-}
-
-const QString &openCaption() {
-    static const QString text = QStringLiteral("▲");
-    return text;
 }
 
 } // namespace
@@ -92,7 +88,7 @@ bool Form1::setScrollBackColor(qint32 bgr) {
 }
 
 void Form1::setListOpen() {
-    Command1->setText(openCaption());
+    Command1->setText(BarLayout::openCaption());
 }
 
 void Form1::runTopMode() {
@@ -105,7 +101,7 @@ void Form1::runNormalMode() {
 
 void Form1::placeHandles() {
     const double width = Twips::fromPixelsX(this->width());
-    Picture1->move(Twips::toPixelsX(width - 100), Picture1->y());
+    Picture1->move(Twips::toPixelsX(width - BarLayout::HandleSize), Picture1->y());
     Picture2->resize(this->width(), Picture2->height());
 }
 
@@ -119,7 +115,7 @@ WindowState Form1::windowState() const {
     state.listHeight = float(Twips::fromPixelsY(TreeView1->height()));
     state.scrollFontColor = Colours::fromQColor(Label1->foreColor());
     state.scrollBackColor = Colours::fromQColor(Label1->backColor());
-    state.listOpen = Command1->text() == openCaption();
+    state.listOpen = Command1->text() == BarLayout::openCaption();
     state.topMode = m_menu->mnTop->isChecked();
     return state;
 }

@@ -1,10 +1,12 @@
 // Confirming or dropping the edits of the settings dialog.
 #include "form2.h"
 
+#include "barlayout.h"
 #include "colourswatch.h"
 #include "conversions.h"
 #include "messagebox.h"
 #include "settingsdialoghost.h"
+#include "settingsfile.h"
 #include "settingvalues.h"
 
 #include <QCheckBox>
@@ -14,11 +16,6 @@
 #include <QScrollBar>
 
 namespace {
-
-const QString &closedCaption() {
-    static const QString text = QStringLiteral("▼");
-    return text;
-}
 
 QString stateText(const QCheckBox *box) {
     return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -59,16 +56,16 @@ void Form2::placeBottomHandleUnderList() {
 // The window takes the height of its list state again, from the new label height and handle
 // top; the state itself is kept.
 void Form2::layOutListHeight() {
-    const auto closedHeight = [this] { return m_host.labelHeight() + 30; };
-    const auto openHeight = [this] { return m_host.bottomHandleTop() + 100; };
-    if (m_host.listCaption() == closedCaption()) {
+    const auto closedHeight = [this] { return BarLayout::closedHeight(m_host.labelHeight()); };
+    const auto openHeight = [this] { return BarLayout::openHeight(m_host.bottomHandleTop()); };
+    if (m_host.listCaption() == BarLayout::closedCaption()) {
         m_host.setWindowHeightKeepingPlace(openHeight());
         m_host.setWindowHeightKeepingPlace(closedHeight());
-        m_host.setListCaption(closedCaption());
+        m_host.setListCaption(BarLayout::closedCaption());
     } else {
         m_host.setWindowHeightKeepingPlace(closedHeight());
         m_host.setWindowHeightKeepingPlace(openHeight());
-        m_host.setListCaption(QStringLiteral("▲"));
+        m_host.setListCaption(BarLayout::openCaption());
     }
 }
 
@@ -76,8 +73,7 @@ void Form2::layOutListHeight() {
 void Form2::saveSettingsFile() {
     QString error;
     if (!m_host.saveSettingsFile(&error))
-        MessageBox::show(QStringLiteral("設定ファイルを保存できませんでした。\r\n") + error,
-                         MessageBox::Icon::Critical);
+        MessageBox::show(SettingsFile::saveFailedMessage(error), MessageBox::Icon::Critical);
 }
 
 void Form2::Command1_Click() {

@@ -143,6 +143,10 @@ QString format(const Settings &s, const WindowState &w) {
     return text;
 }
 
+QString saveFailedMessage(const QString &error) {
+    return QStringLiteral("設定ファイルを保存できませんでした。\r\n") + error;
+}
+
 } // namespace SettingsFile
 
 void FileRead(const QString &path, Settings &settings, SettingsTarget &target) {

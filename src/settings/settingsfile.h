@@ -20,6 +20,9 @@ bool apply(const QString &text, Settings &settings, SettingsTarget &target);
 // The sixteen lines, each ending with CR LF.
 QString format(const Settings &settings, const WindowState &state);
 
+// What the user is told when a save failed; error says why.
+QString saveFailedMessage(const QString &error);
+
 } // namespace SettingsFile
 
 // Reads the settings file at path into settings and the window; reports nothing.

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <QString>
 #include <optional>
 
-// The sizes of the bar window, in twips. The closed window is as high as the bar; the open one
-// reaches down over the bottom handle. Neither handle makes the window smaller than the
-// drop-down button plus a 100-twip handle.
+// The sizes of the bar window, in twips, shared by the window itself and the settings dialog
+// that lays it out again. The closed window is as high as the bar; the open one reaches down
+// over the bottom handle. Neither handle makes the window smaller than the drop-down button
+// plus a 100-twip handle.
 namespace BarLayout {
 
 inline constexpr double HandleSize = 100;
+
+// The drop-down button's caption is the list's state: any caption but "▼" counts as open.
+inline QString closedCaption() {
+    return QStringLiteral("▼");
+}
+inline QString openCaption() {
+    return QStringLiteral("▲");
+}
 
 double closedHeight(double labelHeight);   // label height + 30
 double openHeight(double bottomHandleTop); // bottom handle's top + 100
