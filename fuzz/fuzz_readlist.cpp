@@ -6,6 +6,7 @@
 #include "readlist.h"
 #include "readmarks.h"
 #include "textcodec.h"
+#include "textlines.h"
 #include "treebuilder.h"
 #include "treeinvariants.h"
 
@@ -79,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     const auto text = ReadList::readText(path);
     fuzzCheck(text.has_value(), u"present file not read"_s);
-    const QStringList lines = ReadList::splitLines(*text);
+    const QStringList lines = TextLines::split(*text);
     checkLines(*text, lines);
     checkMarks(lines);
     // What the program writes, it reads back line for line (UTF-8 keeps every character).
     if (!cp932) {
         const QString again = TextCodec::decode(ReadList::format(Category, lines));
-        fuzzCheck(ReadList::splitLines(again) == QStringList{ReadList::header(Category)} + lines,
+        fuzzCheck(TextLines::split(again) == QStringList{ReadList::header(Category)} + lines,
                   u"format does not read back"_s);
     }
     return 0;

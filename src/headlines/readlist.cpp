@@ -65,28 +65,6 @@ QByteArray format(const QString &category, const QStringList &titles) {
     return TextCodec::encode(text);
 }
 
-QList<QStringView> lineViews(QStringView text) {
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\r', start);
-        if (end < 0)
-            end = text.size();
-        lines.append(text.sliced(start, end - start));
-        start = end + 1;
-        if (start < text.size() && text[start] == u'\n')
-            ++start;
-    }
-    return lines;
-}
-
-QStringList splitLines(const QString &text) {
-    QStringList lines;
-    for (const QStringView line : lineViews(text))
-        lines.append(line.toString());
-    return lines;
-}
-
 std::optional<QString> readText(const QString &path) {
     if (!ProgramFolder::fileIsPresent(path))
         return std::nullopt;

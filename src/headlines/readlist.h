@@ -25,11 +25,6 @@ QString header(const QString &category); // "【既読 " + category + "】"
 // The whole file: the header and each title, each line followed by CR LF, encoded.
 QByteArray format(const QString &category, const QStringList &titles);
 
-// The lines of a file's text: CR LF or a lone CR ends a line, a lone LF does not; the line ends
-// are dropped; text after the last line end is a last line.
-QStringList splitLines(const QString &text);
-// The same lines as views into the text.
-QList<QStringView> lineViews(QStringView text);
 // The decoded text of a present file; nullopt when it is missing, not an ordinary file, too
 // large or unreadable.
 std::optional<QString> readText(const QString &path);

@@ -1,6 +1,7 @@
 #include "readmarks.h"
 
 #include "readlist.h"
+#include "textlines.h"
 
 bool ReadMarks::isListed(const QString &category, QStringView title) {
     const auto &lines = fileOf(category).lines;
@@ -15,7 +16,7 @@ const ReadMarks::File &ReadMarks::fileOf(const QString &category) {
     const auto path = ReadList::pathFor(category);
     if (const auto text = path ? ReadList::readText(*path) : std::nullopt) {
         file.text = *text;
-        const QList<QStringView> lines = ReadList::lineViews(file.text);
+        const QList<QStringView> lines = TextLines::views(file.text);
         file.lines = decltype(file.lines)(lines.cbegin(), lines.cend(), size_t(lines.size()));
     }
     return file;

@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "conversions.h"
 #include "textcodec.h"
+#include "textlines.h"
 
 #include <QFile>
 #include <array>
@@ -88,24 +89,8 @@ bool applyLine(const QString &line, Settings &settings, SettingsTarget &target) 
 
 } // namespace
 
-QStringList splitLines(const QString &text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 bool apply(const QString &text, Settings &settings, SettingsTarget &target) {
-    for (const QString &line : splitLines(text)) {
+    for (const QString &line : TextLines::split(text)) {
         if (!applyLine(line, settings, target))
             return false;
     }

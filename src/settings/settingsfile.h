@@ -10,9 +10,6 @@
 // The settings file: sixteen key=value lines in the text-file encoding, CR LF line ends.
 namespace SettingsFile {
 
-// Lines end at CR LF or at a lone CR; a lone LF does not end a line.
-QStringList splitLines(const QString &text);
-
 // Applies each line of the text in order; stops at the first bad line. Returns true when every
 // line was applied (the handles were then placed).
 bool apply(const QString &text, Settings &settings, SettingsTarget &target);

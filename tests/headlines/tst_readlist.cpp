@@ -3,6 +3,7 @@
 #include "readlist.h"
 #include "readmarks.h"
 #include "textcodec.h"
+#include "textlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,7 +122,7 @@ void TestReadList::splitLines_data() {
 void TestReadList::splitLines() {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    QCOMPARE(ReadList::splitLines(text), lines);
+    QCOMPARE(TextLines::split(text), lines);
 }
 
 void TestReadList::formatWritesCp932() {
@@ -137,7 +138,7 @@ void TestReadList::cp932RoundTrip() {
     QVERIFY(writeBytes(*ReadList::pathFor(u"国内"_s), ReadList::format(u"国内"_s, titles)));
     const auto text = ReadList::readText(*ReadList::pathFor(u"国内"_s));
     QVERIFY(text);
-    QCOMPARE(ReadList::splitLines(*text), QStringList{ReadList::header(u"国内"_s)} + titles);
+    QCOMPARE(TextLines::split(*text), QStringList{ReadList::header(u"国内"_s)} + titles);
     ReadMarks marks;
     for (const QString &title : titles)
         QVERIFY2(marks.isListed(u"国内"_s, title), qPrintable(title));
