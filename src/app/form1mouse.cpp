@@ -110,9 +110,7 @@ void Form1::Picture1_MouseMove() {
     if (!w)
         return;
     resize(Twips::toPixelsX(*w), height());
-    Picture1->move(Twips::toPixelsX(Twips::fromPixelsX(width()) - BarLayout::HandleSize),
-                   Picture1->y());
-    Picture2->resize(width(), Picture2->height());
+    placeHandles();
     TreeView1->resize(width(), TreeView1->height());
 }
 
@@ -124,6 +122,6 @@ void Form1::Picture2_MouseMove() {
         return;
     resize(width(), Twips::toPixelsY(*h));
     const double height = Twips::fromPixelsY(this->height());
-    TreeView1->resize(TreeView1->width(), Twips::toPixelsY(height - (label + 130)));
+    TreeView1->resize(TreeView1->width(), Twips::toPixelsY(BarLayout::listHeight(height, label)));
     Picture2->move(Picture2->x(), Twips::toPixelsY(height - BarLayout::HandleSize));
 }

@@ -10,10 +10,23 @@ double openHeight(double bottomHandleTop) {
     return bottomHandleTop + HandleSize;
 }
 
+namespace {
+
+// The smallest window: the bar (label height + 30) and the bottom handle.
+double minimumExtent(double labelHeight) {
+    return closedHeight(labelHeight) + HandleSize;
+}
+
+} // namespace
+
+double listHeight(double windowHeight, double labelHeight) {
+    return windowHeight - minimumExtent(labelHeight);
+}
+
 std::optional<double> draggedExtent(int cursorPixels, double twipsPerPixel, double windowEdge,
                                     double labelHeight) {
     const double extent = cursorPixels * twipsPerPixel - windowEdge;
-    if (labelHeight + 130 < extent)
+    if (minimumExtent(labelHeight) < extent)
         return extent;
     return std::nullopt;
 }

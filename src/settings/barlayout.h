@@ -22,6 +22,9 @@ inline QString openCaption() {
 double closedHeight(double labelHeight);   // label height + 30
 double openHeight(double bottomHandleTop); // bottom handle's top + 100
 
+// The list's height in a window of that height: it ends where the bottom handle begins.
+double listHeight(double windowHeight, double labelHeight);
+
 // The new width (or height) a handle drag asks for: the cursor's screen position in pixels
 // times twips per pixel, less the window's left (or top) edge. nullopt when it would not exceed
 // label height + 130.
