@@ -27,7 +27,7 @@ void Form1::TreeView1_NodeClick(TreeNode *node) {
 }
 
 void Form1::Label1_DblClick() {
-    OpenHeadline(*m_tree, m_tree->node(QStringLiteral("#") + QString::number(NewsNo)), NewsCount);
+    OpenHeadline(*m_tree, m_tree->headline(NewsNo), NewsCount);
 }
 
 void Form1::TreeView1_DblClick() {

@@ -60,6 +60,9 @@ public:
 
     // The node with that key; nullptr when there is none.
     TreeNode *node(const QString &key) const;
+    // The key of headline n, "#" + n in plain digits, and its node (nullptr when there is none).
+    static QString headlineKey(int n) { return u'#' + QString::number(n); }
+    TreeNode *headline(int n) const { return node(headlineKey(n)); }
     // The node at a 1-based index in insertion order; nullptr outside 1..count().
     TreeNode *node(int index) const;
     int count() const { return int(m_nodes.size()); }

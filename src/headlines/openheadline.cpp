@@ -27,7 +27,7 @@ bool SaveReadList(const HeadlineTree &tree, const QString &category, qint16 News
         return false;
     QStringList titles;
     for (int i = 1; i <= NewsCount; ++i) {
-        const TreeNode *node = tree.node(QStringLiteral("#") + QString::number(i));
+        const TreeNode *node = tree.headline(i);
         if (node && node->Parent && node->Parent->Text == category && HeadlineTree::isRead(node))
             titles << node->Text;
     }

@@ -38,8 +38,8 @@ qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const
             if (n > MaxHeadlines)
                 break;
             // Category keys never begin with "#", so the headline's key is always free.
-            TreeNode *node =
-                tree.add(parent, u'#' + QString::number(n), headline.title, NodeImage::ImageData);
+            TreeNode *node = tree.add(parent, HeadlineTree::headlineKey(n), headline.title,
+                                      NodeImage::ImageData);
             node->Tag = headline.url;
             if (isListed && isListed(category.name, headline.title))
                 tree.markRead(node);

@@ -27,7 +27,7 @@ QString treeInvariantViolation(const HeadlineTree &tree, int newsCount) {
         return QStringLiteral("NewsCount %1 is out of range").arg(newsCount);
     const TreeNode *root = tree.node(1);
     for (int n = 1; n <= newsCount; ++n) {
-        const TreeNode *node = tree.node(u'#' + QString::number(n));
+        const TreeNode *node = tree.headline(n);
         if (!HeadlineTree::isHeadline(node))
             return QStringLiteral("#%1 is missing or no headline").arg(n);
         if (!isCategory(node->Parent, root))

@@ -20,20 +20,16 @@ bool refreshIsDue(const TickerFields &f, const Settings &settings, const QDateTi
            (minutes < 0 ? -minutes : minutes) == interval;
 }
 
-const TreeNode *headline(const HeadlineTree &tree, qint16 number) {
-    return tree.node(QStringLiteral("#") + QString::number(number));
-}
-
 // The headline to show, or nullptr when the tree has none. A number the tree lacks (the last
 // fetch gave fewer headlines) starts again from the first headline.
 const TreeNode *currentHeadline(TickerFields &f, const HeadlineTree &tree) {
-    if (const TreeNode *node = headline(tree, f.NewsNo))
+    if (const TreeNode *node = tree.headline(f.NewsNo))
         return node;
     if (f.NewsCount < 1)
         return nullptr;
     f.NewsNo = 1;
     f.ScrollOffset = 0;
-    return headline(tree, f.NewsNo);
+    return tree.headline(f.NewsNo);
 }
 
 void endPass(TickerFields &f, TickerBar &bar) {
