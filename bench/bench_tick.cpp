@@ -4,6 +4,7 @@
 //
 // Usage: bench_tick [ticks]   (default 20000)
 
+#include "../tests/support/form1probe.h"
 #include "form1.h"
 #include "headlinetree.h"
 #include "messagebox.h"
@@ -56,9 +57,9 @@ int main(int argc, char *argv[]) {
     form.resize(1920, form.height());
     form.show();
     fill(*form.tree(), 20, 50);
-    form.NewsCount = 1000;
-    form.m_settings.ScrollWidth = QStringLiteral("15");
-    form.m_settings.TimeFlag = QStringLiteral("0");
+    Form1Probe(form).NewsCount = 1000;
+    Form1Probe(form).settings.ScrollWidth = QStringLiteral("15");
+    Form1Probe(form).settings.TimeFlag = QStringLiteral("0");
 
     std::vector<qint64> costs;
     costs.reserve(size_t(ticks));

@@ -39,8 +39,8 @@ public:
     // Start-up. False when another copy already runs: the caller then ends the program.
     bool Load();
 
-    void ApplyTickerFont() override;
-    void LayOutBar() override;
+    void ApplyTickerFont();
+    void LayOutBar();
     void CentreLabel();
     void TrayIcon(int message);
 
@@ -73,6 +73,21 @@ public:
     HeadlineTree *tree() const { return m_tree; }
     const QString &BaseUrl() const { return m_baseUrl; }
 
+    Form2 *settingsDialog() const { return m_form2.get(); }
+    AboutBox *aboutBox() const { return m_about.get(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class Form1Probe; // the tests' view of the controls and the state
+
+    // The interfaces through which the settings file, the tick and the settings dialog reach
+    // the window; nothing else calls these.
     // SettingsTarget
     bool setWindowLeft(float twips) override;
     bool setWindowTop(float twips) override;
@@ -98,25 +113,22 @@ public:
     void refresh() override;
 
     // SettingsDialogHost
-    Settings &settings() override { return m_settings; }
-    qint32 tickerTextColour() const override;
-    qint32 barColour() const override;
-    void setTickerTextColour(qint32 bgr) override;
-    void setBarColour(qint32 bgr) override;
-    void setTimerInterval(int milliseconds) override;
-    float labelHeight() const override;
-    float listTop() const override;
-    float listHeight() const override;
-    float bottomHandleTop() const override;
-    void setBottomHandleTop(float twips) override;
-    void setWindowHeightKeepingPlace(float twips) override;
-    QString listCaption() const override;
-    void setListCaption(const QString &caption) override;
-    bool saveSettingsFile(QString *error) override;
-    void resetScrollOffset() override { ScrollOffset = 0; }
+    AppliedValues appliedValues() const override;
+    bool applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) override;
 
-    Form2 *settingsDialog() const { return m_form2.get(); }
-    AboutBox *aboutBox() const { return m_about.get(); }
+    void createControls();
+    void connectEvents();
+    void connectMouse();
+    void followDrag(QEvent *event);
+    void toggleList();
+    static QString fetchingCaption();
+    void WebBrowser1_DocumentComplete();
+    void WebBrowser1_NavigateError();
+    void setBackColour(QWidget *widget, qint32 bgr);
+    void setBarColour(qint32 bgr);
+    void layOutListHeight();
+    void setTwipsGeometry(QWidget *widget, double left, double top, double width, double height);
+    bool saveSettings(QString *error);
 
     // Controls.
     TickerLabel *Label1;
@@ -136,26 +148,6 @@ public:
     bool WindowShown = false;
     float BarHeight = 0;
     qint32 ScrollOffset = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    void createControls();
-    void connectEvents();
-    void connectMouse();
-    void followDrag(QEvent *event);
-    void toggleList();
-    static QString fetchingCaption();
-    void WebBrowser1_DocumentComplete();
-    void WebBrowser1_NavigateError();
-    void setBackColour(QWidget *widget, qint32 bgr);
-    void setTwipsGeometry(QWidget *widget, double left, double top, double width, double height);
-    bool saveSettings(QString *error);
 
     QString m_baseUrl;
     SingleInstance m_instance;

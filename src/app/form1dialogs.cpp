@@ -1,13 +1,13 @@
 // The settings dialog's view of the bar window, and the two windows the menu opens.
 #include "form1.h"
 
+#include "barlayout.h"
 #include "colours.h"
 #include "form2.h"
 #include "form3.h"
 #include "headlinetreeview.h"
 #include "intervaltimer.h"
-#include "programfolder.h"
-#include "settingsfile.h"
+#include "settingvalues.h"
 #include "tickerlabel.h"
 #include "twips.h"
 
@@ -25,16 +25,28 @@ void Form1::mnVersion_Click() {
     m_about->show();
 }
 
-qint32 Form1::tickerTextColour() const {
-    return Colours::fromQColor(Label1->foreColor());
+AppliedValues Form1::appliedValues() const {
+    return {m_settings, Colours::fromQColor(Label1->foreColor()),
+            Colours::fromQColor(palette().color(QPalette::Window))};
 }
 
-qint32 Form1::barColour() const {
-    return Colours::fromQColor(palette().color(QPalette::Window));
-}
-
-void Form1::setTickerTextColour(qint32 bgr) {
-    setScrollFontColor(bgr);
+// The edits come into force in a fixed order: colours, the timer texts and interval (which also
+// starts a ticker that a failed load left standing), the font and the bar's layout, the list
+// heights, and last the file.
+bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) {
+    setScrollFontColor(edits.tickerTextColour);
+    setBarColour(edits.barColour);
+    m_settings = edits.settings;
+    Timer1->setInterval(SettingValues::scrollSpeed(m_settings));
+    ApplyTickerFont();
+    LayOutBar();
+    // LayOutBar may have moved the list; the bottom handle follows its bottom edge.
+    setScrollTop(float(Twips::fromPixelsY(TreeView1->y() + TreeView1->height())));
+    layOutListHeight();
+    const bool saved = saveSettings(error);
+    if (confirm == Confirm::Apply)
+        ScrollOffset = 0;
+    return saved;
 }
 
 void Form1::setBarColour(qint32 bgr) {
@@ -44,42 +56,22 @@ void Form1::setBarColour(qint32 bgr) {
     setBackColour(Picture2, bgr);
 }
 
-void Form1::setTimerInterval(int milliseconds) {
-    Timer1->setInterval(milliseconds);
-}
-
-float Form1::labelHeight() const {
-    return float(Twips::fromPixelsY(Label1->height()));
-}
-
-float Form1::listTop() const {
-    return float(Twips::fromPixelsY(TreeView1->y()));
-}
-
-float Form1::listHeight() const {
-    return float(Twips::fromPixelsY(TreeView1->height()));
-}
-
-float Form1::bottomHandleTop() const {
-    return float(Twips::fromPixelsY(Picture2->y()));
-}
-
-void Form1::setBottomHandleTop(float twips) {
-    setScrollTop(twips);
-}
-
-void Form1::setWindowHeightKeepingPlace(float twips) {
-    setWindowHeight(twips);
-}
-
-QString Form1::listCaption() const {
-    return Command1->text();
-}
-
-void Form1::setListCaption(const QString &caption) {
-    Command1->setText(caption);
-}
-
-bool Form1::saveSettingsFile(QString *error) {
-    return saveSettings(error);
+// The window takes the height of its list state again, from the new label height and handle
+// top, by way of the other state's height; the state itself is kept.
+void Form1::layOutListHeight() {
+    const auto closedHeight = [this] {
+        return float(BarLayout::closedHeight(Twips::fromPixelsY(Label1->height())));
+    };
+    const auto openHeight = [this] {
+        return float(BarLayout::openHeight(Twips::fromPixelsY(Picture2->y())));
+    };
+    if (Command1->text() == BarLayout::closedCaption()) {
+        setWindowHeight(openHeight());
+        setWindowHeight(closedHeight());
+        Command1->setText(BarLayout::closedCaption());
+    } else {
+        setWindowHeight(closedHeight());
+        setWindowHeight(openHeight());
+        Command1->setText(BarLayout::openCaption());
+    }
 }

@@ -14,8 +14,8 @@
 
 void Form1::Timer1_Timer() {
     m_labelShown = Label1->isVisible();
-    ::Timer1_Timer({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *m_tree, *this,
-                   Clock::now());
+    advanceTicker({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *m_tree, *this,
+                  Clock::now());
     // Nothing paints during the tick, so hiding the label while it changes and showing it again
     // comes down to its visibility at the end; that saves two repaints of the bar a tick.
     if (Label1->isVisible() != m_labelShown)
@@ -23,7 +23,7 @@ void Form1::Timer1_Timer() {
 }
 
 void Form1::TreeView1_NodeClick(TreeNode *node) {
-    ::TreeView1_NodeClick(node, NewsNo);
+    showClickedHeadline(node, NewsNo);
 }
 
 void Form1::Label1_DblClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settingsdialoghost.h"
+
 #include <QDialog>
 #include <array>
 
@@ -11,7 +13,6 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QTabBar;
-class SettingsDialogHost;
 
 // The settings dialog: colours, ticker font, speed and step, periodic refresh and its interval,
 // node expansion. Modeless and ownerless; closing only hides it, so its controls (the selected
@@ -27,8 +28,8 @@ public:
     // are lost, also when it is already shown.
     void showWithAppliedValues();
 
-    // Hands the edits to the host and saves the settings file. False when the interval text is
-    // no number: nothing is applied then.
+    // Hands the edits to the host, which applies and saves them (OK's part of the work). False
+    // when the interval text is no number: nothing is applied then.
     bool ApplyEdits();
 
     // Events.
@@ -81,9 +82,8 @@ private:
     void createColourTab();
     void createButtons();
     void connectEvents();
-    void placeBottomHandleUnderList();
-    void layOutListHeight();
-    void saveSettingsFile();
+    bool applyEdits(SettingsDialogHost::Confirm confirm);
+    AppliedValues editedValues() const;
 
     SettingsDialogHost &m_host;
 };

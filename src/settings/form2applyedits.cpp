@@ -1,13 +1,11 @@
 // Confirming or dropping the edits of the settings dialog.
 #include "form2.h"
 
-#include "barlayout.h"
 #include "colourswatch.h"
 #include "conversions.h"
 #include "messagebox.h"
 #include "settingsdialoghost.h"
 #include "settingsfile.h"
-#include "settingvalues.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,56 +22,35 @@ QString stateText(const QCheckBox *box) {
 } // namespace
 
 bool Form2::ApplyEdits() {
+    return applyEdits(SettingsDialogHost::Confirm::Ok);
+}
+
+bool Form2::applyEdits(SettingsDialogHost::Confirm confirm) {
     if (!Convert::isNumeric(Combo1->currentText())) {
         MessageBox::show(QStringLiteral("ニュース取得間隔には数値のみを入力してください"),
                          MessageBox::Icon::Critical);
         return false;
     }
-    m_host.setTickerTextColour(Picture1[0]->colour());
-    m_host.setBarColour(Picture1[1]->colour());
-    Settings &settings = m_host.settings();
+    QString error;
+    // The edits stay applied when the file cannot be written; the next save writes them.
+    if (!m_host.applyEdits(editedValues(), confirm, &error))
+        MessageBox::show(SettingsFile::saveFailedMessage(error), MessageBox::Icon::Critical);
+    return true;
+}
+
+AppliedValues Form2::editedValues() const {
+    AppliedValues edits;
+    edits.tickerTextColour = Picture1[0]->colour();
+    edits.barColour = Picture1[1]->colour();
+    edits.settings = m_host.appliedValues().settings; // fields no control edits stay as they are
+    Settings &settings = edits.settings;
     settings.Time = Combo1->currentText(); // as typed: the ticker converts it where it uses it
     settings.TimeFlag = stateText(Check1);
     settings.NodesOpen = stateText(Check2);
     settings.ScrollSpeed = QString::number(HScroll1->value());
     settings.ScrollWidth = QString::number(HScroll2->value());
-    // This also starts a ticker that a failed load left standing.
-    m_host.setTimerInterval(SettingValues::scrollSpeed(settings));
     settings.Font = PendingFont;
-    m_host.ApplyTickerFont();
-    m_host.LayOutBar();
-    placeBottomHandleUnderList();
-    layOutListHeight();
-    saveSettingsFile();
-    return true;
-}
-
-// LayOutBar may have moved the list; the bottom handle follows its bottom edge.
-void Form2::placeBottomHandleUnderList() {
-    m_host.setBottomHandleTop(m_host.listTop() + m_host.listHeight());
-}
-
-// The window takes the height of its list state again, from the new label height and handle
-// top; the state itself is kept.
-void Form2::layOutListHeight() {
-    const auto closedHeight = [this] { return BarLayout::closedHeight(m_host.labelHeight()); };
-    const auto openHeight = [this] { return BarLayout::openHeight(m_host.bottomHandleTop()); };
-    if (m_host.listCaption() == BarLayout::closedCaption()) {
-        m_host.setWindowHeightKeepingPlace(openHeight());
-        m_host.setWindowHeightKeepingPlace(closedHeight());
-        m_host.setListCaption(BarLayout::closedCaption());
-    } else {
-        m_host.setWindowHeightKeepingPlace(closedHeight());
-        m_host.setWindowHeightKeepingPlace(openHeight());
-        m_host.setListCaption(BarLayout::openCaption());
-    }
-}
-
-// The edits stay applied when the file cannot be written; the next save writes them.
-void Form2::saveSettingsFile() {
-    QString error;
-    if (!m_host.saveSettingsFile(&error))
-        MessageBox::show(SettingsFile::saveFailedMessage(error), MessageBox::Icon::Critical);
+    return edits;
 }
 
 void Form2::Command1_Click() {
@@ -82,8 +59,7 @@ void Form2::Command1_Click() {
 }
 
 void Form2::Command5_Click() {
-    if (ApplyEdits())
-        m_host.resetScrollOffset();
+    applyEdits(SettingsDialogHost::Confirm::Apply);
 }
 
 void Form2::Command2_Click() {

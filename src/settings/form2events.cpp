@@ -25,9 +25,10 @@ constexpr int DesignerScroll = 200;
 } // namespace
 
 void Form2::showWithAppliedValues() {
-    const Settings &applied = m_host.settings();
-    Picture1[0]->setColour(m_host.tickerTextColour());
-    Picture1[1]->setColour(m_host.barColour());
+    const AppliedValues values = m_host.appliedValues();
+    const Settings &applied = values.settings;
+    Picture1[0]->setColour(values.tickerTextColour);
+    Picture1[1]->setColour(values.barColour);
     Combo1->setEditText(applied.Time);
     Check1->setChecked(DialogValues::isChecked(applied.TimeFlag, DesignerChecked));
     Check2->setChecked(DialogValues::isChecked(applied.NodesOpen, DesignerChecked));
@@ -91,7 +92,7 @@ void Form2::Command3_Click(int index) {
 // The picker always starts from the applied font, even after a font was chosen in this
 // opening; cancelling keeps the pending font.
 void Form2::Command4_Click() {
-    const QFont preset = DialogValues::fontPreset(m_host.settings().Font);
+    const QFont preset = DialogValues::fontPreset(m_host.appliedValues().settings.Font);
     if (const auto chosen = Pickers::pickFont(preset))
         PendingFont = TickerFont::format(*chosen);
 }

@@ -49,8 +49,8 @@ QString tickerCaption(const QString &category, const QString &title) {
     return QStringLiteral("【 ") + category + QStringLiteral("】") + title;
 }
 
-void Timer1_Timer(TickerFields f, const Settings &settings, const HeadlineTree &tree,
-                  TickerBar &bar, const QDateTime &now) {
+void advanceTicker(TickerFields f, const Settings &settings, const HeadlineTree &tree,
+                   TickerBar &bar, const QDateTime &now) {
     if (refreshIsDue(f, settings, now)) {
         bar.refresh();
         return;
@@ -68,7 +68,7 @@ void Timer1_Timer(TickerFields f, const Settings &settings, const HeadlineTree &
         endPass(f, bar);
 }
 
-void TreeView1_NodeClick(const TreeNode *node, qint16 &NewsNo) {
+void showClickedHeadline(const TreeNode *node, qint16 &NewsNo) {
     if (!HeadlineTree::isHeadline(node))
         return;
     if (const auto number = Convert::toInt16(QString(node->Key).remove(u'#')))

@@ -19,11 +19,11 @@ struct TickerFields {
 
 // One tick of Timer1: either the periodic refresh, or one step of the current headline through
 // the bar, moving on to the next headline once the text has left it.
-void Timer1_Timer(TickerFields fields, const Settings &settings, const HeadlineTree &tree,
-                  TickerBar &bar, const QDateTime &now);
+void advanceTicker(TickerFields fields, const Settings &settings, const HeadlineTree &tree,
+                   TickerBar &bar, const QDateTime &now);
 
 // A click on a headline node makes it the one shown from the next tick on.
-void TreeView1_NodeClick(const TreeNode *node, qint16 &NewsNo);
+void showClickedHeadline(const TreeNode *node, qint16 &NewsNo);
 
 // The number of whole-minute boundaries of the clock from one time to the other; negative when
 // `to` is earlier.

@@ -1,3 +1,4 @@
+#include "../support/form1probe.h"
 #include "../support/temporaryprogramfolder.h"
 #include "barlayout.h"
 #include "contextmenu.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void pressesThatDoNotDrag();
 
 private:
+    Form1Probe probe() const { return Form1Probe(*m_form); }
     void press(const Press &p);
 
     std::unique_ptr<TemporaryProgramFolder> m_folder;
@@ -65,7 +67,7 @@ void TestBarMouse::init() {
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    m_form->m_menu->setExecHook([this](QMenu *) { m_during = m_form->m_menu->openItemStates(); });
+    probe().menu->setExecHook([this](QMenu *) { m_during = probe().menu->openItemStates(); });
     // A small tree to select in.
     HeadlineTree *tree = m_form->tree();
     tree->add(QString(), QStringLiteral("Root"), QStringLiteral("一覧"), NodeImage::Yahoo);
@@ -90,13 +92,13 @@ void TestBarMouse::press(const Press &p) {
         QTest::mousePress(m_form.get(), p.button, {}, QPoint(100, 2));
         break;
     case EntryPoint::Label:
-        QTest::mousePress(m_form->Label1, p.button);
+        QTest::mousePress(probe().Label1, p.button);
         break;
     case EntryPoint::DropDown:
-        QTest::mousePress(m_form->Command1, p.button);
+        QTest::mousePress(probe().Command1, p.button);
         break;
     case EntryPoint::Tree:
-        QTest::mousePress(m_form->TreeView1->viewport(), p.button, {}, QPoint(5, 200));
+        QTest::mousePress(probe().TreeView1->viewport(), p.button, {}, QPoint(5, 200));
         break;
     case EntryPoint::Tray:
         m_form->Picture3_MouseMove(p.button == Qt::RightButton ? 516 : 513);
@@ -147,25 +149,26 @@ void TestBarMouse::popups() {
     for (const Press &p : presses)
         press(p);
     QCOMPARE(shown(m_during), during);
-    QCOMPARE(shown(m_form->m_menu->openItemStates()), afterwards);
+    QCOMPARE(shown(probe().menu->openItemStates()), afterwards);
 }
 
 void TestBarMouse::dropDown() {
     Form1 &f = *m_form;
+    Form1Probe p(f);
     const int barPixels = f.height();
-    const int openHeight = Twips::toPixelsY(Twips::fromPixelsY(f.Picture2->y()) + 100);
-    QTest::mousePress(f.Command1, Qt::RightButton);
-    QCOMPARE(f.Command1->text(), QStringLiteral("▼"));
+    const int openHeight = Twips::toPixelsY(Twips::fromPixelsY(p.Picture2->y()) + 100);
+    QTest::mousePress(p.Command1, Qt::RightButton);
+    QCOMPARE(p.Command1->text(), QStringLiteral("▼"));
     QCOMPARE(f.height(), barPixels);
 
-    QTest::mousePress(f.Command1, Qt::LeftButton);
-    QCOMPARE(f.Command1->text(), QStringLiteral("▲"));
+    QTest::mousePress(p.Command1, Qt::LeftButton);
+    QCOMPARE(p.Command1->text(), QStringLiteral("▲"));
     QCOMPARE(f.height(), openHeight);
-    QCOMPARE(QApplication::focusWidget(), f.TreeView1);
+    QCOMPARE(QApplication::focusWidget(), p.TreeView1);
 
-    QTest::mousePress(f.Command1, Qt::LeftButton);
-    QCOMPARE(f.Command1->text(), QStringLiteral("▼"));
-    QCOMPARE(f.height(), Twips::toPixelsY(Twips::fromPixelsY(f.Label1->height()) + 30));
+    QTest::mousePress(p.Command1, Qt::LeftButton);
+    QCOMPARE(p.Command1->text(), QStringLiteral("▼"));
+    QCOMPARE(f.height(), Twips::toPixelsY(Twips::fromPixelsY(p.Label1->height()) + 30));
 }
 
 void TestBarMouse::handleExtent_data() {
@@ -193,50 +196,53 @@ void TestBarMouse::handleExtent() {
 
 void TestBarMouse::rightHandle() {
     Form1 &f = *m_form;
+    Form1Probe p(f);
     f.move(100, 50);
-    QTest::mousePress(f.Picture1, Qt::LeftButton);
+    QTest::mousePress(p.Picture1, Qt::LeftButton);
     QCursor::setPos(f.x() + 400, 60);
     QMouseEvent drag(QEvent::MouseMove, QPointF(1, 1), QPointF(f.x() + 400, 60), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(f.Picture1, &drag);
+    QApplication::sendEvent(p.Picture1, &drag);
     QCOMPARE(f.width(), 400);
-    QCOMPARE(f.Picture1->x(), Twips::toPixelsX(Twips::fromPixelsX(400) - 100));
-    QCOMPARE(f.Picture2->width(), 400);
-    QCOMPARE(f.TreeView1->width(), 400);
+    QCOMPARE(p.Picture1->x(), Twips::toPixelsX(Twips::fromPixelsX(400) - 100));
+    QCOMPARE(p.Picture2->width(), 400);
+    QCOMPARE(p.TreeView1->width(), 400);
 
     // Too narrow: ignored, the last accepted width stays.
     QCursor::setPos(f.x() + 5, 60);
-    QApplication::sendEvent(f.Picture1, &drag);
+    QApplication::sendEvent(p.Picture1, &drag);
     QCOMPARE(f.width(), 400);
 
     // The right button alone never resizes.
     QCursor::setPos(f.x() + 300, 60);
     QMouseEvent right(QEvent::MouseMove, QPointF(1, 1), QPointF(f.x() + 300, 60), Qt::NoButton,
                       Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(f.Picture1, &right);
+    QApplication::sendEvent(p.Picture1, &right);
     QCOMPARE(f.width(), 400);
 }
 
 void TestBarMouse::bottomHandle() {
     Form1 &f = *m_form;
+    Form1Probe p(f);
     f.move(100, 50);
-    QTest::mousePress(f.Command1, Qt::LeftButton); // open the list
+    QTest::mousePress(p.Command1, Qt::LeftButton); // open the list
     QCursor::setPos(200, f.y() + 250);
     QMouseEvent drag(QEvent::MouseMove, QPointF(1, 1), QPointF(200, f.y() + 250), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(f.Picture2, &drag);
+    QApplication::sendEvent(p.Picture2, &drag);
     QCOMPARE(f.height(), 250);
-    const double label = Twips::fromPixelsY(f.Label1->height());
-    QCOMPARE(f.TreeView1->height(), Twips::toPixelsY(Twips::fromPixelsY(250) - (label + 130)));
-    QCOMPARE(f.Picture2->y(), Twips::toPixelsY(Twips::fromPixelsY(250) - 100));
+    const double label = Twips::fromPixelsY(p.Label1->height());
+    QCOMPARE(p.TreeView1->height(), Twips::toPixelsY(Twips::fromPixelsY(250) - (label + 130)));
+    QCOMPARE(p.Picture2->y(), Twips::toPixelsY(Twips::fromPixelsY(250) - 100));
     // The tree ends where the handle begins.
-    QCOMPARE(f.TreeView1->y() + f.TreeView1->height(), f.Picture2->y());
+    QCOMPARE(p.TreeView1->y() + p.TreeView1->height(), p.Picture2->y());
 }
 
 void TestBarMouse::pressesThatDoNotDrag() {
     Form1 &f = *m_form;
+    Form1Probe p(f);
     f.move(100, 50);
-    for (QWidget *w : {static_cast<QWidget *>(f.Command1), f.Picture1, f.Picture2}) {
+    for (QWidget *w : {static_cast<QWidget *>(p.Command1), p.Picture1, p.Picture2}) {
         QTest::mousePress(w, Qt::LeftButton, {}, QPoint(1, 1));
         QTest::mouseMove(w, QPoint(30, 20));
         QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(30, 20));

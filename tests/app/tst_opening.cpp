@@ -1,3 +1,4 @@
+#include "../support/form1probe.h"
 #include "../support/scriptedserver.h"
 #include "../support/temporaryprogramfolder.h"
 #include "form1.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void fetchLeavesTheTickerWhereItWas();
 
 private:
+    Form1Probe probe() const { return Form1Probe(*m_form); }
     void startWithPage();
     QString datPath(const char *category) const {
         return ProgramFolder::filePath(QString::fromUtf8(category) + QStringLiteral(".dat"));
@@ -81,21 +83,19 @@ void TestOpening::init() {
 
 void TestOpening::cleanup() {
     m_form.reset();
-    UrlOpener::setOpener({});
-    m_folder.reset();
-    TextCodec::setEncoding(TextCodec::Encoding::System);
+    m_folder.reset(); // and every stand-in with it
 }
 
 void TestOpening::startWithPage() {
     m_form = std::make_unique<Form1>(m_server->url(QString()));
     QVERIFY(m_form->Load());
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->Timer1->isRunning(), 5000);
-    QCOMPARE(m_form->NewsCount, qint16(5));
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
+    QCOMPARE(probe().NewsCount, qint16(5));
 }
 
 void TestOpening::tickerHeadlineOpens() {
     startWithPage();
-    m_form->NewsNo = 2;
+    probe().NewsNo = 2;
     m_form->Label1_DblClick();
     QCOMPARE(m_opened, QStringList{m_server->url(QStringLiteral("/fc/dom/2"))});
     QVERIFY(HeadlineTree::isRead(headline(2)));
@@ -111,7 +111,7 @@ void TestOpening::earlierTitlesAreDropped() {
     old.close();
     startWithPage();
     QVERIFY(HeadlineTree::isRead(headline(2)));
-    m_form->NewsNo = 1;
+    probe().NewsNo = 1;
     m_form->Label1_DblClick();
     // Headline order, not the order of opening; titles no longer on the page are gone.
     QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "夏祭り", "台風"}));
@@ -119,15 +119,15 @@ void TestOpening::earlierTitlesAreDropped() {
 
 void TestOpening::oneTitleTwice() {
     startWithPage();
-    m_form->NewsNo = 3;
+    probe().NewsNo = 3;
     m_form->Label1_DblClick();
     QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "夏祭り"}));
     QVERIFY(!HeadlineTree::isRead(headline(1)));
 
     m_form->mnNewsGet_Click(); // the next fetch marks both from the one line
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->Timer1->isRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
     QVERIFY(HeadlineTree::isRead(headline(1)) && HeadlineTree::isRead(headline(3)));
-    m_form->NewsNo = 2;
+    probe().NewsNo = 2;
     m_form->Label1_DblClick();
     QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "夏祭り", "台風", "夏祭り"}));
 }
@@ -150,7 +150,7 @@ void TestOpening::treeOpensOnlyHeadlines() {
 
 void TestOpening::categoryWithoutFile() {
     startWithPage();
-    m_form->NewsNo = 5;
+    probe().NewsNo = 5;
     m_form->Label1_DblClick();
     QCOMPARE(m_opened.size(), 1);
     QVERIFY(HeadlineTree::isRead(headline(5)));
@@ -162,7 +162,7 @@ void TestOpening::categoryWithoutFile() {
 void TestOpening::browserThatCannotStart() {
     startWithPage();
     m_browserWorks = false;
-    m_form->NewsNo = 4;
+    probe().NewsNo = 4;
     m_form->Label1_DblClick();
     QCOMPARE(m_folder->messages.size(), 1);
     QVERIFY(m_folder->messages[0].text.contains(m_server->url(QStringLiteral("/fc/int/4"))));
@@ -181,14 +181,14 @@ void TestOpening::nothingToOpen() {
 
 void TestOpening::fetchLeavesTheTickerWhereItWas() {
     startWithPage();
-    m_form->NewsNo = 40; // more than the page has
-    m_form->ScrollOffset = 300;
+    probe().NewsNo = 40; // more than the page has
+    probe().ScrollOffset = 300;
     m_form->mnNewsGet_Click();
-    QVERIFY(!m_form->Timer1->isRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->Timer1->isRunning(), 5000);
-    QCOMPARE(m_form->NewsNo, qint16(40));
-    QCOMPARE(m_form->ScrollOffset, 300);
-    QCOMPARE(m_form->NewsCount, qint16(5));
+    QVERIFY(!probe().Timer1->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
+    QCOMPARE(probe().NewsNo, qint16(40));
+    QCOMPARE(probe().ScrollOffset, 300);
+    QCOMPARE(probe().NewsCount, qint16(5));
 }
 
 QTEST_MAIN(TestOpening)

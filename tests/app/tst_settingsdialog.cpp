@@ -1,3 +1,4 @@
+#include "../support/form1probe.h"
 #include "../support/temporaryprogramfolder.h"
 #include "contextmenu.h"
 #include "form1.h"
@@ -14,9 +15,28 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
+
+namespace {
+
+// The heights a window takes, in the order it takes them.
+class ResizeLog : public QObject {
+public:
+    explicit ResizeLog(QWidget &window) { window.installEventFilter(this); }
+    QList<int> heights;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Resize)
+            heights << static_cast<QResizeEvent *>(event)->size().height();
+        return false;
+    }
+};
+
+} // namespace
 
 // The settings dialog and the about box on the real bar window.
 class TestSettingsDialog : public QObject {
@@ -26,6 +46,8 @@ private Q_SLOTS:
     void cleanup();
     void okKeepsTheListState_data();
     void okKeepsTheListState();
+    void relayoutPassesThroughTheOtherHeight_data();
+    void relayoutPassesThroughTheOtherHeight();
     void largerFontGrowsTheBar();
     void boldFontIsSavedAndAppliedAtTheNextStart();
     void okAfterAFailedLoadRestartsTheTicker();
@@ -33,6 +55,7 @@ private Q_SLOTS:
     void oneAboutBox();
 
 private:
+    Form1Probe probe() const { return Form1Probe(*m_form); }
     Form2 &openDialog();
     QString settingsLine(const QString &key) const;
 
@@ -49,12 +72,11 @@ void TestSettingsDialog::init() {
 
 void TestSettingsDialog::cleanup() {
     m_form.reset();
-    Pickers::setFontAnswer({});
-    m_folder.reset();
+    m_folder.reset(); // and every stand-in with it
 }
 
 Form2 &TestSettingsDialog::openDialog() {
-    m_form->m_menu->mnConfig->trigger();
+    probe().menu->mnConfig->trigger();
     return *m_form->settingsDialog();
 }
 
@@ -78,21 +100,57 @@ void TestSettingsDialog::okKeepsTheListState_data() {
 void TestSettingsDialog::okKeepsTheListState() {
     QFETCH(bool, open);
     Form1 &f = *m_form;
+    Form1Probe p(f);
     if (open)
         f.Command1_MouseDown(Qt::LeftButton);
-    f.TreeView1->resize(f.TreeView1->width(), 200); // the bottom handle is not under it now
+    p.TreeView1->resize(p.TreeView1->width(), 200); // the bottom handle is not under it now
     openDialog().Command1_Click();
-    const double handleTop = Twips::fromPixelsY(f.TreeView1->y() + f.TreeView1->height());
-    QCOMPARE(f.Picture2->y(), Twips::toPixelsY(handleTop));
-    const double expected = open ? handleTop + 100 : Twips::fromPixelsY(f.Label1->height()) + 30;
+    const double handleTop = Twips::fromPixelsY(p.TreeView1->y() + p.TreeView1->height());
+    QCOMPARE(p.Picture2->y(), Twips::toPixelsY(handleTop));
+    const double expected = open ? handleTop + 100 : Twips::fromPixelsY(p.Label1->height()) + 30;
     QCOMPARE(f.height(), Twips::toPixelsY(expected));
-    QCOMPARE(f.Command1->text(), open ? QStringLiteral("▲") : QStringLiteral("▼"));
+    QCOMPARE(p.Command1->text(), open ? QStringLiteral("▲") : QStringLiteral("▼"));
     QVERIFY(!f.settingsDialog()->isVisible());
+}
+
+void TestSettingsDialog::relayoutPassesThroughTheOtherHeight_data() {
+    QTest::addColumn<bool>("open");
+    QTest::newRow("list open") << true;
+    QTest::newRow("list closed") << false;
+}
+
+// The window's height is laid out again by way of the other list state's height, each computed
+// from the new font at that moment; the list state stays as it was.
+void TestSettingsDialog::relayoutPassesThroughTheOtherHeight() {
+    QFETCH(bool, open);
+    Form1 &f = *m_form;
+    Form1Probe p(f);
+    if (open)
+        f.Command1_MouseDown(Qt::LeftButton);
+    Pickers::setFontAnswer([](const QFont &) {
+        QFont font(QStringLiteral("IPAGothic"));
+        font.setPointSizeF(20);
+        return std::optional<QFont>(font);
+    });
+    Form2 &dialog = openDialog();
+    dialog.Command4_Click();
+    ResizeLog heights(f);
+
+    QVERIFY(dialog.ApplyEdits());
+
+    const int closed = Twips::toPixelsY(Twips::fromPixelsY(p.Label1->height()) + 30);
+    const int opened = Twips::toPixelsY(Twips::fromPixelsY(p.Picture2->y()) + 100);
+    QCOMPARE(p.Picture2->y(), p.TreeView1->y() + p.TreeView1->height());
+    const QList<int> expected = open ? QList<int>{closed, opened} : QList<int>{opened, closed};
+    QCOMPARE(heights.heights, expected);
+    QCOMPARE(p.Command1->text(), open ? QStringLiteral("▲") : QStringLiteral("▼"));
+    QCOMPARE(settingsLine(QStringLiteral("Font")), QStringLiteral("Font=IPAGothic,20,False,False"));
 }
 
 void TestSettingsDialog::largerFontGrowsTheBar() {
     Form1 &f = *m_form;
-    const int before = f.Label1->height();
+    Form1Probe p(f);
+    const int before = p.Label1->height();
     Pickers::setFontAnswer([](const QFont &) {
         QFont font(QStringLiteral("IPAGothic"));
         font.setPointSizeF(24);
@@ -101,14 +159,14 @@ void TestSettingsDialog::largerFontGrowsTheBar() {
     Form2 &dialog = openDialog();
     dialog.Command4_Click();
     dialog.Command1_Click();
-    QVERIFY(f.Label1->height() > before);
-    const int bar = Twips::toPixelsY(f.BarHeight);
-    QCOMPARE(f.BarHeight, float(Twips::fromPixelsY(f.Label1->height()) + 30));
-    QCOMPARE(f.Command1->height(), bar);
-    QCOMPARE(f.Command1->width(), bar);
-    QCOMPARE(f.Picture1->height(), bar);
-    QCOMPARE(f.TreeView1->y(), bar);
-    QCOMPARE(f.Picture2->y(), f.TreeView1->y() + f.TreeView1->height());
+    QVERIFY(p.Label1->height() > before);
+    const int bar = Twips::toPixelsY(p.BarHeight);
+    QCOMPARE(p.BarHeight, float(Twips::fromPixelsY(p.Label1->height()) + 30));
+    QCOMPARE(p.Command1->height(), bar);
+    QCOMPARE(p.Command1->width(), bar);
+    QCOMPARE(p.Picture1->height(), bar);
+    QCOMPARE(p.TreeView1->y(), bar);
+    QCOMPARE(p.Picture2->y(), p.TreeView1->y() + p.TreeView1->height());
 }
 
 void TestSettingsDialog::boldFontIsSavedAndAppliedAtTheNextStart() {
@@ -126,41 +184,43 @@ void TestSettingsDialog::boldFontIsSavedAndAppliedAtTheNextStart() {
     m_form.reset(); // the next start
     Form1 next(QStringLiteral("http://127.0.0.1:9"));
     QVERIFY(next.Load());
-    QVERIFY(next.Label1->font().bold());
-    QVERIFY(!next.Label1->font().italic());
-    QCOMPARE(next.Label1->font().pointSizeF(), 12.0);
+    QVERIFY(Form1Probe(next).Label1->font().bold());
+    QVERIFY(!Form1Probe(next).Label1->font().italic());
+    QCOMPARE(Form1Probe(next).Label1->font().pointSizeF(), 12.0);
 }
 
 void TestSettingsDialog::okAfterAFailedLoadRestartsTheTicker() {
     Form1 &f = *m_form;
-    QTRY_COMPARE_WITH_TIMEOUT(f.Label1->text(), QStringLiteral("エラー"), 5000);
-    QVERIFY(!f.Timer1->isRunning());
+    Form1Probe p(f);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Label1->text(), QStringLiteral("エラー"), 5000);
+    QVERIFY(!p.Timer1->isRunning());
     Form2 &dialog = openDialog();
     dialog.HScroll1->setValue(120);
     dialog.Command1_Click();
-    QVERIFY(f.Timer1->isRunning());
-    QCOMPARE(f.Timer1->interval(), 120);
+    QVERIFY(p.Timer1->isRunning());
+    QCOMPARE(p.Timer1->interval(), 120);
 }
 
 void TestSettingsDialog::applyRestartsTheHeadlineOkDoesNot() {
     Form1 &f = *m_form;
+    Form1Probe p(f);
     Form2 &dialog = openDialog();
-    f.ScrollOffset = 900;
+    p.ScrollOffset = 900;
     dialog.Command1_Click(); // OK
-    QCOMPARE(f.ScrollOffset, 900);
+    QCOMPARE(p.ScrollOffset, 900);
     openDialog();
     dialog.Combo1->setEditText(QStringLiteral("45"));
     dialog.Command5_Click(); // Apply
-    QCOMPARE(f.ScrollOffset, 0);
+    QCOMPARE(p.ScrollOffset, 0);
     QVERIFY(dialog.isVisible());
     QCOMPARE(settingsLine(QStringLiteral("Time")), QStringLiteral("Time=45"));
 }
 
 void TestSettingsDialog::oneAboutBox() {
-    m_form->m_menu->mnVersion->trigger();
+    probe().menu->mnVersion->trigger();
     Form3 *first = m_form->aboutBox()->window();
     QVERIFY(first && first->isVisible());
-    m_form->m_menu->mnVersion->trigger();
+    probe().menu->mnVersion->trigger();
     QCOMPARE(m_form->aboutBox()->window(), first);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),

@@ -1,3 +1,4 @@
+#include "../support/form1probe.h"
 #include "../support/temporaryprogramfolder.h"
 #include "contextmenu.h"
 #include "form1.h"
@@ -80,24 +81,25 @@ std::unique_ptr<Form1> TestStartup::startForm() {
 void TestStartup::withoutSettingsFile() {
     auto form = startForm();
     QCOMPARE(twipsX(form->width()), 4035.0);
-    QCOMPARE(form->Label1->text(), QStringLiteral("ニュース取得中"));
-    const QFont font = form->Label1->font();
+    QCOMPARE(Form1Probe(*form).Label1->text(), QStringLiteral("ニュース取得中"));
+    const QFont font = Form1Probe(*form).Label1->font();
     QCOMPARE(font.family(), QStringLiteral("ＭＳ ゴシック"));
     QCOMPARE(font.pointSizeF(), 11.0);
     QVERIFY(!font.bold() && !font.italic());
-    QCOMPARE(form->BarHeight, float(Twips::fromPixelsY(form->Label1->height()) + 30));
-    QCOMPARE(form->Command1->height(), Twips::toPixelsY(form->BarHeight));
-    QCOMPARE(form->Command1->width(), form->Command1->height());
-    QCOMPARE(form->Picture1->height(), Twips::toPixelsY(form->BarHeight));
-    QCOMPARE(form->TreeView1->y(), Twips::toPixelsY(form->BarHeight));
-    const double centre = twipsX(form->width()) / 2 - twipsX(form->Label1->width()) / 2;
-    QCOMPARE(form->Label1->x(), Twips::toPixelsX(centre));
-    QVERIFY(form->m_menu->mnNormal->isChecked());
-    QVERIFY(!form->m_menu->mnTop->isChecked());
+    QCOMPARE(Form1Probe(*form).BarHeight,
+             float(Twips::fromPixelsY(Form1Probe(*form).Label1->height()) + 30));
+    QCOMPARE(Form1Probe(*form).Command1->height(), Twips::toPixelsY(Form1Probe(*form).BarHeight));
+    QCOMPARE(Form1Probe(*form).Command1->width(), Form1Probe(*form).Command1->height());
+    QCOMPARE(Form1Probe(*form).Picture1->height(), Twips::toPixelsY(Form1Probe(*form).BarHeight));
+    QCOMPARE(Form1Probe(*form).TreeView1->y(), Twips::toPixelsY(Form1Probe(*form).BarHeight));
+    const double centre = twipsX(form->width()) / 2 - twipsX(Form1Probe(*form).Label1->width()) / 2;
+    QCOMPARE(Form1Probe(*form).Label1->x(), Twips::toPixelsX(centre));
+    QVERIFY(Form1Probe(*form).menu->mnNormal->isChecked());
+    QVERIFY(!Form1Probe(*form).menu->mnTop->isChecked());
     QVERIFY(!ZOrder::isTopmost(form.get()));
-    QCOMPARE(form->NewsNo, qint16(1));
-    QVERIFY(form->WindowShown);
-    QCOMPARE(form->Timer1->interval(), 0);
+    QCOMPARE(Form1Probe(*form).NewsNo, qint16(1));
+    QVERIFY(Form1Probe(*form).WindowShown);
+    QCOMPARE(Form1Probe(*form).Timer1->interval(), 0);
     QVERIFY(form->tray()->isShown());
     QVERIFY(!QFile::exists(settingsPath()));
 }
@@ -136,17 +138,18 @@ void TestStartup::withSettingsFile() {
 
     writeSettings(content);
     auto form = startForm();
-    QCOMPARE(form->m_menu->mnTop->isChecked(), top);
-    QCOMPARE(form->m_menu->mnNormal->isChecked(), !top);
+    QCOMPARE(Form1Probe(*form).menu->mnTop->isChecked(), top);
+    QCOMPARE(Form1Probe(*form).menu->mnNormal->isChecked(), !top);
     QCOMPARE(ZOrder::isTopmost(form.get()), top);
     QVERIFY(form->isVisible());
-    const QFont f = form->Label1->font();
+    const QFont f = Form1Probe(*form).Label1->font();
     QCOMPARE(QStringList({f.family(), QString::number(f.pointSizeF()), f.bold() ? "True" : "False",
                           f.italic() ? "True" : "False"})
                  .join(u','),
              font);
-    QCOMPARE(form->BarHeight, float(Twips::fromPixelsY(form->Label1->height()) + 30));
-    QCOMPARE(form->Command1->text(), caption);
+    QCOMPARE(Form1Probe(*form).BarHeight,
+             float(Twips::fromPixelsY(Form1Probe(*form).Label1->height()) + 30));
+    QCOMPARE(Form1Probe(*form).Command1->text(), caption);
 }
 
 void TestStartup::secondInstanceIsRefused() {
@@ -162,7 +165,7 @@ void TestStartup::secondInstanceIsRefused() {
     QCOMPARE(m_folder->messages[0].icon, MessageBox::Icon::None);
     QVERIFY(!second.isVisible());
     QVERIFY(!second.tray()->isShown());
-    QVERIFY(!second.m_menu->mnTop->isChecked()); // the settings were not read
+    QVERIFY(!Form1Probe(second).menu->mnTop->isChecked()); // the settings were not read
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden), before);
 }
 
@@ -184,7 +187,7 @@ void TestStartup::trayButtons() {
     for (int message : messages)
         form->Picture3_MouseMove(float(message));
     QCOMPARE(form->isVisible(), visible);
-    QCOMPARE(form->WindowShown, visible);
+    QCOMPARE(Form1Probe(*form).WindowShown, visible);
 }
 
 void TestStartup::trayModeKeepsTheMark() {
@@ -192,22 +195,22 @@ void TestStartup::trayModeKeepsTheMark() {
     form->mnTop_Click();
     form->mnTaskTray_Click();
     QVERIFY(!form->isVisible());
-    QVERIFY(!form->WindowShown);
-    QVERIFY(!form->m_menu->mnTaskTray->isChecked());
+    QVERIFY(!Form1Probe(*form).WindowShown);
+    QVERIFY(!Form1Probe(*form).menu->mnTaskTray->isChecked());
     form->Picture3_MouseMove(513);
     QVERIFY(form->isVisible());
-    QVERIFY(form->m_menu->mnTop->isChecked());
+    QVERIFY(Form1Probe(*form).menu->mnTop->isChecked());
     QVERIFY(ZOrder::isTopmost(form.get()));
 }
 
 void TestStartup::navigationError() {
     auto form = startForm();
-    form->Label1->hide();
-    Q_EMIT form->WebBrowser1->NavigateError();
-    QCOMPARE(form->Label1->text(), QStringLiteral("エラー"));
-    QVERIFY(form->Label1->isVisible());
-    const double centre = twipsX(form->width()) / 2 - twipsX(form->Label1->width()) / 2;
-    QCOMPARE(form->Label1->x(), Twips::toPixelsX(centre));
+    Form1Probe(*form).Label1->hide();
+    Q_EMIT Form1Probe(*form).WebBrowser1->NavigateError();
+    QCOMPARE(Form1Probe(*form).Label1->text(), QStringLiteral("エラー"));
+    QVERIFY(Form1Probe(*form).Label1->isVisible());
+    const double centre = twipsX(form->width()) / 2 - twipsX(Form1Probe(*form).Label1->width()) / 2;
+    QCOMPARE(Form1Probe(*form).Label1->x(), Twips::toPixelsX(centre));
     QCOMPARE(m_folder->messages.size(), 1);
     QCOMPARE(
         m_folder->messages[0].text,
@@ -217,12 +220,12 @@ void TestStartup::navigationError() {
 
 void TestStartup::refreshStopsTheTicker() {
     auto form = startForm();
-    form->Timer1->setInterval(200);
-    form->Label1->setText(QStringLiteral("【 国内】見出し"));
+    Form1Probe(*form).Timer1->setInterval(200);
+    Form1Probe(*form).Label1->setText(QStringLiteral("【 国内】見出し"));
     form->mnNewsGet_Click();
-    QCOMPARE(form->Timer1->interval(), 0);
-    QVERIFY(!form->Timer1->isRunning());
-    QCOMPARE(form->Label1->text(), QStringLiteral("ニュース取得中"));
+    QCOMPARE(Form1Probe(*form).Timer1->interval(), 0);
+    QVERIFY(!Form1Probe(*form).Timer1->isRunning());
+    QCOMPARE(Form1Probe(*form).Label1->text(), QStringLiteral("ニュース取得中"));
 }
 
 void TestStartup::exitSavesAndRemovesTheIcon() {

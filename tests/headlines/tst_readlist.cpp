@@ -1,3 +1,4 @@
+#include "../support/seams.h"
 #include "../support/unprivileged.h"
 #include "programfolder.h"
 #include "readlist.h"
@@ -54,8 +55,7 @@ void TestReadList::init() {
 }
 
 void TestReadList::cleanup() {
-    ProgramFolder::setPath(QString());
-    TextCodec::setEncoding(TextCodec::Encoding::System);
+    resetSeams();
     m_dir.reset();
 }
 

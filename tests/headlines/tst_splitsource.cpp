@@ -1,3 +1,4 @@
+#include "../support/seams.h"
 #include "clock.h"
 #include "headlinetree.h"
 #include "programfolder.h"
@@ -100,10 +101,8 @@ void TestSplitSource::init() {
 }
 
 void TestSplitSource::cleanup() {
-    Clock::setSource({});
+    resetSeams();
     QLocale::setDefault(QLocale::system());
-    ProgramFolder::setPath(QString());
-    TextCodec::setEncoding(TextCodec::Encoding::System);
     m_dir.reset();
 }
 

@@ -1,3 +1,4 @@
+#include "../support/seams.h"
 #include "colours.h"
 #include "colourswatch.h"
 #include "conversions.h"
@@ -22,7 +23,8 @@
 #include <QTest>
 
 #include <memory>
-#include <vector>
+
+Q_DECLARE_METATYPE(SettingsDialogHost::Confirm)
 
 namespace {
 
@@ -31,96 +33,24 @@ struct Message {
     MessageBox::Icon icon;
 };
 
-// The bar window as the dialog sees it. Its geometry follows the window's rules in plain
-// arithmetic: the label is 20 twips per point of the ticker font plus 5 (225 for the default
-// 11 points), the list starts at label height + 30 once the bar is laid out. Every change is
-// logged in order, with the settings record as it stood at that moment.
+// The bar window as the dialog sees it: it takes every confirmed edit and writes the settings
+// file, or fails to with saveError.
 class FakeHost : public SettingsDialogHost {
 public:
-    Settings applied;
-    qint32 textColour = 0xFFFFFF;
-    qint32 backColour = 0xC00000;
-    int interval = 0; // stopped, as after a failed load
-    float label = 225;
-    float top = 240;
-    float list = 4695;
-    float handle = 4920;
-    float window = 225;
-    QString caption = QStringLiteral("▼");
-    int scrollOffset = 1234;
+    AppliedValues applied;
     QString settingsPath;
     QString saveError; // non-empty: the save fails with this reason
+    QList<std::pair<AppliedValues, Confirm>> confirmed;
 
-    QStringList calls;
-    std::vector<Settings> settingsAtCall;
-
-    Settings &settings() override { return applied; }
-    qint32 tickerTextColour() const override { return textColour; }
-    qint32 barColour() const override { return backColour; }
-    void setTickerTextColour(qint32 bgr) override {
-        record(QStringLiteral("text-colour ") + QString::number(bgr));
-        textColour = bgr;
-    }
-    void setBarColour(qint32 bgr) override {
-        record(QStringLiteral("bar-colour ") + QString::number(bgr));
-        backColour = bgr;
-    }
-    void setTimerInterval(int ms) override {
-        record(QStringLiteral("interval ") + QString::number(ms));
-        interval = ms;
-    }
-    void ApplyTickerFont() override {
-        record(QStringLiteral("font"));
-        const auto font = TickerFont::parse(applied.Font);
-        label = float(font ? font->pointSizeF() : 11) * 20 + 5;
-    }
-    void LayOutBar() override {
-        record(QStringLiteral("layout"));
-        top = label + 30;
-    }
-    float labelHeight() const override { return label; }
-    float listTop() const override { return top; }
-    float listHeight() const override { return list; }
-    float bottomHandleTop() const override { return handle; }
-    void setBottomHandleTop(float twips) override {
-        record(QStringLiteral("handle-top ") + Convert::formatSingle(twips));
-        handle = twips;
-    }
-    void setWindowHeightKeepingPlace(float twips) override {
-        record(QStringLiteral("height ") + Convert::formatSingle(twips));
-        window = twips;
-    }
-    QString listCaption() const override { return caption; }
-    void setListCaption(const QString &text) override {
-        record(QStringLiteral("caption ") + text);
-        caption = text;
-    }
-    bool saveSettingsFile(QString *error) override {
-        record(QStringLiteral("save"));
+    AppliedValues appliedValues() const override { return applied; }
+    bool applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) override {
+        confirmed.append({edits, confirm});
+        applied = edits;
         if (!saveError.isEmpty()) {
             *error = saveError;
             return false;
         }
-        return FileSave(settingsPath, applied, WindowState(), error);
-    }
-    void resetScrollOffset() override {
-        record(QStringLiteral("reset-offset"));
-        scrollOffset = 0;
-    }
-
-    // The settings record as it stood when the first call beginning with prefix was made.
-    Settings settingsWhen(const QString &prefix) const {
-        for (qsizetype i = 0; i < calls.size(); ++i) {
-            if (calls[i].startsWith(prefix))
-                return settingsAtCall[size_t(i)];
-        }
-        return Settings();
-    }
-
-private:
-    void record(const QString &call) {
-        calls << call;
-        settingsAtCall.push_back(applied);
+        return FileSave(settingsPath, applied.settings, WindowState(), error);
     }
 };
 
@@ -153,9 +83,7 @@ private Q_SLOTS:
     void acceptedInterval();
     void okAndApply_data();
     void okAndApply();
-    void applyOrder();
-    void listHeights_data();
-    void listHeights();
+    void editsHandedOver();
     void colourPickers_data();
     void colourPickers();
     void fontPickerStartsFromAppliedFont();
@@ -193,9 +121,7 @@ void TestForm2::cleanup() {
     m_dialog.reset();
     m_host.reset();
     m_dir.reset();
-    MessageBox::setHandler({});
-    Pickers::setColorAnswer({});
-    Pickers::setFontAnswer({});
+    resetSeams();
 }
 
 QString TestForm2::savedFile() const {
@@ -253,14 +179,14 @@ void TestForm2::opening() {
     QFETCH(QString, nodesOpen);
     QFETCH(QString, speed);
     QFETCH(QString, width);
-    m_host->applied.TimeFlag = timeFlag;
-    m_host->applied.NodesOpen = nodesOpen;
-    m_host->applied.ScrollSpeed = speed;
-    m_host->applied.ScrollWidth = width;
-    m_host->applied.Time = QStringLiteral("45");
-    m_host->applied.Font = QStringLiteral("IPAGothic,14,True,False");
-    m_host->textColour = 0x0000FF;
-    m_host->backColour = 0x123456;
+    m_host->applied.settings.TimeFlag = timeFlag;
+    m_host->applied.settings.NodesOpen = nodesOpen;
+    m_host->applied.settings.ScrollSpeed = speed;
+    m_host->applied.settings.ScrollWidth = width;
+    m_host->applied.settings.Time = QStringLiteral("45");
+    m_host->applied.settings.Font = QStringLiteral("IPAGothic,14,True,False");
+    m_host->applied.tickerTextColour = 0x0000FF;
+    m_host->applied.barColour = 0x123456;
 
     m_dialog->showWithAppliedValues();
 
@@ -281,11 +207,11 @@ void TestForm2::opening() {
     QCOMPARE(m_dialog->HScroll2->value(), widthValue);
     QCOMPARE(m_dialog->Label9->text(), QString::number(widthValue));
     QCOMPARE(m_dialog->PendingFont, QStringLiteral("IPAGothic,14,True,False"));
-    QVERIFY(m_host->calls.isEmpty());
+    QVERIFY(m_host->confirmed.isEmpty());
 }
 
 void TestForm2::refreshCheckBoxGatesInterval() {
-    m_host->applied.TimeFlag = QStringLiteral("0");
+    m_host->applied.settings.TimeFlag = QStringLiteral("0");
     m_dialog->showWithAppliedValues();
     QVERIFY(!m_dialog->Combo1->isEnabled());
     QVERIFY(!m_dialog->Label5->isEnabled());
@@ -325,7 +251,7 @@ void TestForm2::droppedEditsAndKeptTab_data() {
 
 void TestForm2::droppedEditsAndKeptTab() {
     QFETCH(bool, closeBox);
-    const Settings before = m_host->applied;
+    const AppliedValues before = m_host->applied;
     m_dialog->showWithAppliedValues();
 
     m_dialog->TabStrip1->setCurrentIndex(1);
@@ -348,7 +274,7 @@ void TestForm2::droppedEditsAndKeptTab() {
     else
         m_dialog->Command2->click();
     QVERIFY(!m_dialog->isVisible());
-    QVERIFY(m_host->calls.isEmpty());
+    QVERIFY(m_host->confirmed.isEmpty());
     QCOMPARE(m_host->applied, before);
     QVERIFY(!QFile::exists(m_host->settingsPath));
 
@@ -387,7 +313,7 @@ void TestForm2::refusedInterval_data() {
 void TestForm2::refusedInterval() {
     QFETCH(QString, text);
     QFETCH(QString, button);
-    const Settings before = m_host->applied;
+    const AppliedValues before = m_host->applied;
     m_dialog->showWithAppliedValues();
     Pickers::setColorAnswer([] { return QColor(1, 2, 3); });
     m_dialog->Command3[0]->click();
@@ -400,10 +326,9 @@ void TestForm2::refusedInterval() {
     QCOMPARE(m_messages[0].text, QStringLiteral("ニュース取得間隔には数値のみを入力してください"));
     QCOMPARE(m_messages[0].icon, MessageBox::Icon::Critical);
     QVERIFY(m_dialog->isVisible());
-    QVERIFY(m_host->calls.isEmpty());
+    QVERIFY(m_host->confirmed.isEmpty());
     QCOMPARE(m_host->applied, before);
-    QCOMPARE(m_host->textColour, 0xFFFFFF);
-    QCOMPARE(m_host->scrollOffset, 1234);
+    QCOMPARE(m_host->applied.tickerTextColour, 0xFFFFFF);
     QVERIFY(!QFile::exists(m_host->settingsPath));
     // The edits stay for the user to correct.
     QCOMPARE(m_dialog->Combo1->currentText(), text);
@@ -426,7 +351,7 @@ void TestForm2::acceptedInterval() {
 
     QVERIFY(m_messages.isEmpty());
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(m_host->applied.Time, text);
+    QCOMPARE(m_host->applied.settings.Time, text);
     QVERIFY2(savedFile().contains(QStringLiteral("\r\nTime=") + text + QStringLiteral("\r\n")),
              qPrintable(savedFile()));
 }
@@ -434,9 +359,11 @@ void TestForm2::acceptedInterval() {
 void TestForm2::okAndApply_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("staysOpen");
-    QTest::addColumn<int>("offset");
-    QTest::newRow("OK hides, the headline scrolls on") << "OK" << false << 1234;
-    QTest::newRow("Apply stays, the headline restarts") << "Apply" << true << 0;
+    QTest::addColumn<SettingsDialogHost::Confirm>("confirm");
+    QTest::newRow("OK hides, the headline scrolls on")
+        << "OK" << false << SettingsDialogHost::Confirm::Ok;
+    QTest::newRow("Apply stays, the headline restarts")
+        << "Apply" << true << SettingsDialogHost::Confirm::Apply;
 }
 
 void TestForm2::okAndApply() {
@@ -446,16 +373,14 @@ void TestForm2::okAndApply() {
     this->button(button)->click();
 
     QFETCH(bool, staysOpen);
-    QFETCH(int, offset);
     QCOMPARE(m_dialog->isVisible(), staysOpen);
-    QCOMPARE(m_host->scrollOffset, offset);
-    // A ticker stopped by a failed load runs again at the set speed.
-    QCOMPARE(m_host->interval, 350);
-    QVERIFY(m_host->calls.contains(QStringLiteral("save")));
+    QCOMPARE(m_host->confirmed.size(), 1);
+    QTEST(m_host->confirmed[0].second, "confirm");
+    QCOMPARE(m_host->applied.settings.ScrollSpeed, QStringLiteral("350"));
     QVERIFY(savedFile().contains(QStringLiteral("\r\nScrollSpeed=350\r\n")));
 }
 
-void TestForm2::applyOrder() {
+void TestForm2::editsHandedOver() {
     m_dialog->showWithAppliedValues();
     Pickers::setColorAnswer([] { return QColor(255, 0, 0); });
     m_dialog->Command3[0]->click();
@@ -472,80 +397,19 @@ void TestForm2::applyOrder() {
 
     QVERIFY(m_dialog->ApplyEdits());
 
-    // Label 12 × 20 + 5 = 245, bar 275; the handle under the list at 275 + 4695.
-    const QStringList expected{
-        "text-colour 255", "bar-colour 16711680", "interval 350", "font",      "layout",
-        "handle-top 4970", "height 5070",         "height 275",   "caption ▼", "save"};
-    QCOMPARE(m_host->calls, expected);
-
-    Settings edited;
-    edited.Time = QStringLiteral("45");
-    edited.TimeFlag = QStringLiteral("0");
-    edited.NodesOpen = QStringLiteral("0");
-    edited.ScrollSpeed = QStringLiteral("350");
-    edited.ScrollWidth = QStringLiteral("40");
-    Settings beforeFont = edited;
-    beforeFont.Font = defaultFont;
-    edited.Font = QStringLiteral("ＭＳ ゴシック,12,True,False");
-    QCOMPARE(m_host->settingsWhen(QStringLiteral("bar-colour")), Settings());
-    QCOMPARE(m_host->settingsWhen(QStringLiteral("interval")), beforeFont);
-    QCOMPARE(m_host->settingsWhen(QStringLiteral("font")), edited);
-    QCOMPARE(m_host->applied, edited);
-
-    // A bold, upright font is written with "True" and "False", the rest as set.
-    const QString file = savedFile();
-    for (const QString &line :
-         {QStringLiteral("TimeFlag=0"), QStringLiteral("Time=45"), QStringLiteral("NodesOpen=0"),
-          QStringLiteral("ScrollSpeed=350"), QStringLiteral("ScrollWidth=40")})
-        QVERIFY2(file.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")),
-                 qPrintable(line));
-    QVERIFY(file.endsWith(QStringLiteral("\r\nFont=ＭＳ ゴシック,12,True,False\r\n")));
-}
-
-void TestForm2::listHeights_data() {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("pendingFont");
-    QTest::addColumn<QStringList>("moves");
-    QTest::addColumn<QString>("finalCaption");
-
-    // Default font: label 225, bar and list top 255, handle 255 + 4695 = 4950.
-    QTest::newRow("closed") << "▼" << defaultFont
-                            << QStringList{"handle-top 4950", "height 5050", "height 255"} << "▼";
-    QTest::newRow("open") << "▲" << defaultFont
-                          << QStringList{"handle-top 4950", "height 255", "height 5050"} << "▲";
-    // 20 points: label 405, list top 435, handle 5130.
-    QTest::newRow("closed, larger font")
-        << "▼"
-        << "ＭＳ ゴシック,20,False,False"
-        << QStringList{"handle-top 5130", "height 5230", "height 435"} << "▼";
-    QTest::newRow("open, larger font")
-        << "▲"
-        << "ＭＳ ゴシック,20,False,False"
-        << QStringList{"handle-top 5130", "height 435", "height 5230"} << "▲";
-    QTest::newRow("any other caption counts as open")
-        << "?" << defaultFont << QStringList{"handle-top 4950", "height 255", "height 5050"} << "▲";
-}
-
-void TestForm2::listHeights() {
-    QFETCH(QString, caption);
-    QFETCH(QString, pendingFont);
-    m_host->caption = caption;
-    m_dialog->showWithAppliedValues();
-    m_dialog->PendingFont = pendingFont;
-
-    m_dialog->Command1->click();
-
-    QFETCH(QStringList, moves);
-    QFETCH(QString, finalCaption);
-    const qsizetype first = m_host->calls.indexOf(moves.first());
-    QVERIFY(first >= 0);
-    QCOMPARE(m_host->calls.mid(first, 4),
-             moves + QStringList{QStringLiteral("caption ") + finalCaption});
-    QCOMPARE(m_host->caption, finalCaption);
-    QCOMPARE(m_host->handle, m_host->top + m_host->list);
-    const float expectedHeight =
-        finalCaption == QStringLiteral("▼") ? m_host->label + 30 : m_host->handle + 100;
-    QCOMPARE(m_host->window, expectedHeight);
+    AppliedValues edited;
+    edited.tickerTextColour = 0x0000FF;
+    edited.barColour = 0xFF0000;
+    edited.settings.Time = QStringLiteral("45");
+    edited.settings.TimeFlag = QStringLiteral("0");
+    edited.settings.NodesOpen = QStringLiteral("0");
+    edited.settings.ScrollSpeed = QStringLiteral("350");
+    edited.settings.ScrollWidth = QStringLiteral("40");
+    edited.settings.Font = QStringLiteral("ＭＳ ゴシック,12,True,False");
+    QCOMPARE(m_host->confirmed.size(), 1);
+    QCOMPARE(m_host->confirmed[0].first, edited);
+    // A bold, upright font is written with "True" and "False".
+    QVERIFY(savedFile().endsWith(QStringLiteral("\r\nFont=ＭＳ ゴシック,12,True,False\r\n")));
 }
 
 void TestForm2::colourPickers_data() {
@@ -583,16 +447,16 @@ void TestForm2::colourPickers() {
     QCOMPARE(m_dialog->Picture1[index]->palette().color(QPalette::Window),
              Colours::toQColor(m_dialog->Picture1[index]->colour()));
     // Nothing reaches the window before OK or Apply.
-    QCOMPARE(m_host->textColour, 0xFFFFFF);
-    QCOMPARE(m_host->backColour, 0xC00000);
+    QCOMPARE(m_host->applied.tickerTextColour, 0xFFFFFF);
+    QCOMPARE(m_host->applied.barColour, 0xC00000);
 
     m_dialog->Command5->click();
-    QCOMPARE(m_host->textColour, text);
-    QCOMPARE(m_host->backColour, back);
+    QCOMPARE(m_host->applied.tickerTextColour, text);
+    QCOMPARE(m_host->applied.barColour, back);
 }
 
 void TestForm2::fontPickerStartsFromAppliedFont() {
-    m_host->applied.Font = QStringLiteral("IPAGothic,11.25,False,True");
+    m_host->applied.settings.Font = QStringLiteral("IPAGothic,11.25,False,True");
     m_dialog->showWithAppliedValues();
     QList<QFont> presets;
     std::optional<QFont> answer = font(QStringLiteral("ＭＳ ゴシック"), 12, true, false);
@@ -617,7 +481,7 @@ void TestForm2::fontPickerStartsFromAppliedFont() {
 
     // The cancelled second pick leaves the first choice to be applied.
     m_dialog->Command1->click();
-    QCOMPARE(m_host->applied.Font, QStringLiteral("ＭＳ ゴシック,12,True,False"));
+    QCOMPARE(m_host->applied.settings.Font, QStringLiteral("ＭＳ ゴシック,12,True,False"));
 }
 
 void TestForm2::fontPreset_data() {
@@ -643,7 +507,7 @@ void TestForm2::fontPreset_data() {
 
 void TestForm2::fontPreset() {
     QFETCH(QString, applied);
-    m_host->applied.Font = applied;
+    m_host->applied.settings.Font = applied;
     m_dialog->showWithAppliedValues();
     std::optional<QFont> preset;
     Pickers::setFontAnswer([&](const QFont &f) {
@@ -673,8 +537,8 @@ void TestForm2::failedSaveIsReported() {
              QStringLiteral("設定ファイルを保存できませんでした。\r\nディスクがいっぱいです"));
     QCOMPARE(m_messages[0].icon, MessageBox::Icon::Critical);
     // The edits are in force all the same; the next save writes them.
-    QCOMPARE(m_host->applied.ScrollWidth, QStringLiteral("30"));
-    QCOMPARE(m_host->calls.last(), QStringLiteral("save"));
+    QCOMPARE(m_host->applied.settings.ScrollWidth, QStringLiteral("30"));
+    QCOMPARE(m_host->confirmed.size(), 1);
     QVERIFY(!m_dialog->isVisible());
 }
 
@@ -682,7 +546,7 @@ void TestForm2::keys() {
     m_dialog->showWithAppliedValues();
     QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
     QVERIFY(m_dialog->isVisible());
-    QVERIFY(m_host->calls.isEmpty());
+    QVERIFY(m_host->confirmed.isEmpty());
 
     // Enter in the interval box presses the default button; the typed text is taken as it
     // stands, not completed from the list ("150") nor added to it.
@@ -692,7 +556,7 @@ void TestForm2::keys() {
     QTest::keyClicks(m_dialog->Combo1->lineEdit(), QStringLiteral("15"));
     QTest::keyClick(m_dialog->Combo1->lineEdit(), Qt::Key_Return);
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(m_host->applied.Time, QStringLiteral("15"));
+    QCOMPARE(m_host->applied.settings.Time, QStringLiteral("15"));
     QCOMPARE(m_dialog->Combo1->count(), 10);
 }
 

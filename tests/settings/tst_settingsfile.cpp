@@ -1,3 +1,4 @@
+#include "../support/seams.h"
 #include "../support/unprivileged.h"
 #include "recordingtarget.h"
 #include "settingsfile.h"
@@ -56,7 +57,7 @@ class TestSettingsFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { TextCodec::setEncoding(TextCodec::Encoding::Cp932); }
-    void cleanup() { TextCodec::setEncoding(TextCodec::Encoding::System); }
+    void cleanup() { resetSeams(); }
     void read_data();
     void read();
     void readMissingFile();

@@ -2,12 +2,13 @@
 
 #include "messagebox.h"
 #include "programfolder.h"
+#include "seams.h"
 
 #include <QList>
 #include <QTemporaryDir>
 
 // A fresh program folder for one test, with the program's message boxes recorded instead of
-// shown. Both are put back when it goes.
+// shown. Every stand-in is put back when it goes.
 class TemporaryProgramFolder {
 public:
     struct Message {
@@ -21,10 +22,7 @@ public:
             messages.append({text, icon});
         });
     }
-    ~TemporaryProgramFolder() {
-        MessageBox::setHandler({});
-        ProgramFolder::setPath({});
-    }
+    ~TemporaryProgramFolder() { resetSeams(); }
     TemporaryProgramFolder(const TemporaryProgramFolder &) = delete;
     TemporaryProgramFolder &operator=(const TemporaryProgramFolder &) = delete;
 

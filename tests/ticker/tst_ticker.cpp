@@ -41,7 +41,7 @@ struct Ticking {
         fill(tree, headlines);
         newsCount = qint16(headlines);
     }
-    void tick() { Timer1_Timer({newsNo, newsCount, offset, lastFetch}, settings, tree, bar, now); }
+    void tick() { advanceTicker({newsNo, newsCount, offset, lastFetch}, settings, tree, bar, now); }
 };
 
 } // namespace
@@ -213,10 +213,10 @@ void TestTicker::nodeClick() {
     Ticking t(8);
     t.newsNo = 3;
     t.offset = 400;
-    TreeView1_NodeClick(t.tree.node(QStringLiteral("国内")), t.newsNo);
-    TreeView1_NodeClick(t.tree.node(QStringLiteral("Root")), t.newsNo);
+    showClickedHeadline(t.tree.node(QStringLiteral("国内")), t.newsNo);
+    showClickedHeadline(t.tree.node(QStringLiteral("Root")), t.newsNo);
     QCOMPARE(t.newsNo, qint16(3));
-    TreeView1_NodeClick(t.tree.node(QStringLiteral("#7")), t.newsNo);
+    showClickedHeadline(t.tree.node(QStringLiteral("#7")), t.newsNo);
     QCOMPARE(t.newsNo, qint16(7));
     t.tick();
     QCOMPARE(t.bar.caption, QStringLiteral("【 国内】t7"));
@@ -248,7 +248,7 @@ void TestTicker::noHeadlines() {
     qint32 offset = 0;
     const QDateTime never;
     FakeBar bar;
-    Timer1_Timer({no, count, offset, never}, Settings(), empty, bar, at("10:00:00"));
+    advanceTicker({no, count, offset, never}, Settings(), empty, bar, at("10:00:00"));
     QVERIFY(bar.caption.isEmpty());
 }
 

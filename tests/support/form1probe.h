@@ -1,0 +1,42 @@
+#pragma once
+
+#include "form1.h"
+
+// The tests' view of the bar window: its controls and state fields, read and set as the
+// window's own code does.
+class Form1Probe {
+public:
+    explicit Form1Probe(Form1 &form)
+        : Label1(form.Label1)
+        , Command1(form.Command1)
+        , Picture1(form.Picture1)
+        , Picture2(form.Picture2)
+        , TreeView1(form.TreeView1)
+        , Timer1(form.Timer1)
+        , WebBrowser1(form.WebBrowser1)
+        , menu(form.m_menu)
+        , settings(form.m_settings)
+        , NewsNo(form.NewsNo)
+        , NewsCount(form.NewsCount)
+        , LastFetch(form.LastFetch)
+        , WindowShown(form.WindowShown)
+        , BarHeight(form.BarHeight)
+        , ScrollOffset(form.ScrollOffset) {}
+
+    TickerLabel *const Label1;
+    QPushButton *const Command1;
+    QWidget *const Picture1;
+    QWidget *const Picture2;
+    HeadlineTreeView *const TreeView1;
+    IntervalTimer *const Timer1;
+    PageLoader *const WebBrowser1;
+    ContextMenu *const menu;
+
+    Settings &settings;
+    qint16 &NewsNo;
+    qint16 &NewsCount;
+    QDateTime &LastFetch;
+    bool &WindowShown;
+    float &BarHeight;
+    qint32 &ScrollOffset;
+};
