@@ -1,10 +1,12 @@
 #pragma once
 
+#include "clock.h"
 #include "settings.h"
 #include "settingsdialoghost.h"
 #include "settingstarget.h"
 #include "singleinstance.h"
 #include "tickerbar.h"
+#include "loadretry.h"
 #include "windowdrag.h"
 
 #include <QDateTime>
@@ -144,7 +146,9 @@ private:
     Settings m_settings;
     qint16 NewsNo = 0;
     qint16 NewsCount = 0;
-    QDateTime LastFetch;
+    // Until the first page arrives the refresh interval counts from the program's start, so a
+    // ticker started by the settings dialog after a failed first load refreshes in due time.
+    QDateTime LastFetch = Clock::now();
     bool WindowShown = false;
     float BarHeight = 0;
     qint32 ScrollOffset = 0;
@@ -157,4 +161,6 @@ private:
     std::unique_ptr<Form2> m_form2; // created by its first opening; no owner window
     std::unique_ptr<AboutBox> m_about;
     bool m_labelShown = false; // the label's visibility as the tick leaves it
+    LoadRetry m_retry;
+    bool m_loadErrorShown = false; // a load-error box is open
 };

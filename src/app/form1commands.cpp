@@ -36,6 +36,7 @@ void Form1::connectEvents() {
     connect(m_menu->mnConfig, &QAction::triggered, this, &Form1::mnConfig_Click);
     connect(m_menu->mnVersion, &QAction::triggered, this, &Form1::mnVersion_Click);
     connect(m_menu->mnEnd, &QAction::triggered, this, &Form1::mnEnd_Click);
+    connect(&m_retry, &LoadRetry::retryDue, this, &Form1::mnNewsGet_Click);
     connectMouse();
 }
 
@@ -92,6 +93,7 @@ void Form1::WebBrowser1_DocumentComplete() {
     NewsCount = result.NewsCount;
     LastFetch = result.LastFetch;
     Timer1->setInterval(result.timerInterval);
+    m_retry.succeeded();
     ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
 }
 
@@ -99,9 +101,15 @@ void Form1::WebBrowser1_NavigateError() {
     setCaption(QStringLiteral("エラー"));
     CentreLabel();
     Label1->setVisible(true);
+    // Retries that fail again keep "エラー" on the bar without a box each time, and a box that
+    // is still open is never joined by a second one.
+    if (!m_retry.failed() || m_loadErrorShown)
+        return;
+    m_loadErrorShown = true;
     MessageBox::show(
         QStringLiteral("データ取得できません\r\nインターネットに繋がっているか確認してください"),
         MessageBox::Icon::Critical);
+    m_loadErrorShown = false;
 }
 
 void Form1::closeEvent(QCloseEvent *event) {

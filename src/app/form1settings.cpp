@@ -25,6 +25,11 @@ bool fitsPosition(double pixels) {
 bool fitsSize(double pixels) {
     return pixels >= 0 && pixels <= PixelLimit;
 }
+// A window of no width or height is never mapped: the bar would vanish with only its tray icon
+// left, so such a size is refused like any other value the window cannot take.
+bool fitsWindowSize(double pixels) {
+    return pixels >= 1 && fitsSize(pixels);
+}
 
 } // namespace
 
@@ -43,7 +48,7 @@ bool Form1::setWindowTop(float twips) {
 }
 
 bool Form1::setWindowWidth(float twips) {
-    if (!fitsSize(twips / Twips::perPixelX()))
+    if (!fitsWindowSize(twips / Twips::perPixelX()))
         return false;
     resize(Twips::toPixelsX(twips), height());
     TreeView1->resize(Twips::toPixelsX(twips), TreeView1->height());
@@ -51,7 +56,7 @@ bool Form1::setWindowWidth(float twips) {
 }
 
 bool Form1::setWindowHeight(float twips) {
-    if (!fitsSize(twips / Twips::perPixelY()))
+    if (!fitsWindowSize(twips / Twips::perPixelY()))
         return false;
     resize(width(), Twips::toPixelsY(twips));
     return true;

@@ -13,12 +13,14 @@
 #include <QAction>
 
 void Form1::Timer1_Timer() {
-    m_labelShown = Label1->isVisible();
+    // The label's own state, not whether it is on screen: while the window is in the tray every
+    // widget counts as invisible, and a label the tick hides must stay hidden when it returns.
+    m_labelShown = !Label1->isHidden();
     advanceTicker({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *m_tree, *this,
                   Clock::now());
     // Nothing paints during the tick, so hiding the label while it changes and showing it again
     // comes down to its visibility at the end; that saves two repaints of the bar a tick.
-    if (Label1->isVisible() != m_labelShown)
+    if (Label1->isHidden() == m_labelShown)
         Label1->setVisible(m_labelShown);
 }
 

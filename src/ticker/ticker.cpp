@@ -15,9 +15,13 @@ qint64 clockMinutes(const QDateTime &t) {
 bool refreshIsDue(const TickerFields &f, const Settings &settings, const QDateTime &now) {
     // An interval below one minute would reload the page on every tick after each fetch.
     const qint16 interval = SettingValues::time(settings);
+    if (!SettingValues::timeFlag(settings) || interval < 1 || !f.LastFetch.isValid())
+        return false;
+    // At least the interval, not exactly it: a machine that slept (or a process that was
+    // stopped) through the due minute still refreshes when it wakes. A clock set back by the
+    // interval or more counts the same way.
     const qint64 minutes = minuteDifference(f.LastFetch, now);
-    return SettingValues::timeFlag(settings) && interval >= 1 &&
-           (minutes < 0 ? -minutes : minutes) == interval;
+    return (minutes < 0 ? -minutes : minutes) >= interval;
 }
 
 // The headline to show, or nullptr when the tree has none. A number the tree lacks (the last

@@ -199,6 +199,17 @@ void TestSettingsDialog::okAfterAFailedLoadRestartsTheTicker() {
     dialog.Command1_Click();
     QVERIFY(p.Timer1->isRunning());
     QCOMPARE(p.Timer1->interval(), 120);
+
+    // With no page fetched yet, the periodic refresh counts from the start.
+    const QDateTime started = p.LastFetch;
+    QVERIFY(started.isValid());
+    Clock::setSource([started] { return started.addSecs(119 * 60 - started.time().second()); });
+    f.Timer1_Timer();
+    QVERIFY(p.Timer1->isRunning());
+    Clock::setSource([started] { return started.addSecs(120 * 60); });
+    f.Timer1_Timer();
+    QVERIFY(!p.Timer1->isRunning());
+    QCOMPARE(p.Label1->text(), QStringLiteral("ニュース取得中"));
 }
 
 void TestSettingsDialog::applyRestartsTheHeadlineOkDoesNot() {

@@ -39,11 +39,14 @@ private Q_SLOTS:
     void withoutSettingsFile();
     void withSettingsFile_data();
     void withSettingsFile();
+    void sizesTheWindowRefuses_data();
+    void sizesTheWindowRefuses();
     void secondInstanceIsRefused();
     void trayButtons_data();
     void trayButtons();
     void trayModeKeepsTheMark();
     void navigationError();
+    void tickInTheTrayHidesTheLabel();
     void refreshStopsTheTicker();
     void exitSavesAndRemovesTheIcon();
     void exitReportsAFailedSave();
@@ -80,26 +83,26 @@ std::unique_ptr<Form1> TestStartup::startForm() {
 
 void TestStartup::withoutSettingsFile() {
     auto form = startForm();
+    Form1Probe p(*form);
     QCOMPARE(twipsX(form->width()), 4035.0);
-    QCOMPARE(Form1Probe(*form).Label1->text(), QStringLiteral("ニュース取得中"));
-    const QFont font = Form1Probe(*form).Label1->font();
+    QCOMPARE(p.Label1->text(), QStringLiteral("ニュース取得中"));
+    const QFont font = p.Label1->font();
     QCOMPARE(font.family(), QStringLiteral("ＭＳ ゴシック"));
     QCOMPARE(font.pointSizeF(), 11.0);
     QVERIFY(!font.bold() && !font.italic());
-    QCOMPARE(Form1Probe(*form).BarHeight,
-             float(Twips::fromPixelsY(Form1Probe(*form).Label1->height()) + 30));
-    QCOMPARE(Form1Probe(*form).Command1->height(), Twips::toPixelsY(Form1Probe(*form).BarHeight));
-    QCOMPARE(Form1Probe(*form).Command1->width(), Form1Probe(*form).Command1->height());
-    QCOMPARE(Form1Probe(*form).Picture1->height(), Twips::toPixelsY(Form1Probe(*form).BarHeight));
-    QCOMPARE(Form1Probe(*form).TreeView1->y(), Twips::toPixelsY(Form1Probe(*form).BarHeight));
-    const double centre = twipsX(form->width()) / 2 - twipsX(Form1Probe(*form).Label1->width()) / 2;
-    QCOMPARE(Form1Probe(*form).Label1->x(), Twips::toPixelsX(centre));
-    QVERIFY(Form1Probe(*form).menu->mnNormal->isChecked());
-    QVERIFY(!Form1Probe(*form).menu->mnTop->isChecked());
+    QCOMPARE(p.BarHeight, float(Twips::fromPixelsY(p.Label1->height()) + 30));
+    QCOMPARE(p.Command1->height(), Twips::toPixelsY(p.BarHeight));
+    QCOMPARE(p.Command1->width(), p.Command1->height());
+    QCOMPARE(p.Picture1->height(), Twips::toPixelsY(p.BarHeight));
+    QCOMPARE(p.TreeView1->y(), Twips::toPixelsY(p.BarHeight));
+    const double centre = twipsX(form->width()) / 2 - twipsX(p.Label1->width()) / 2;
+    QCOMPARE(p.Label1->x(), Twips::toPixelsX(centre));
+    QVERIFY(p.menu->mnNormal->isChecked());
+    QVERIFY(!p.menu->mnTop->isChecked());
     QVERIFY(!ZOrder::isTopmost(form.get()));
-    QCOMPARE(Form1Probe(*form).NewsNo, qint16(1));
-    QVERIFY(Form1Probe(*form).WindowShown);
-    QCOMPARE(Form1Probe(*form).Timer1->interval(), 0);
+    QCOMPARE(p.NewsNo, qint16(1));
+    QVERIFY(p.WindowShown);
+    QCOMPARE(p.Timer1->interval(), 0);
     QVERIFY(form->tray()->isShown());
     QVERIFY(!QFile::exists(settingsPath()));
 }
@@ -138,18 +141,41 @@ void TestStartup::withSettingsFile() {
 
     writeSettings(content);
     auto form = startForm();
-    QCOMPARE(Form1Probe(*form).menu->mnTop->isChecked(), top);
-    QCOMPARE(Form1Probe(*form).menu->mnNormal->isChecked(), !top);
+    Form1Probe p(*form);
+    QCOMPARE(p.menu->mnTop->isChecked(), top);
+    QCOMPARE(p.menu->mnNormal->isChecked(), !top);
     QCOMPARE(ZOrder::isTopmost(form.get()), top);
     QVERIFY(form->isVisible());
-    const QFont f = Form1Probe(*form).Label1->font();
+    const QFont f = p.Label1->font();
     QCOMPARE(QStringList({f.family(), QString::number(f.pointSizeF()), f.bold() ? "True" : "False",
                           f.italic() ? "True" : "False"})
                  .join(u','),
              font);
-    QCOMPARE(Form1Probe(*form).BarHeight,
-             float(Twips::fromPixelsY(Form1Probe(*form).Label1->height()) + 30));
-    QCOMPARE(Form1Probe(*form).Command1->text(), caption);
+    QCOMPARE(p.BarHeight, float(Twips::fromPixelsY(p.Label1->height()) + 30));
+    QCOMPARE(p.Command1->text(), caption);
+}
+
+void TestStartup::sizesTheWindowRefuses_data() {
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<bool>("readOn");
+    QTest::newRow("height 0") << QByteArray("WindowHeight=0") << false;
+    QTest::newRow("negative height") << QByteArray("WindowHeight=-30") << false;
+    QTest::newRow("width 0") << QByteArray("WindowWidth=0") << false;
+    QTest::newRow("less than a pixel") << QByteArray("WindowWidth=5") << false;
+    QTest::newRow("the designer height") << QByteArray("WindowHeight=225") << true;
+    QTest::newRow("one pixel") << QByteArray("WindowWidth=15") << true;
+}
+
+// A size the window cannot show stops the reading, as other refused values do; the line after it
+// (the stay-on-top mode) is then not applied and the window keeps a size it can show.
+void TestStartup::sizesTheWindowRefuses() {
+    QFETCH(QByteArray, size);
+    QFETCH(bool, readOn);
+    writeSettings(size + "\r\nView=Top\r\n");
+    auto form = startForm();
+    QCOMPARE(Form1Probe(*form).menu->mnTop->isChecked(), readOn);
+    QVERIFY(form->width() > 0 && form->height() > 0);
+    QVERIFY(form->isVisible());
 }
 
 void TestStartup::secondInstanceIsRefused() {
@@ -184,33 +210,36 @@ void TestStartup::trayButtons() {
     QFETCH(QList<int>, messages);
     QFETCH(bool, visible);
     auto form = startForm();
+    Form1Probe p(*form);
     for (int message : messages)
         form->Picture3_MouseMove(float(message));
     QCOMPARE(form->isVisible(), visible);
-    QCOMPARE(Form1Probe(*form).WindowShown, visible);
+    QCOMPARE(p.WindowShown, visible);
 }
 
 void TestStartup::trayModeKeepsTheMark() {
     auto form = startForm();
+    Form1Probe p(*form);
     form->mnTop_Click();
     form->mnTaskTray_Click();
     QVERIFY(!form->isVisible());
-    QVERIFY(!Form1Probe(*form).WindowShown);
-    QVERIFY(!Form1Probe(*form).menu->mnTaskTray->isChecked());
+    QVERIFY(!p.WindowShown);
+    QVERIFY(!p.menu->mnTaskTray->isChecked());
     form->Picture3_MouseMove(513);
     QVERIFY(form->isVisible());
-    QVERIFY(Form1Probe(*form).menu->mnTop->isChecked());
+    QVERIFY(p.menu->mnTop->isChecked());
     QVERIFY(ZOrder::isTopmost(form.get()));
 }
 
 void TestStartup::navigationError() {
     auto form = startForm();
-    Form1Probe(*form).Label1->hide();
-    Q_EMIT Form1Probe(*form).WebBrowser1->NavigateError();
-    QCOMPARE(Form1Probe(*form).Label1->text(), QStringLiteral("エラー"));
-    QVERIFY(Form1Probe(*form).Label1->isVisible());
-    const double centre = twipsX(form->width()) / 2 - twipsX(Form1Probe(*form).Label1->width()) / 2;
-    QCOMPARE(Form1Probe(*form).Label1->x(), Twips::toPixelsX(centre));
+    Form1Probe p(*form);
+    p.Label1->hide();
+    Q_EMIT p.WebBrowser1->NavigateError();
+    QCOMPARE(p.Label1->text(), QStringLiteral("エラー"));
+    QVERIFY(p.Label1->isVisible());
+    const double centre = twipsX(form->width()) / 2 - twipsX(p.Label1->width()) / 2;
+    QCOMPARE(p.Label1->x(), Twips::toPixelsX(centre));
     QCOMPARE(m_folder->messages.size(), 1);
     QCOMPARE(
         m_folder->messages[0].text,
@@ -218,14 +247,27 @@ void TestStartup::navigationError() {
     QCOMPARE(m_folder->messages[0].icon, MessageBox::Icon::Critical);
 }
 
+void TestStartup::tickInTheTrayHidesTheLabel() {
+    auto form = startForm();
+    Form1Probe p(*form);
+    Q_EMIT p.WebBrowser1->NavigateError(); // "エラー" shown, no headlines
+    form->mnTaskTray_Click();
+    form->Timer1_Timer();
+    QVERIFY(p.Label1->isHidden());
+    form->Picture3_MouseMove(TrayService::LeftButtonDown);
+    QVERIFY(form->isVisible());
+    QVERIFY(!p.Label1->isVisible()); // no stale caption when the window comes back
+}
+
 void TestStartup::refreshStopsTheTicker() {
     auto form = startForm();
-    Form1Probe(*form).Timer1->setInterval(200);
-    Form1Probe(*form).Label1->setText(QStringLiteral("【 国内】見出し"));
+    Form1Probe p(*form);
+    p.Timer1->setInterval(200);
+    p.Label1->setText(QStringLiteral("【 国内】見出し"));
     form->mnNewsGet_Click();
-    QCOMPARE(Form1Probe(*form).Timer1->interval(), 0);
-    QVERIFY(!Form1Probe(*form).Timer1->isRunning());
-    QCOMPARE(Form1Probe(*form).Label1->text(), QStringLiteral("ニュース取得中"));
+    QCOMPARE(p.Timer1->interval(), 0);
+    QVERIFY(!p.Timer1->isRunning());
+    QCOMPARE(p.Label1->text(), QStringLiteral("ニュース取得中"));
 }
 
 void TestStartup::exitSavesAndRemovesTheIcon() {

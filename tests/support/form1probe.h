@@ -21,7 +21,8 @@ public:
         , LastFetch(form.LastFetch)
         , WindowShown(form.WindowShown)
         , BarHeight(form.BarHeight)
-        , ScrollOffset(form.ScrollOffset) {}
+        , ScrollOffset(form.ScrollOffset)
+        , retry(form.m_retry) {}
 
     TickerLabel *const Label1;
     QPushButton *const Command1;
@@ -39,4 +40,5 @@ public:
     bool &WindowShown;
     float &BarHeight;
     qint32 &ScrollOffset;
+    LoadRetry &retry;
 };

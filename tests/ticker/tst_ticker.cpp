@@ -135,8 +135,11 @@ void TestTicker::refresh_data() {
                                                   << "120" << fetched << at("11:59:59") << false;
     QTest::newRow("at the interval") << "1"
                                      << "120" << fetched << at("12:00:00") << true;
-    QTest::newRow("past the interval") << "1"
-                                       << "120" << fetched << at("12:01:00") << false;
+    QTest::newRow("past the interval: the due minute was slept through")
+        << "1"
+        << "120" << fetched << at("12:01:00") << true;
+    QTest::newRow("a day later") << "1"
+                                 << "120" << fetched << at("10:00:30").addDays(1) << true;
     QTest::newRow("clock set back") << "1"
                                     << "120" << fetched << at("08:00:00") << true;
     QTest::newRow("refresh off") << "0"
@@ -145,9 +148,8 @@ void TestTicker::refresh_data() {
                                             << "1" << at("10:00:59") << at("10:01:00") << true;
     QTest::newRow("same minute") << "1"
                                  << "1" << at("10:00:00") << at("10:00:59") << false;
-    QTest::newRow("before the first fetch")
-        << "1"
-        << "120" << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << at("12:00:00") << false;
+    QTest::newRow("no time recorded") << "1"
+                                      << "120" << QDateTime() << at("12:00:00") << false;
     QTest::newRow("interval 0 never reloads at once") << "1"
                                                       << "0" << fetched << at("10:00:40") << false;
     QTest::newRow("interval text that does not convert counts as 120")
