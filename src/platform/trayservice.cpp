@@ -26,10 +26,15 @@ TrayService::TrayService(const QIcon &icon, const QString &tip, QObject *parent)
     : QObject(parent)
     , m_icon(new QSystemTrayIcon(icon, this)) {
     m_icon->setToolTip(tip);
-    connect(m_icon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                Q_EMIT mouseMessage(messageFor(reason));
-            });
+    // Queued: the handler may pop up the menu, whose exit item removes the icon, and on X11
+    // removing it destroys the very widget whose mouse event reports the click. Handled after
+    // that event has returned, nothing runs on in a destroyed widget.
+    connect(
+        m_icon, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) {
+            Q_EMIT mouseMessage(messageFor(reason));
+        },
+        Qt::QueuedConnection);
 }
 
 TrayService::~TrayService() = default;
