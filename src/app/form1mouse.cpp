@@ -31,13 +31,14 @@ void Form1::connectMouse() {
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    // The event is a mouse event only once its type says so.
     if (watched == Command1 && isPress(event)) {
-        Command1_MouseDown(mouse->button());
+        Command1_MouseDown(static_cast<QMouseEvent *>(event)->button());
         return true;
     }
     if (watched == Picture1 || watched == Picture2) {
-        if (event->type() == QEvent::MouseMove && mouse->buttons() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseMove &&
+            static_cast<QMouseEvent *>(event)->buttons() == Qt::LeftButton) {
             if (watched == Picture1)
                 Picture1_MouseMove();
             else
@@ -67,6 +68,8 @@ void Form1::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void Form1::followDrag(QEvent *event) {
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)
+        return;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (event->type() == QEvent::MouseMove && mouse->buttons() & Qt::LeftButton)
         m_drag.follow(mouse->globalPosition().toPoint());

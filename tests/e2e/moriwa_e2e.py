@@ -496,6 +496,9 @@ class Session:
                "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime_dir, "TMPDIR": self.tmpdir,
                "LANG": "C.UTF-8", "QT_QPA_PLATFORM": "xcb", "FONTCONFIG_FILE": self.fontconfig,
                **(extra_env or {})}
+        # A sanitized build reads its options from these; a report fails the test by its stderr.
+        env.update({k: v for k, v in os.environ.items()
+                    if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS")})
         # No D-Bus session bus is named, so the tray icon goes through XEmbed to trayer.
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         binary = binary or self.binary
