@@ -7,7 +7,10 @@
 
 struct FeedItem {
     QString title; // plain text, folded, never empty
-    QString link;  // an absolute http or https address, or empty when the item has none
+    // An absolute http or https address, or empty when the item has none the program can open.
+    // Such an item is kept: its headline is still news worth scrolling, and the read marks work
+    // by title; the caller only must not try to open an empty link.
+    QString link;
     bool operator==(const FeedItem &) const = default;
 };
 
