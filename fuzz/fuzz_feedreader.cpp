@@ -1,0 +1,53 @@
+// Feeds arbitrary bodies to the feed reader, the feed detection and the OPML reader.
+
+#include "feeddetection.h"
+#include "feedlinks.h"
+#include "feedreader.h"
+#include "feedtext.h"
+#include "fuzzcheck.h"
+#include "opmlsources.h"
+
+#include <QByteArray>
+#include <QUrl>
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isFolded(const QString &text) {
+    return text == FeedText::folded(text);
+}
+
+void checkFeed(const QByteArray &body) {
+    static const QUrl finalUrl(u"http://example.org/feeds/news.xml"_s);
+    const FeedContent content = FeedReader::read(body, {}, {}, finalUrl);
+    fuzzCheck(content.items.size() <= FeedReader::MaxItems, u"too many items"_s);
+    fuzzCheck(isFolded(content.title), u"feed title not plain folded text"_s);
+    for (const FeedItem &item : content.items) {
+        fuzzCheck(!item.title.isEmpty(), u"empty title"_s);
+        fuzzCheck(item.title.size() <= FeedText::MaxTitleLength, u"title too long"_s);
+        fuzzCheck(isFolded(item.title), u"title not folded"_s);
+        fuzzCheck(FeedLinks::isOpenable(item.link), u"link not http or https"_s);
+    }
+    // A document read to its end or refused is a feed only if detection says so.
+    if (!content.items.isEmpty())
+        fuzzCheck(FeedDetection::isFeed(body), u"items from what is no feed"_s);
+}
+
+void checkOpml(const QByteArray &body) {
+    const OpmlList list = OpmlSources::read(body);
+    fuzzCheck(list.sources.size() <= OpmlSources::MaxSources, u"too many sources"_s);
+    const OpmlList again = OpmlSources::read(OpmlSources::write(list.sources));
+    fuzzCheck(again.error.isEmpty() && again.sources == list.sources,
+              u"written list does not read back"_s);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
+    checkFeed(body);
+    checkOpml(body);
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "feedcharset.h"
+
+#include <QByteArrayList>
+#include <QStringDecoder>
+
+namespace FeedCharset {
+namespace {
+
+// The XML declaration must open the document, so its encoding is looked for only there.
+constexpr qsizetype DeclarationScanLength = 512;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A decoder name for a declared charset name; empty when no decoder knows the name.
+// Shift_JIS is read as its Windows superset (CP932), which Japanese publishers actually write.
+// ISO-8859-1 and ASCII are read as windows-1252, as browsers do: feeds that declare Latin-1
+// commonly hold Windows' quotes and dashes in 0x80-0x9F, which Latin-1 would turn into controls.
+QByteArray knownCharset(const QByteArray &declared) {
+    static const QByteArrayList shiftJisNames{"shift_jis", "shift-jis",  "sjis",        "x-sjis",
+                                              "ms_kanji",  "csshiftjis", "windows-31j", "cp932"};
+    static const QByteArrayList latin1Names{"iso-8859-1", "iso8859-1", "latin1",    "l1",
+                                            "us-ascii",   "ascii",     "iso_8859-1"};
+    const QByteArray name = declared.trimmed().toLower();
+    if (shiftJisNames.contains(name))
+        return "windows-31j";
+    if (latin1Names.contains(name) && QStringDecoder("windows-1252").isValid())
+        return "windows-1252";
+    if (name.isEmpty() || !QStringDecoder(name.constData()).isValid())
+        return {};
+    return name;
+}
+
+qsizetype skipSpaces(const QByteArray &text, qsizetype pos) {
+    while (pos < text.size() && isSpace(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// The value after `key` "=" in `text` (lower-cased already), quoted or not; empty when absent.
+QByteArray parameter(const QByteArray &text, const QByteArray &key, qsizetype from = 0) {
+    for (qsizetype pos = text.indexOf(key, from); pos >= 0; pos = text.indexOf(key, pos)) {
+        pos = skipSpaces(text, pos + key.size());
+        if (pos >= text.size() || text[pos] != '=')
+            continue;
+        pos = skipSpaces(text, pos + 1);
+        if (pos >= text.size())
+            return {};
+        const char quote = text[pos];
+        if (quote == '"' || quote == '\'') {
+            const qsizetype end = text.indexOf(quote, pos + 1);
+            return end < 0 ? QByteArray() : text.sliced(pos + 1, end - pos - 1);
+        }
+        qsizetype end = pos;
+        while (end < text.size() && !isSpace(text[end]) && text[end] != ';' && text[end] != '?')
+            ++end;
+        return text.sliced(pos, end - pos);
+    }
+    return {};
+}
+
+QByteArray charsetFromBom(const QByteArray &body) {
+    if (body.startsWith("\xEF\xBB\xBF"))
+        return "UTF-8";
+    if (body.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+        return "UTF-32LE";
+    if (body.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+        return "UTF-32BE";
+    if (body.startsWith("\xFF\xFE"))
+        return "UTF-16LE";
+    if (body.startsWith("\xFE\xFF"))
+        return "UTF-16BE";
+    // "<?" without a mark: UTF-16 is still recognisable by its zero bytes.
+    if (body.startsWith(QByteArrayView("<\0?\0", 4)))
+        return "UTF-16LE";
+    if (body.startsWith(QByteArrayView("\0<\0?", 4)))
+        return "UTF-16BE";
+    return {};
+}
+
+QByteArray charsetFromDeclaration(const QByteArray &body) {
+    const QByteArray head = body.first(qMin(body.size(), DeclarationScanLength)).toLower();
+    if (!head.startsWith("<?xml"))
+        return {};
+    const qsizetype end = head.indexOf("?>");
+    const QByteArray declaration = end < 0 ? head : head.first(end);
+    const QByteArray charset = knownCharset(parameter(declaration, "encoding"));
+    // Bytes that could be read as ASCII to find this name are not UTF-16 or UTF-32.
+    if (charset.startsWith("utf-16") || charset.startsWith("utf-32"))
+        return "UTF-8";
+    return charset;
+}
+
+} // namespace
+
+QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader) {
+    for (const QByteArray &candidate :
+         {knownCharset(parameter(contentTypeHeader.toLower(), "charset")), charsetFromBom(body),
+          charsetFromDeclaration(body)}) {
+        if (!candidate.isEmpty())
+            return candidate;
+    }
+    return "UTF-8";
+}
+
+QString decode(const QByteArray &body, const QByteArray &contentTypeHeader) {
+    QStringDecoder decoder(charsetOf(body, contentTypeHeader).constData());
+    QString text = decoder.decode(body);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace FeedCharset

@@ -1,0 +1,142 @@
+#include "opmlsources.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(FeedSource)
+
+namespace {
+
+QStringList listed(const QList<FeedSource> &sources) {
+    QStringList lines;
+    for (const FeedSource &source : sources)
+        lines.append(source.name + u'|' + source.url);
+    return lines;
+}
+
+} // namespace
+
+class TestOpmlSources : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void read_data();
+    void read();
+    void roundTrip();
+    void writesFlatOpml2();
+    void merge();
+    void cap();
+    void categoryName_data();
+    void categoryName();
+};
+
+void TestOpmlSources::read_data() {
+    QTest::addColumn<QByteArray>("opml");
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<bool>("error");
+
+    QTest::newRow("OPML 2.0, folders flattened in document order")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><opml version=\"2.0\"><head>"
+                      "<title>t</title></head><body><outline text=\"News\"><outline text=\"国内\" "
+                      "title=\"ignored\" type=\"rss\" xmlUrl=\"http://e.org/jp.xml\"/><outline "
+                      "text=\"Deep\"><outline text=\"World\" xmlUrl=\"http://e.org/w.xml\"/>"
+                      "</outline></outline><outline text=\"Tech\" xmlUrl=\"https://e.org/t\"/>"
+                      "</body></opml>")
+        << QStringList{u"国内|http://e.org/jp.xml"_s, u"World|http://e.org/w.xml"_s,
+                       u"Tech|https://e.org/t"_s}
+        << false;
+    QTest::newRow("OPML 1.0: title stands in, names may be empty, other outlines skipped")
+        << QByteArray("<opml version=\"1.0\"><body><outline title=\"Only title\" "
+                      "xmlurl=\" http://e.org/a \"/><outline xmlUrl=\"http://e.org/b\"/><outline "
+                      "text=\"A link\" type=\"link\" url=\"http://e.org/c\"/><outline text=\"\" "
+                      "xmlUrl=\"\"/></body></opml>")
+        << QStringList{u"Only title|http://e.org/a"_s, u"|http://e.org/b"_s} << false;
+    QTest::newRow("names are plain, folded text")
+        << QByteArray("<opml><body><outline text=\" Caf&eacute; &amp;\n news \" "
+                      "xmlUrl=\"http://e.org/?a=1&amp;b=2\"/></body></opml>")
+        << QStringList{u"Café & news|http://e.org/?a=1&b=2"_s} << false;
+    QTest::newRow("broken off: earlier sources kept")
+        << QByteArray("<opml><body><outline text=\"A\" xmlUrl=\"http://e.org/a\"/><outline "
+                      "text=\"B\" xmlUrl=\"http://e.org/b\"")
+        << QStringList{u"A|http://e.org/a"_s} << true;
+    QTest::newRow("billion laughs refused")
+        << QByteArray("<!DOCTYPE opml [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;"
+                      "&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><opml><body><outline "
+                      "text=\"&c;\" xmlUrl=\"http://e.org/a\"/></body></opml>")
+        << QStringList() << true;
+    QTest::newRow("external entity refused")
+        << QByteArray("<!DOCTYPE opml [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><opml><body>"
+                      "<outline text=\"&x;\" xmlUrl=\"http://e.org/a\"/></body></opml>")
+        << QStringList() << true;
+    QTest::newRow("not OPML") << QByteArray("<rss><outline xmlUrl=\"http://e.org/a\"/></rss>")
+                              << QStringList() << true;
+}
+
+void TestOpmlSources::read() {
+    QFETCH(QByteArray, opml);
+    QFETCH(bool, error);
+    const OpmlList list = OpmlSources::read(opml);
+    QTEST(listed(list.sources), "sources");
+    QCOMPARE(!list.error.isEmpty(), error);
+}
+
+void TestOpmlSources::roundTrip() {
+    const QList<FeedSource> sources{
+        {u"国内 & \"quotes\" <tags> 'x'"_s, u"http://e.org/a?x=1&y=<2>"_s},
+        {QString(), u"https://e.org/b"_s},
+        {u"Café\U0001F600"_s, u"http://例え.jp/feed"_s},
+    };
+    const OpmlList back = OpmlSources::read(OpmlSources::write(sources));
+    QCOMPARE(back.error, QString());
+    QCOMPARE(back.sources, sources);
+}
+
+void TestOpmlSources::writesFlatOpml2() {
+    const QByteArray opml = OpmlSources::write({{u"a\u0001b"_s, u"http://e.org/a"_s}});
+    QVERIFY(opml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    QVERIFY(opml.contains("<opml version=\"2.0\">"));
+    QVERIFY(opml.contains(
+        "<outline text=\"ab\" title=\"ab\" type=\"rss\" xmlUrl=\"http://e.org/a\"/>"));
+}
+
+void TestOpmlSources::merge() {
+    const QList<FeedSource> current{{u"A"_s, u"http://e.org/a"_s}, {u"B"_s, u"http://e.org/b"_s}};
+    const QList<FeedSource> imported{{u"A again"_s, u"HTTP://E.org/a"_s},
+                                     {u"C"_s, u"http://e.org/c"_s},
+                                     {u"C twice"_s, u"http://e.org/c"_s},
+                                     {u"B"_s, u"http://e.org/b "_s}};
+    QCOMPARE(listed(OpmlSources::merged(current, imported)),
+             (QStringList{u"A|http://e.org/a"_s, u"B|http://e.org/b"_s, u"C|http://e.org/c"_s}));
+}
+
+void TestOpmlSources::cap() {
+    QList<FeedSource> many;
+    for (int i = 0; i < OpmlSources::MaxSources + 5; ++i)
+        many.append({QString::number(i), u"http://e.org/%1"_s.arg(i)});
+    const OpmlList list = OpmlSources::read(OpmlSources::write(many));
+    QCOMPARE(list.sources.size(), OpmlSources::MaxSources);
+    QCOMPARE(list.sources.back(), many[OpmlSources::MaxSources - 1]);
+    QVERIFY(!list.error.isEmpty());
+}
+
+void TestOpmlSources::categoryName_data() {
+    QTest::addColumn<FeedSource>("source");
+    QTest::addColumn<QString>("feedTitle");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("own name") << FeedSource{u"Mine"_s, u"http://e.org/a"_s} << u"Feed"_s
+                              << u"Mine"_s;
+    QTest::newRow("the feed's title")
+        << FeedSource{QString(), u"http://e.org/a"_s} << u"Feed"_s << u"Feed"_s;
+    QTest::newRow("the host") << FeedSource{QString(), u"https://News.Example.org:8080/a"_s}
+                              << QString() << u"news.example.org"_s;
+}
+
+void TestOpmlSources::categoryName() {
+    QFETCH(FeedSource, source);
+    QFETCH(QString, feedTitle);
+    QTEST(OpmlSources::categoryName(source, feedTitle), "name");
+}
+
+QTEST_APPLESS_MAIN(TestOpmlSources)
+#include "tst_opmlsources.moc"
