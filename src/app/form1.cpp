@@ -98,6 +98,7 @@ bool Form1::Load() {
     setCaption(fetchingCaption());
     CentreLabel();
     LayOutBar();
+    fitListToBar();
     NewsNo = 1;
     WindowShown = true;
     WebBrowser1->Navigate2(m_baseUrl);
@@ -118,6 +119,22 @@ void Form1::LayOutBar() {
     Command1->setGeometry(Command1->x(), Command1->y(), Twips::toPixelsX(BarHeight), bar);
     Picture1->resize(Picture1->width(), bar);
     TreeView1->move(TreeView1->x(), bar);
+}
+
+// The designer places (and a file saved with another font) leave the bottom handle off the
+// list's bottom edge and the closed window lower than the drop-down button. The window takes the
+// layout that confirming the settings would give it, so that confirming them unchanged later
+// moves nothing; a closed window saved taller than the bar stays as tall.
+void Form1::fitListToBar() {
+    placeBottomHandleUnderList();
+    if (Command1->text() == BarLayout::closedCaption())
+        setWindowHeight(qMax(float(Twips::fromPixelsY(height())), BarHeight));
+    else
+        setWindowHeight(float(BarLayout::openHeight(Twips::fromPixelsY(Picture2->y()))));
+}
+
+void Form1::placeBottomHandleUnderList() {
+    setScrollTop(float(Twips::fromPixelsY(TreeView1->y() + TreeView1->height())));
 }
 
 void Form1::CentreLabel() {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "clock.h"
+#include "loadretry.h"
 #include "settings.h"
 #include "settingsdialoghost.h"
 #include "settingstarget.h"
 #include "singleinstance.h"
 #include "tickerbar.h"
-#include "loadretry.h"
 #include "windowdrag.h"
 
 #include <QDateTime>
@@ -123,6 +123,8 @@ private:
     void connectMouse();
     void followDrag(QEvent *event);
     void toggleList();
+    void fitListToBar();
+    void placeBottomHandleUnderList();
     static QString fetchingCaption();
     void WebBrowser1_DocumentComplete();
     void WebBrowser1_NavigateError();

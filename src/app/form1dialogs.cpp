@@ -40,8 +40,7 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     Timer1->setInterval(SettingValues::scrollSpeed(m_settings));
     ApplyTickerFont();
     LayOutBar();
-    // LayOutBar may have moved the list; the bottom handle follows its bottom edge.
-    setScrollTop(float(Twips::fromPixelsY(TreeView1->y() + TreeView1->height())));
+    placeBottomHandleUnderList(); // LayOutBar may have moved the list
     layOutListHeight();
     const bool saved = saveSettings(error);
     if (confirm == Confirm::Apply)

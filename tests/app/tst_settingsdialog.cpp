@@ -50,6 +50,8 @@ private Q_SLOTS:
     void relayoutPassesThroughTheOtherHeight();
     void largerFontGrowsTheBar();
     void boldFontIsSavedAndAppliedAtTheNextStart();
+    void confirmingNothingChangesNothing_data();
+    void confirmingNothingChangesNothing();
     void okAfterAFailedLoadRestartsTheTicker();
     void applyRestartsTheHeadlineOkDoesNot();
     void oneAboutBox();
@@ -187,6 +189,45 @@ void TestSettingsDialog::boldFontIsSavedAndAppliedAtTheNextStart() {
     QVERIFY(Form1Probe(next).Label1->font().bold());
     QVERIFY(!Form1Probe(next).Label1->font().italic());
     QCOMPARE(Form1Probe(next).Label1->font().pointSizeF(), 12.0);
+}
+
+void TestSettingsDialog::confirmingNothingChangesNothing_data() {
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("button");
+    for (const bool open : {false, true}) {
+        for (const char *button : {"OK", "Apply"})
+            QTest::addRow("list %s, %s", open ? "open" : "closed", button)
+                << open << QString::fromLatin1(button);
+    }
+}
+
+// From the first start on, the closed bar shows the whole drop-down button, and confirming the
+// dialog without a change keeps the window and the settings file exactly as they were.
+void TestSettingsDialog::confirmingNothingChangesNothing() {
+    QFETCH(bool, open);
+    QFETCH(QString, button);
+    QVERIFY(probe().Command1->geometry().bottom() < m_form->height()); // not clipped
+    if (open)
+        m_form->Command1_MouseDown(Qt::LeftButton);
+    m_form->mnEnd_Click(); // writes the file this start reads
+    QFile file(ProgramFolder::settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    m_form = std::make_unique<Form1>(QStringLiteral("http://127.0.0.1:9"));
+    QVERIFY(m_form->Load());
+    m_form->show();
+    const QRect geometry = m_form->geometry();
+
+    Form2 &dialog = openDialog();
+    if (button == QStringLiteral("OK"))
+        dialog.Command1_Click();
+    else
+        dialog.Command5_Click();
+
+    QCOMPARE(m_form->geometry(), geometry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
 }
 
 void TestSettingsDialog::okAfterAFailedLoadRestartsTheTicker() {
