@@ -1,5 +1,7 @@
 #include "contextmenu.h"
 
+#include "trayservice.h"
+
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
@@ -33,6 +35,8 @@ ContextMenu::~ContextMenu() = default;
 void ContextMenu::popup(EntryPoint entry, bool headlineSelected) {
     const OpenItemStates during = PopupRules::during(entry, openItemStates(), headlineSelected);
     setOpenItemStates(during);
+    // Hidden into a tray that is not there, the bar could never be brought back.
+    mnTaskTray->setEnabled(TrayService::isAvailable());
     exec();
     setOpenItemStates(PopupRules::after(entry, during));
 }

@@ -2,6 +2,7 @@
 
 #include "appicon.h"
 #include "barlayout.h"
+#include "barplacement.h"
 #include "colours.h"
 #include "contextmenu.h"
 #include "fontsubstitutes.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -99,6 +101,7 @@ bool Form1::Load() {
     CentreLabel();
     LayOutBar();
     fitListToBar();
+    keepOnScreen();
     NewsNo = 1;
     WindowShown = true;
     WebBrowser1->Navigate2(m_baseUrl);
@@ -131,6 +134,13 @@ void Form1::fitListToBar() {
         setWindowHeight(qMax(float(Twips::fromPixelsY(height())), BarHeight));
     else
         setWindowHeight(float(BarLayout::openHeight(Twips::fromPixelsY(Picture2->y()))));
+}
+
+void Form1::keepOnScreen() {
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    move(BarPlacement::placed(geometry(), Command1->height(), areas));
 }
 
 void Form1::placeBottomHandleUnderList() {

@@ -124,6 +124,7 @@ private:
     void followDrag(QEvent *event);
     void toggleList();
     void fitListToBar();
+    void keepOnScreen();
     void placeBottomHandleUnderList();
     static QString fetchingCaption();
     void WebBrowser1_DocumentComplete();

@@ -37,6 +37,11 @@ void Form1::connectEvents() {
     connect(m_menu->mnVersion, &QAction::triggered, this, &Form1::mnVersion_Click);
     connect(m_menu->mnEnd, &QAction::triggered, this, &Form1::mnEnd_Click);
     connect(&m_retry, &LoadRetry::retryDue, this, &Form1::mnNewsGet_Click);
+    // With the notification area gone, a window hidden into it comes back as it was.
+    connect(m_tray, &TrayService::availabilityLost, this, [this] {
+        WindowShown = true;
+        show();
+    });
     connectMouse();
 }
 
@@ -50,6 +55,7 @@ void Form1::TrayIcon(int message) {
 void Form1::mnNormal_Click() {
     show();
     WindowShown = true;
+    m_tray->watchAvailability(false);
     ZOrder::setTopmost(this, false);
     m_menu->mnNormal->setChecked(true);
     m_menu->mnTop->setChecked(false);
@@ -59,6 +65,7 @@ void Form1::mnNormal_Click() {
 void Form1::mnTop_Click() {
     show();
     WindowShown = true;
+    m_tray->watchAvailability(false);
     ZOrder::setTopmost(this, true);
     m_menu->mnNormal->setChecked(false);
     m_menu->mnTop->setChecked(true);
@@ -70,12 +77,14 @@ void Form1::mnTaskTray_Click() {
     m_menu->mnTaskTray->setChecked(false);
     WindowShown = false;
     hide();
+    m_tray->watchAvailability(true);
 }
 
 void Form1::Picture3_MouseMove(float x) {
     if (x == float(TrayService::LeftButtonDown)) {
         WindowShown = !WindowShown;
         setVisible(WindowShown);
+        m_tray->watchAvailability(!WindowShown);
     } else if (x == float(TrayService::RightButtonDown)) {
         m_menu->popup(EntryPoint::Tray);
     }

@@ -22,9 +22,20 @@ int messageFor(QSystemTrayIcon::ActivationReason reason) {
 
 } // namespace
 
+// Qt reports no change of the notification area; asking for it costs next to nothing.
+constexpr int WatchIntervalMs = 2000;
+
 TrayService::TrayService(const QIcon &icon, const QString &tip, QObject *parent)
     : QObject(parent)
-    , m_icon(new QSystemTrayIcon(icon, this)) {
+    , m_icon(new QSystemTrayIcon(icon, this))
+    , m_watch(new QTimer(this)) {
+    m_watch->setInterval(WatchIntervalMs);
+    connect(m_watch, &QTimer::timeout, this, [this] {
+        if (isAvailable())
+            return;
+        m_watch->stop();
+        Q_EMIT availabilityLost();
+    });
     m_icon->setToolTip(tip);
     // Queued: the handler may pop up the menu, whose exit item removes the icon, and on X11
     // removing it destroys the very widget whose mouse event reports the click. Handled after
@@ -49,4 +60,15 @@ void TrayService::remove() {
 
 bool TrayService::isShown() const {
     return m_icon->isVisible();
+}
+
+bool TrayService::isAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TrayService::watchAvailability(bool on) {
+    if (on)
+        m_watch->start();
+    else
+        m_watch->stop();
 }

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QSystemTrayIcon;
 
@@ -26,9 +27,17 @@ public:
     void remove();
     bool isShown() const;
 
+    // Whether a notification area runs to hold the icon.
+    static bool isAvailable();
+    // While on, availabilityLost() is sent once the notification area is gone: a window hidden
+    // into it could then never be brought back.
+    void watchAvailability(bool on);
+
 Q_SIGNALS:
     void mouseMessage(int message);
+    void availabilityLost();
 
 private:
     QSystemTrayIcon *m_icon;
+    QTimer *m_watch;
 };

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void trayButtons_data();
     void trayButtons();
     void trayModeKeepsTheMark();
+    void trayModeNeedsATray();
     void navigationError();
     void tickInTheTrayHidesTheLabel();
     void refreshStopsTheTicker();
@@ -229,6 +231,16 @@ void TestStartup::trayModeKeepsTheMark() {
     QVERIFY(form->isVisible());
     QVERIFY(p.menu->mnTop->isChecked());
     QVERIFY(ZOrder::isTopmost(form.get()));
+}
+
+void TestStartup::trayModeNeedsATray() {
+    auto form = startForm();
+    Form1Probe p(*form);
+    QVERIFY(!TrayService::isAvailable()); // the offscreen platform has no notification area
+    std::optional<bool> enabled;
+    p.menu->setExecHook([&](QMenu *) { enabled = p.menu->mnTaskTray->isEnabled(); });
+    form->Label1_MouseDown(Qt::RightButton);
+    QCOMPARE(enabled, std::optional<bool>(false));
 }
 
 void TestStartup::navigationError() {

@@ -412,6 +412,7 @@ class Session:
         trayer = self._start_helper("trayer", [
             "trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
             "200", "--height", "24", "--transparent", "false", "--expand", "false"])
+        self.trayer = trayer
         connection = _XConnection(self.display_number)
         try:
             tray_atom = connection.intern_atom("_NET_SYSTEM_TRAY_S0")
@@ -420,6 +421,10 @@ class Session:
                        lambda: self._helper_log("trayer"))
         finally:
             connection.close()
+
+    def stop_tray(self):
+        """Ends the tray host, as when the panel that holds the notification area goes away."""
+        _end_process(self.trayer)
 
     def _tray_ready(self, trayer, connection, tray_atom):
         if trayer.poll() is not None:
