@@ -1,6 +1,7 @@
 #include "headlinetreemodel.h"
 
 #include "colours.h"
+#include "displaytext.h"
 #include "headlinetree.h"
 #include "imagelist.h"
 
@@ -64,7 +65,7 @@ QVariant HeadlineTreeModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return node->Text;
+        return DisplayText::drawn(node->Text);
     case Qt::DecorationRole:
         return m_icons.value(node->Image);
     case Qt::ForegroundRole:

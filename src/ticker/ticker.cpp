@@ -1,6 +1,7 @@
 #include "ticker.h"
 
 #include "conversions.h"
+#include "displaytext.h"
 #include "headlinetree.h"
 #include "settings.h"
 #include "settingvalues.h"
@@ -50,7 +51,8 @@ qint64 minuteDifference(const QDateTime &from, const QDateTime &to) {
 }
 
 QString tickerCaption(const QString &category, const QString &title) {
-    return QStringLiteral("【 ") + category + QStringLiteral("】") + title;
+    return QStringLiteral("【 ") + DisplayText::drawn(category) + QStringLiteral("】") +
+           DisplayText::drawn(title);
 }
 
 void advanceTicker(TickerFields f, const Settings &settings, const HeadlineTree &tree,

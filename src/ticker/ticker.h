@@ -29,5 +29,5 @@ void showClickedHeadline(const TreeNode *node, qint16 &NewsNo);
 // `to` is earlier.
 qint64 minuteDifference(const QDateTime &from, const QDateTime &to);
 
-// The caption of a headline: "【 " + category + "】" + title.
+// The caption of a headline: "【 " + category + "】" + title, each as far as it is drawn.
 QString tickerCaption(const QString &category, const QString &title);

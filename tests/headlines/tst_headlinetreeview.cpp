@@ -32,6 +32,7 @@ private Q_SLOTS:
     void otherButtonsKeepTheSelection();
     void doubleClick();
     void outlivesItsTree();
+    void longTitleIsDrawnInPart();
 
 private:
     QPoint centreOf(const QString &key) const {
@@ -175,6 +176,17 @@ void TestHeadlineTreeView::outlivesItsTree() {
     QCOMPARE(m_view->headlineModel()->rowCount(), 0);
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, somewhere);
     QVERIFY(!m_view->grab().isNull());
+}
+
+// A title of megabytes is listed as its first thousand characters; the node keeps it whole.
+void TestHeadlineTreeView::longTitleIsDrawnInPart() {
+    const QString title(4 << 20, u'長');
+    SplitSource(u"<A name=国内>国内</A><A href=\"/fc/1\">"_s + title + u"</A>"_s, u"http://x"_s,
+                Settings(), *m_tree);
+    const QModelIndex row = m_view->indexOf(m_tree->node(u"#1"_s));
+    QCOMPARE(row.data().toString(), QString(1000, u'長') + u'…');
+    QCOMPARE(row.data(Qt::ToolTipRole).toString(), row.data().toString());
+    QCOMPARE(m_tree->node(u"#1"_s)->Text, title);
 }
 
 QTEST_MAIN(TestHeadlineTreeView)

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void pass_data();
     void pass();
     void caption();
+    void longTitlesAreDrawnInPart_data();
+    void longTitlesAreDrawnInPart();
     void refresh_data();
     void refresh();
     void refreshLeavesTheLabel();
@@ -121,6 +123,25 @@ void TestTicker::caption() {
     t.tick();
     QCOMPARE(t.bar.caption, QStringLiteral("【 海外】t4"));
     QCOMPARE(tickerCaption(QString(), QStringLiteral("x")), QStringLiteral("【 】x"));
+}
+
+void TestTicker::longTitlesAreDrawnInPart_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("drawn");
+    const QString limit(1000, u'あ');
+    QTest::newRow("at the limit: whole") << limit << limit;
+    QTest::newRow("one more: cut with an ellipsis") << limit + u'い' << limit + u'…';
+    QTest::newRow("megabytes") << QString(4 << 20, u'x') << QString(1000, u'x') + u'…';
+    const QString emoji = QStringLiteral("😀");
+    QTest::newRow("never half a character")
+        << QString(999, u'a') + emoji + emoji << QString(999, u'a') + u'…';
+}
+
+void TestTicker::longTitlesAreDrawnInPart() {
+    QFETCH(QString, title);
+    QFETCH(QString, drawn);
+    QCOMPARE(tickerCaption(title, title),
+             QStringLiteral("【 ") + drawn + QStringLiteral("】") + drawn);
 }
 
 void TestTicker::refresh_data() {
