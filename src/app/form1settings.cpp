@@ -126,5 +126,6 @@ WindowState Form1::windowState() const {
 }
 
 bool Form1::saveSettings(QString *error) {
-    return FileSave(ProgramFolder::settingsPath(), m_settings, windowState(), error);
+    return ProgramFolder::prepareForWriting(error) &&
+           FileSave(ProgramFolder::settingsPath(), m_settings, windowState(), error);
 }

@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "headlinetree.h"
 #include "messagebox.h"
+#include "programfolder.h"
 #include "readlist.h"
 #include "urlopener.h"
 
@@ -23,7 +24,7 @@ void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
 
 bool SaveReadList(const HeadlineTree &tree, const QString &category, qint16 NewsCount) {
     const auto path = ReadList::pathFor(category);
-    if (!path)
+    if (!path || !ProgramFolder::prepareForWriting())
         return false;
     QStringList titles;
     for (int i = 1; i <= NewsCount; ++i) {

@@ -1,5 +1,7 @@
 #include "programfolder.h"
 
+#include "filelocation.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -11,10 +13,16 @@ QString &overridePath() {
     return value;
 }
 
+// Chosen once, so that every file of a run lives in the same folder.
+const FileLocation::Folder &chosen() {
+    static const FileLocation::Folder value = FileLocation::current();
+    return value;
+}
+
 } // namespace
 
 QString path() {
-    return overridePath().isEmpty() ? QCoreApplication::applicationDirPath() : overridePath();
+    return overridePath().isEmpty() ? chosen().path : overridePath();
 }
 
 void setPath(const QString &folder) {
@@ -28,6 +36,16 @@ QString filePath(const QString &fileName) {
 QString settingsPath() {
     const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     return filePath((exe.isEmpty() ? QStringLiteral("moriwa") : exe) + QStringLiteral(".ini"));
+}
+
+QString sourcesPath() {
+    return filePath(QStringLiteral("moriwa.opml"));
+}
+
+bool prepareForWriting(QString *error) {
+    if (!overridePath().isEmpty() || !chosen().userConfig)
+        return true;
+    return FileLocation::makePrivateFolder(chosen().path, error);
 }
 
 bool fileIsPresent(const QString &path) {

@@ -2,16 +2,23 @@
 
 #include <QString>
 
-// The folder beside the executable where the program keeps its files. Tests point it at a
+// The folder where the program keeps its files: beside the executable, or for an installed
+// program the user's configuration folder (FileLocation has the rule). Tests point it at a
 // temporary folder.
 namespace ProgramFolder {
 
 QString path();
-void setPath(const QString &folder); // an empty text restores the executable's folder
+void setPath(const QString &folder); // an empty text restores the folder the rule chooses
 
 QString filePath(const QString &fileName);
 // The settings file: the executable's name with ".ini", in the program folder.
 QString settingsPath();
+// The list of sources, beside the settings file.
+QString sourcesPath();
+
+// Makes the folder ready for writing a file into it: the user's configuration folder is made
+// (readable by the user alone) when it is missing. False when it cannot be; error says why.
+bool prepareForWriting(QString *error = nullptr);
 
 // An ordinary, visible file exists at the path (folders, hidden files and dangling links do not
 // count).

@@ -60,6 +60,21 @@ QScrollBar *speedBar(QWidget *parent, double left, double top) {
     return bar;
 }
 
+} // namespace
+
+namespace Form2Layout {
+
+void place(QWidget *widget, double left, double top, double width, double height) {
+    ::place(widget, left, top, width, height);
+}
+void widenToCaption(QWidget *widget) {
+    ::widenToCaption(widget);
+}
+
+} // namespace Form2Layout
+
+namespace {
+
 QPushButton *button(const QString &caption, QWidget *parent, double left, double top,
                     double width) {
     auto *b = new QPushButton(caption, parent);
@@ -106,6 +121,7 @@ void Form2::createControls() {
     TabStrip1->setDrawBase(false);
     TabStrip1->addTab(QStringLiteral("基本設定"));
     TabStrip1->addTab(QStringLiteral("色設定"));
+    TabStrip1->addTab(QStringLiteral("その他"));
     const int stripLeft = Twips::toPixelsX(120);
     const int stripTop = Twips::toPixelsY(120);
     const int tabsHeight = TabStrip1->sizeHint().height();
@@ -117,6 +133,7 @@ void Form2::createControls() {
 
     createBasicTab();
     createColourTab();
+    createOtherTab();
     createButtons();
 }
 

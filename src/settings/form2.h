@@ -15,9 +15,11 @@ class QScrollBar;
 class QTabBar;
 
 // The settings dialog: colours, ticker font, speed and step, periodic refresh and its interval,
-// node expansion. Modeless and ownerless; closing only hides it, so its controls (the selected
-// tab included) keep their state for the next opening. Its controls are only its edit state:
-// the applied values change when OK or Apply hands the edits to the host.
+// node expansion; on the last tab, starting the program at login (not a setting of the settings
+// file: the autostart entry's presence is its state). Modeless and ownerless; closing only hides
+// it, so its controls (the selected tab included) keep their state for the next opening. Its
+// controls are only its edit state: the applied values change when OK or Apply hands the edits to
+// the host.
 class Form2 : public QDialog {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ public:
     QGroupBox *Frame1;
     QGroupBox *Frame2;
     QGroupBox *Frame3;
+    QGroupBox *Frame4; // the other tab
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label3;
@@ -61,6 +64,7 @@ public:
     QScrollBar *HScroll2;
     QCheckBox *Check1;
     QCheckBox *Check2;
+    QCheckBox *Check3; // start at login
     QComboBox *Combo1;
     std::array<ColourSwatch *, 2> Picture1; // 0 ticker text colour, 1 bar colour
     std::array<QPushButton *, 2> Command3;
@@ -80,6 +84,9 @@ private:
     void createControls();
     void createBasicTab();
     void createColourTab();
+    void createOtherTab();
+    void showOtherTabState();
+    void applyOtherTab();
     void createButtons();
     void connectEvents();
     bool applyEdits(SettingsDialogHost::Confirm confirm);

@@ -35,6 +35,7 @@ bool Form2::applyEdits(SettingsDialogHost::Confirm confirm) {
     // The edits stay applied when the file cannot be written; the next save writes them.
     if (!m_host.applyEdits(editedValues(), confirm, &error))
         MessageBox::show(SettingsFile::saveFailedMessage(error), MessageBox::Icon::Critical);
+    applyOtherTab();
     return true;
 }
 

@@ -40,6 +40,7 @@ void Form2::showWithAppliedValues() {
     HScroll1_Change();
     HScroll2_Change();
     PendingFont = applied.Font;
+    showOtherTabState();
     const bool shown = isVisible();
     show();
     if (shown)
@@ -53,10 +54,17 @@ void Form2::TabStrip1_Click() {
         Frame1->hide();
         Frame2->show();
         Frame3->show();
+        Frame4->hide();
     } else if (caption == u"色設定") {
         Frame1->show();
         Frame2->hide();
         Frame3->hide();
+        Frame4->hide();
+    } else if (caption == u"その他") {
+        Frame1->hide();
+        Frame2->hide();
+        Frame3->hide();
+        Frame4->show();
     }
 }
 

@@ -496,7 +496,8 @@ class Session:
     # -- programs
 
     def start_program(self, tag, extra_env=None, binary=None):
-        """Starts the copied binary (or another path) in the clean environment."""
+        """Starts the copied binary (or another path) in the clean environment; a variable that
+        extra_env gives as None is left out of it."""
         env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "DISPLAY": self.display,
                "HOME": self.home, "XDG_RUNTIME_DIR": self.runtime_dir, "TMPDIR": self.tmpdir,
                "LANG": "C.UTF-8", "QT_QPA_PLATFORM": "xcb", "FONTCONFIG_FILE": self.fontconfig,
@@ -504,6 +505,7 @@ class Session:
         # A sanitized build reads its options from these; a report fails the test by its stderr.
         env.update({k: v for k, v in os.environ.items()
                     if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS")})
+        env = {key: value for key, value in env.items() if value is not None}
         # No D-Bus session bus is named, so the tray icon goes through XEmbed to trayer.
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         binary = binary or self.binary
@@ -1068,3 +1070,18 @@ def popup_menu(s, program, bar, name):
     check(image.count([WHITE], tuple(geometry)) > area // 2 and len(rows) == MENU_ITEMS,
           "the menu shows %d rows of text, not %d (%s)" % (len(rows), MENU_ITEMS, image.path), s)
     return known, menu
+
+
+EXIT_LIMIT = 10
+
+
+def exit_by_menu(s, program, bar, name="menu-exit"):
+    """Ends the program with its menu's exit item; fails unless it ends with status 0."""
+    known = set(s.top_level_windows(pid=program.pid))
+    # An even pixel: under a scale factor of 2 it is a whole logical pixel too.
+    s.click(bar, MENU_BACKGROUND_X, s.geometry(bar).height // 4 * 2, button=3)
+    menu = s.wait_for_new_window(program, known)
+    s.screenshot(name)
+    s.key(menu, "x")
+    status = s.wait_for_exit(program, EXIT_LIMIT)
+    check(status == 0, "%s ended with status %d" % (program.tag, status), s)

@@ -1,0 +1,116 @@
+#include "commandline.h"
+
+#include "programfolder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace CommandLine {
+namespace {
+
+const QString PathsOption = QStringLiteral("paths");
+
+// Options that QGuiApplication reads itself; they take a value unless listed as flags.
+const QStringList QtValueOptions = {
+    QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+    QStringLiteral("display"),       QStringLiteral("qwindowgeometry"),
+    QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+    QStringLiteral("session"),       QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+};
+const QStringList QtFlagOptions = {QStringLiteral("reverse")};
+
+void describe(QCommandLineParser &parser) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Moriwa, a desktop headline ticker: a thin bar that scrolls the headlines "
+                       "of a news portal."));
+    // Not addHelpOption(): its --help-all would list Qt's options, most of which a ticker
+    // does not take.
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                      QStringLiteral("Display this help and exit.")});
+    parser.addOption({{QStringLiteral("v"), QStringLiteral("version")},
+                      QStringLiteral("Print the version and exit.")});
+    parser.addOption({PathsOption, QStringLiteral("Print the folder where the settings file, "
+                                                  "the sources file and the read lists live, "
+                                                  "then the path of each, and exit.")});
+    for (const QString &name : QtValueOptions) {
+        QCommandLineOption option(name, QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const QString &name : QtFlagOptions) {
+        QCommandLineOption option(name);
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+QString paths() {
+    return QStringLiteral("folder: %1\nsettings: %2\nsources: %3\nread lists: %4\n")
+        .arg(ProgramFolder::path(), ProgramFolder::settingsPath(), ProgramFolder::sourcesPath(),
+             ProgramFolder::filePath(QStringLiteral("<category>.dat")));
+}
+
+QString programName(const QStringList &arguments) {
+    const QString name = arguments.isEmpty() ? QString() : QFileInfo(arguments[0]).fileName();
+    return name.isEmpty() ? QStringLiteral("moriwa") : name;
+}
+
+Answer refusal(const QStringList &arguments, const QString &reason) {
+    const QString name = programName(arguments);
+    return {2, QString(),
+            QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(name, reason)};
+}
+
+bool asksNothing(const QCommandLineParser &parser) {
+    return !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version")) &&
+           !parser.isSet(PathsOption) && parser.positionalArguments().isEmpty();
+}
+
+} // namespace
+
+std::optional<Answer> answerFor(const QStringList &arguments) {
+    QCommandLineParser parser;
+    describe(parser);
+    if (!parser.parse(arguments))
+        return refusal(arguments, parser.errorText());
+    if (asksNothing(parser))
+        return std::nullopt;
+    if (!parser.positionalArguments().isEmpty())
+        return refusal(arguments, QStringLiteral("unexpected argument '%1'")
+                                      .arg(parser.positionalArguments().constFirst()));
+    if (parser.isSet(QStringLiteral("help")))
+        return Answer{0, parser.helpText(), QString()};
+    if (parser.isSet(QStringLiteral("version")))
+        return Answer{0, QStringLiteral("Moriwa %1\n").arg(QStringLiteral(MORIWA_VERSION)),
+                      QString()};
+    return Answer{0, paths(), QString()};
+}
+
+std::optional<int> run(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // A first look without an application object: a plain start must not make one twice.
+    {
+        QCommandLineParser parser;
+        describe(parser);
+        if (parser.parse(arguments) && asksNothing(parser))
+            return std::nullopt;
+    }
+    // The help text and the program's folder need one; no display is opened for it.
+    const QCoreApplication application(argc, argv);
+    const auto answer = answerFor(arguments);
+    if (!answer)
+        return std::nullopt;
+    std::fputs(answer->out.toLocal8Bit().constData(), stdout);
+    std::fputs(answer->err.toLocal8Bit().constData(), stderr);
+    return answer->status;
+}
+
+} // namespace CommandLine

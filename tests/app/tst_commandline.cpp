@@ -1,0 +1,90 @@
+#include "../support/seams.h"
+#include "commandline.h"
+#include "programfolder.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The command line: a plain start (Qt's own options included) starts the bar; the printing
+// options answer and end; anything else is refused with status 2 and a hint on stderr.
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { resetSeams(); }
+    void startsTheBar_data();
+    void startsTheBar();
+    void answers_data();
+    void answers();
+    void pathsNameTheFolderInUse();
+};
+
+void TestCommandLine::startsTheBar_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no options") << QStringList{u"moriwa"_s};
+    QTest::newRow("Qt's platform option") << QStringList{u"moriwa"_s, u"-platform"_s, u"xcb"_s};
+    QTest::newRow("Qt's display and reverse")
+        << QStringList{u"moriwa"_s, u"-display"_s, u":1"_s, u"-reverse"_s};
+}
+
+void TestCommandLine::startsTheBar() {
+    QFETCH(QStringList, arguments);
+    QVERIFY(!CommandLine::answerFor(arguments));
+}
+
+void TestCommandLine::answers_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out"); // a part of stdout
+    QTest::addColumn<QString>("err"); // a part of stderr
+
+    QTest::newRow("--version") << QStringList{u"moriwa"_s, u"--version"_s} << 0 << u"Moriwa 1.2\n"_s
+                               << QString();
+    QTest::newRow("-v") << QStringList{u"moriwa"_s, u"-v"_s} << 0 << u"Moriwa 1.2\n"_s << QString();
+    QTest::newRow("--help") << QStringList{u"moriwa"_s, u"--help"_s} << 0 << u"--paths"_s
+                            << QString();
+    QTest::newRow("unknown option")
+        << QStringList{u"/usr/bin/moriwa"_s, u"--bogus"_s} << 2 << QString()
+        << u"moriwa: Unknown option 'bogus'.\nTry 'moriwa --help' for more information.\n"_s;
+    QTest::newRow("Qt option without its value")
+        << QStringList{u"moriwa"_s, u"-platform"_s} << 2 << QString() << u"platform"_s;
+    QTest::newRow("an argument") << QStringList{u"moriwa"_s, u"news.html"_s} << 2 << QString()
+                                 << u"unexpected argument 'news.html'"_s;
+    QTest::newRow("help among others wins no pass")
+        << QStringList{u"moriwa"_s, u"--help"_s, u"--bogus"_s} << 2 << QString() << u"bogus"_s;
+}
+
+void TestCommandLine::answers() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const auto answer = CommandLine::answerFor(arguments);
+    QVERIFY(answer);
+    QCOMPARE(answer->status, status);
+    if (out.isEmpty())
+        QVERIFY(answer->out.isEmpty());
+    else
+        QVERIFY2(answer->out.contains(out), qPrintable(answer->out));
+    if (err.isEmpty())
+        QVERIFY(answer->err.isEmpty());
+    else
+        QVERIFY2(answer->err.contains(err), qPrintable(answer->err));
+}
+
+void TestCommandLine::pathsNameTheFolderInUse() {
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    const auto answer = CommandLine::answerFor({u"moriwa"_s, u"--paths"_s});
+    QVERIFY(answer);
+    QCOMPARE(answer->status, 0);
+    const QString folder = dir.path();
+    const QString settings = ProgramFolder::settingsPath();
+    QVERIFY(settings.startsWith(folder + u'/') && settings.endsWith(u".ini"));
+    QCOMPARE(answer->out, u"folder: %1\nsettings: %2\nsources: %1/moriwa.opml\n"
+                          u"read lists: %1/<category>.dat\n"_s.arg(folder, settings));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""The Debian package: scripts/package builds moriwa_<version>_<arch>.deb for the loopback
+portal, with dependencies from dpkg-shlibdeps and its control fields; installed with dpkg -i,
+the program answers --version and --paths at /usr/bin/moriwa without a display, its desktop
+entry, icons, metainfo and man page are in place, and started under Xvfb it loads the portal and
+keeps its settings in the user's configuration folder (made readable by the user alone), not in
+the root-owned /usr/bin. The package is removed again whatever happens. Needs root: skips
+without it, and skips rather than replace a moriwa package that was installed before."""
+
+import argparse
+import os
+import stat
+import subprocess
+import sys
+
+# The harness sits beside this file; no bytecode cache in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from moriwa_e2e import (SETTINGS_KEYS, E2EFailure, bar_settings, check,  # noqa: E402
+                        exit_by_menu, parse_settings, run)
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE for this test
+PACKAGE_LIMIT = 780  # a fresh Release build on two cores, then CPack
+TOOL_LIMIT = 60
+INSTALLED = "/usr/bin/moriwa"
+INSTALLED_FILES = ["/usr/share/applications/moriwa.desktop",
+                   "/usr/share/metainfo/org.example.moriwa.metainfo.xml",
+                   "/usr/share/man/man1/moriwa.1",
+                   "/usr/share/icons/hicolor/scalable/apps/moriwa.svg"] + [
+    "/usr/share/icons/hicolor/%dx%d/apps/moriwa.png" % (n, n)
+    for n in (16, 22, 24, 32, 48, 64, 128, 256)]
+
+
+def tool(*args, env=None):
+    result = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                            timeout=TOOL_LIMIT)
+    if result.returncode != 0:
+        raise E2EFailure("%s failed (%d):\n%s%s" % (" ".join(args), result.returncode,
+                                                   result.stdout.decode(errors="replace"),
+                                                   result.stderr.decode(errors="replace")))
+    return result.stdout.decode("utf-8", "replace")
+
+
+def installed_version():
+    result = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "moriwa"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return "install ok installed" in result.stdout.decode()
+
+
+def build_package(options):
+    env = dict(os.environ, MORIWA_BASE_URL=options.base_url,
+               MORIWA_PACKAGE_BUILD_DIR=options.package_build)
+    result = subprocess.run([os.path.join(options.source, "scripts", "package")], env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            timeout=PACKAGE_LIMIT)
+    if result.returncode != 0:
+        raise E2EFailure("scripts/package failed (%d):\n%s" % (
+            result.returncode, result.stderr.decode(errors="replace")[-4000:]))
+    path = result.stdout.decode().strip().splitlines()[-1]
+    print("package: %s" % path)
+    return path
+
+
+def check_package(deb):
+    arch = tool("dpkg", "--print-architecture").strip()
+    name = os.path.basename(deb)
+    if name != "moriwa_1.2_%s.deb" % arch:
+        raise E2EFailure("the package is named %s, not moriwa_1.2_%s.deb" % (name, arch))
+    fields = {f: tool("dpkg-deb", "-f", deb, f).strip()
+              for f in ("Package", "Version", "Depends", "Maintainer", "Description", "Section",
+                        "Priority")}
+    print("control fields: %s" % fields)
+    missing = [f for f, v in fields.items() if not v]
+    if missing:
+        raise E2EFailure("the package has no %s" % ", ".join(missing))
+    for library in ("libqt6widgets6", "libqt6network6", "libc6"):
+        if library not in fields["Depends"]:
+            raise E2EFailure("Depends lacks %s: %s" % (library, fields["Depends"]))
+
+
+def check_command_line(s):
+    env = {"PATH": "/usr/bin:/bin", "HOME": s.home, "LANG": "C.UTF-8"}  # no display
+    version = tool(INSTALLED, "--version", env=env)
+    check(version == "Moriwa 1.2\n", "--version printed %r" % version, s)
+    paths = tool(INSTALLED, "--paths", env=env).splitlines()
+    folder = os.path.join(s.home, ".config", "moriwa")
+    print("--paths: %s" % paths)
+    check(paths[:2] == ["folder: " + folder, "settings: " + folder + "/moriwa.ini"],
+          "the installed program keeps its files elsewhere: %s" % paths, s)
+    custom = dict(env, XDG_CONFIG_HOME=os.path.join(s.home, "cfg"))
+    first = tool(INSTALLED, "--paths", env=custom).splitlines()[0]
+    check(first == "folder: " + os.path.join(s.home, "cfg", "moriwa"),
+          "XDG_CONFIG_HOME is not honoured: %s" % first, s)
+
+
+def check_running(s):
+    folder = os.path.join(s.home, ".config", "moriwa")
+    program = s.start_program("installed", binary=INSTALLED)
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    exit_by_menu(s, program, bar)
+    settings = os.path.join(folder, "moriwa.ini")
+    check(os.path.isfile(settings), "no settings file at %s after exit" % settings, s)
+    mode = stat.S_IMODE(os.stat(folder).st_mode)
+    check(mode == 0o700, "%s has mode %o, not 700" % (folder, mode), s)
+    with open(settings, "rb") as f:
+        pairs = parse_settings(f.read().decode("utf-8"))
+    check(tuple(k for k, _ in pairs) == SETTINGS_KEYS, "the settings file's keys are %s"
+          % [k for k, _ in pairs], s)
+    check(not os.path.exists("/usr/bin/moriwa.ini"), "settings were written into /usr/bin", s)
+
+
+def test_installed(s, deb):
+    try:
+        tool("dpkg", "-i", deb)
+        missing = [path for path in INSTALLED_FILES + [INSTALLED] if not os.path.isfile(path)]
+        check(not missing, "the package installed no %s" % missing, s)
+        check_command_line(s)
+        s.write_settings(bar_settings(400))  # beside the copy, where the installed one never looks
+        check_running(s)
+    finally:
+        subprocess.run(["dpkg", "-r", "moriwa"], stdout=subprocess.DEVNULL, timeout=TOOL_LIMIT)
+    check(not os.path.exists(INSTALLED), "dpkg -r left %s behind" % INSTALLED, s)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--package-build", required=True)
+    parser.add_argument("--base-url", required=True)
+    options, rest = parser.parse_known_args()
+    if os.geteuid() != 0:
+        print("SKIP: installing a package needs root (run scripts/test as root, as CI does)")
+        return SKIPPED
+    if installed_version():
+        print("SKIP: a moriwa package is installed on this machine already; not replacing it")
+        return SKIPPED
+    try:
+        deb = build_package(options)
+        check_package(deb)
+    except (E2EFailure, subprocess.SubprocessError) as failure:
+        print("FAIL: %s" % failure, file=sys.stderr)
+        return 1
+    sys.argv = [sys.argv[0]] + rest
+    return run(lambda s: test_installed(s, deb))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

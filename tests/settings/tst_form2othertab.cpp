@@ -1,0 +1,152 @@
+#include "../support/seams.h"
+#include "autostart.h"
+#include "form2.h"
+#include "messagebox.h"
+#include "settingsdialoghost.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FakeHost : public SettingsDialogHost {
+public:
+    AppliedValues appliedValues() const override { return {}; }
+    bool applyEdits(const AppliedValues &, Confirm, QString *) override { return true; }
+};
+
+} // namespace
+
+// The settings dialog's last tab: one check box that starts the program at login through the
+// autostart entry, which OK and Apply write or remove and every opening reads back.
+class TestForm2OtherTab : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void tabsAndFrames();
+    void openingReadsTheEntry();
+    void confirmingWritesOrRemoves_data();
+    void confirmingWritesOrRemoves();
+    void cancelLeavesTheEntry();
+    void failedWriteIsReported();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_config;
+    FakeHost m_host;
+    std::unique_ptr<Form2> m_dialog;
+    QStringList m_messages;
+};
+
+void TestForm2OtherTab::init() {
+    m_config = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
+    m_messages.clear();
+    MessageBox::setHandler([this](const QString &text, MessageBox::Icon icon) {
+        m_messages << text;
+        QCOMPARE(icon, MessageBox::Icon::Critical);
+    });
+    m_dialog = std::make_unique<Form2>(m_host);
+}
+
+void TestForm2OtherTab::cleanup() {
+    m_dialog.reset();
+    resetSeams();
+    qunsetenv("XDG_CONFIG_HOME");
+    m_config.reset();
+}
+
+void TestForm2OtherTab::tabsAndFrames() {
+    QTabBar *tabs = m_dialog->TabStrip1;
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(0), u"基本設定"_s);
+    QCOMPARE(tabs->tabText(1), u"色設定"_s);
+    QCOMPARE(tabs->tabText(2), u"その他"_s);
+    QCOMPARE(m_dialog->Check3->text(), u"ログイン時に起動する"_s);
+    m_dialog->showWithAppliedValues();
+    const QList<QGroupBox *> frames{m_dialog->Frame1, m_dialog->Frame2, m_dialog->Frame3,
+                                    m_dialog->Frame4};
+    auto shown = [&frames] {
+        QList<bool> visible;
+        for (const QGroupBox *frame : frames)
+            visible << frame->isVisible();
+        return visible;
+    };
+    QCOMPARE(shown(), (QList<bool>{false, true, true, false}));
+    tabs->setCurrentIndex(2);
+    QCOMPARE(shown(), (QList<bool>{false, false, false, true}));
+    QVERIFY(m_dialog->Check3->isVisibleTo(m_dialog.get()));
+    tabs->setCurrentIndex(1);
+    QCOMPARE(shown(), (QList<bool>{true, false, false, false}));
+    tabs->setCurrentIndex(0);
+    QCOMPARE(shown(), (QList<bool>{false, true, true, false}));
+}
+
+void TestForm2OtherTab::openingReadsTheEntry() {
+    m_dialog->showWithAppliedValues();
+    QVERIFY(!m_dialog->Check3->isChecked());
+    QVERIFY(Autostart::setOn(true));
+    m_dialog->showWithAppliedValues(); // reopened while shown
+    QVERIFY(m_dialog->Check3->isChecked());
+    QVERIFY(Autostart::setOn(false)); // removed by someone else
+    m_dialog->Command2->click();
+    m_dialog->showWithAppliedValues();
+    QVERIFY(!m_dialog->Check3->isChecked());
+}
+
+void TestForm2OtherTab::confirmingWritesOrRemoves_data() {
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("apply"); // Apply, else OK
+    QTest::newRow("OK writes") << false << true << false;
+    QTest::newRow("Apply writes") << false << true << true;
+    QTest::newRow("OK removes") << true << false << false;
+    QTest::newRow("Apply removes") << true << false << true;
+    QTest::newRow("OK keeps") << true << true << false;
+    QTest::newRow("Apply leaves none") << false << false << true;
+}
+
+void TestForm2OtherTab::confirmingWritesOrRemoves() {
+    QFETCH(bool, before);
+    QFETCH(bool, checked);
+    QFETCH(bool, apply);
+    QVERIFY(Autostart::setOn(before));
+    m_dialog->showWithAppliedValues();
+    m_dialog->Check3->setChecked(checked);
+    (apply ? m_dialog->Command5 : m_dialog->Command1)->click();
+    QCOMPARE(Autostart::isOn(), checked);
+    QCOMPARE(QFile::exists(m_config->path() + u"/autostart/moriwa.desktop"_s), checked);
+    QCOMPARE(m_dialog->isVisible(), apply);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestForm2OtherTab::cancelLeavesTheEntry() {
+    m_dialog->showWithAppliedValues();
+    m_dialog->Check3->setChecked(true);
+    m_dialog->Command2->click();
+    QVERIFY(!Autostart::isOn());
+}
+
+void TestForm2OtherTab::failedWriteIsReported() {
+    QFile blocker(m_config->filePath(u"autostart"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_dialog->showWithAppliedValues();
+    m_dialog->Check3->setChecked(true);
+    m_dialog->Command5->click();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages[0].startsWith(u"ログイン時の起動を設定できませんでした。\r\n"_s));
+    QVERIFY(!Autostart::isOn());
+}
+
+QTEST_MAIN(TestForm2OtherTab)
+#include "tst_form2othertab.moc"
