@@ -1,5 +1,6 @@
 #include "pageloader.h"
 
+#include "gzipbody.h"
 #include "pagedecoding.h"
 
 #include <QNetworkAccessManager>
@@ -47,6 +48,20 @@ QString problemWith(const QNetworkReply *reply, const QByteArray &body, qint64 s
     return {};
 }
 
+// The page as the server meant it, or why it cannot be had: Qt accepts a gzip stream cut short as
+// a whole page, so the loader asks for gzip itself and unpacks it here.
+GzipBody::Unpacked unpackedBody(const QNetworkReply *reply, const QByteArray &body,
+                                qint64 sizeLimit) {
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (encoding.isEmpty() || encoding == "identity")
+        return {body, {}};
+    if (encoding == "gzip" || encoding == "x-gzip")
+        return GzipBody::unpack(body, sizeLimit);
+    return {{},
+            QStringLiteral("the page comes in an unknown encoding: %1")
+                .arg(QString::fromLatin1(encoding.left(64)))};
+}
+
 } // namespace
 
 PageLoader::PageLoader(QObject *parent)
@@ -67,6 +82,9 @@ void PageLoader::Navigate2(const QString &url) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(m_redirectLimit);
+    // Named here, so that Qt hands over the body as sent and the loader can tell a whole
+    // compressed page from one cut short.
+    request.setRawHeader("Accept-Encoding", "gzip");
     watch(m_network->get(request), m_sizeLimit);
 }
 
@@ -92,9 +110,14 @@ void PageLoader::finish(QNetworkReply *reply, qint64 sizeLimit) {
         fail(reply, problem);
         return;
     }
+    const GzipBody::Unpacked page = unpackedBody(reply, body, sizeLimit);
+    if (!page.error.isEmpty()) {
+        fail(reply, page.error);
+        return;
+    }
     const QByteArray contentType = reply->rawHeader("Content-Type");
     reply->deleteLater();
-    m_bodyHtml = PageDecoding::bodyOf(PageDecoding::decode(body, contentType));
+    m_bodyHtml = PageDecoding::bodyOf(PageDecoding::decode(page.bytes, contentType));
     Q_EMIT DocumentComplete();
 }
 
