@@ -1,7 +1,9 @@
 #include "../support/scriptedserver.h"
+#include "../support/tricklingserver.h"
 #include "pageloader.h"
 
 #include <QNetworkProxy>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTcpServer>
@@ -65,6 +67,7 @@ class TestPageLoader : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void completes_data();
     void completes();
     void completesEncoded_data();
@@ -73,6 +76,7 @@ private Q_SLOTS:
     void followsRedirects();
     void reportsError_data();
     void reportsError();
+    void tricklingServerMeetsTheDeadline();
     void refusedConnection();
     void rejectsAddress_data();
     void rejectsAddress();
@@ -82,6 +86,11 @@ private Q_SLOTS:
 void TestPageLoader::initTestCase() {
     // Whatever proxy the machine names, the tests talk to 127.0.0.1 only.
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+void TestPageLoader::init() {
+    // Nothing the loader meets, the time-outs included, is worth a warning on stderr.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
 }
 
 void TestPageLoader::completes_data() {
@@ -269,6 +278,24 @@ void TestPageLoader::reportsError() {
     // after a chunk unseen, and it offers no way to see the framing it removed.
     QEXPECT_FAIL("chunk size not a number", "Qt's chunk reader accepts it as the end", Abort);
     QEXPECT_FAIL("chunk not ended by CR LF", "Qt's chunk reader skips the two bytes", Abort);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(completes.count(), 0);
+    QVERIFY(!loader.lastError().isEmpty());
+}
+
+// A byte every 100 ms keeps the transfer time-out from ever firing; only the load's overall
+// limit ends it.
+void TestPageLoader::tricklingServerMeetsTheDeadline() {
+    TricklingServer server(100);
+    PageLoader loader;
+    loader.setTimeout(1000);
+    loader.setDeadline(1500);
+    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+
+    loader.Navigate2(server.url());
+    QVERIFY(errors.wait(WaitMs));
+    QTest::qWait(50);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(completes.count(), 0);
     QVERIFY(!loader.lastError().isEmpty());
