@@ -1,5 +1,6 @@
 #include "form1.h"
 #include "processtuning.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 
@@ -9,6 +10,9 @@ int main(int argc, char *argv[]) {
     Form1 form(QStringLiteral(MORIWA_BASE_URL));
     if (!form.Load())
         return 0;
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form,
+                     &Form1::mnEnd_Click, Qt::SingleShotConnection);
     form.show();
     return app.exec();
 }
