@@ -147,6 +147,7 @@ void TestPageLoader::completesEncoded_data() {
     QTest::newRow("chunked") << chunked(chunk(text.left(100)) + chunk(text.mid(100)) + "0\r\n\r\n");
     QTest::newRow("gzip") << gzipped(GzipPage);
     QTest::newRow("gzip, length not declared") << gzipped(GzipPage, false);
+    QTest::newRow("gzip in two members") << gzipped(GzipPage + GzipPage);
 }
 
 // The transfer encodings that the broken transfers below break, whole.
@@ -240,6 +241,9 @@ void TestPageLoader::reportsError_data() {
         << defaultLimit << u"http"_s;
     QTest::newRow("gzip without its trailer")
         << gzipped(GzipPage.chopped(8)) << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    // 163 bytes on the wire, 534 unpacked: the limit holds for the page, not for its transfer.
+    QTest::newRow("gzip that unpacks to more than the limit")
+        << gzipped(GzipPage) << false << NoTimeoutMs << qint64(300) << u"http"_s;
     QTest::newRow("gzip that is not gzip")
         << gzipped(QByteArray(200, 'x')) << false << NoTimeoutMs << defaultLimit << u"http"_s;
     QTest::newRow("redirect loop")
