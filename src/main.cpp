@@ -1,8 +1,10 @@
 #include "commandline.h"
 #include "form1.h"
 #include "platformchoice.h"
+#include "processexit.h"
 #include "processtuning.h"
 #include "systemproxy.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 
@@ -13,9 +15,16 @@ int main(int argc, char *argv[]) {
     PlatformChoice::apply(argc, argv);
     QApplication app(argc, argv);
     SystemProxy::follow();
-    Form1 form(QStringLiteral(MORIWA_BASE_URL));
-    if (!form.Load())
-        return 0;
-    form.show();
-    return app.exec();
+    int status = 0;
+    {
+        Form1 form(QStringLiteral(MORIWA_BASE_URL));
+        if (!form.Load())
+            return 0;
+        TerminationSignals termination;
+        QObject::connect(&termination, &TerminationSignals::terminationRequested, &form,
+                         &Form1::mnEnd_Click, Qt::SingleShotConnection);
+        form.show();
+        status = app.exec();
+    }
+    ProcessExit::now(status);
 }

@@ -2,20 +2,70 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace AtomicFile {
+namespace {
+
+// Unbuffered, so that every failure of the file system comes back from write() itself. With a
+// buffer the bytes reach the file only inside commit(), whose flush error QSaveFile overlooks: a
+// full disk would rename an empty temporary file over the old one.
+bool writeAll(QSaveFile &file, const QByteArray &content) {
+    qint64 done = 0;
+    while (done < content.size()) {
+        const qint64 written = file.write(content.constData() + done, content.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return file.flush();
+}
+
+// The bytes must be on the disk, and all of them in the temporary file, before it may replace
+// the old file: a delayed write error (a full disk, a network file system) shows here.
+QString syncAndVerify(QSaveFile &file, qint64 expectedSize) {
+    const int fd = file.handle();
+    if (fd < 0)
+        return QStringLiteral("the temporary file has no descriptor");
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (status.st_size != expectedSize)
+        return QStringLiteral("the temporary file holds %1 of %2 bytes")
+            .arg(qint64(status.st_size))
+            .arg(expectedSize);
+    return {};
+}
+
+QString reasonOf(const QSaveFile &file) {
+    return file.error() != QFileDevice::NoError ? file.errorString()
+                                                : QStringLiteral("the file could not be written");
+}
+
+} // namespace
 
 bool write(const QString &path, const QByteArray &content, QString *error) {
     QSaveFile file(path);
     // A direct write would give up atomicity in folders where a temporary file cannot be made.
     file.setDirectWriteFallback(false);
-    const bool ok =
-        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
-    if (!ok) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-    }
-    return ok;
+    QString problem;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, content))
+        problem = reasonOf(file);
+    else
+        problem = syncAndVerify(file, content.size());
+    if (problem.isEmpty() && !file.commit())
+        problem = reasonOf(file);
+    if (problem.isEmpty())
+        return true;
+    file.cancelWriting();
+    if (error)
+        *error = problem;
+    return false;
 }
 
 } // namespace AtomicFile

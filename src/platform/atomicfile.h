@@ -4,7 +4,9 @@
 #include <QString>
 
 // Replaces a file whole: the new content goes to a temporary file beside it that is renamed over
-// the old one, so a failed write leaves the previous content intact.
+// the old one only once every byte is written and synced to the disk. Any failure on the way (a
+// write error, a short write, a full disk, a failed sync or rename) leaves the previous content
+// intact and returns false, with the reason in error.
 namespace AtomicFile {
 
 bool write(const QString &path, const QByteArray &content, QString *error = nullptr);

@@ -18,6 +18,7 @@ public:
     static constexpr int DefaultTimeoutMs = 30'000;
     static constexpr qint64 DefaultSizeLimit = 32 * 1024 * 1024;
     static constexpr int DefaultRedirectLimit = 10;
+    static constexpr int DefaultDeadlineMs = 120'000;
 
     explicit PageLoader(QObject *parent = nullptr);
     ~PageLoader() override;
@@ -33,6 +34,9 @@ public:
     // The following take effect from the next Navigate2.
     // A transfer that receives nothing for this long fails.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // A load that has not completed this long after Navigate2 fails, however steadily its bytes
+    // arrive.
+    void setDeadline(int milliseconds) { m_deadlineMs = milliseconds; }
     // A body larger than this fails.
     void setSizeLimit(qint64 bytes) { m_sizeLimit = bytes; }
     // Following more redirects than this fails (a redirect loop ends here).
@@ -45,6 +49,8 @@ Q_SIGNALS:
 private:
     void watch(QNetworkReply *reply, qint64 sizeLimit);
     void finish(QNetworkReply *reply, qint64 sizeLimit);
+    void startDeadline(QNetworkReply *reply, int milliseconds);
+    void release(QNetworkReply *reply);
     void fail(QNetworkReply *reply, const QString &why);
     void failLater(const QString &why);
 
@@ -52,6 +58,7 @@ private:
     QString m_bodyHtml;
     QString m_lastError;
     int m_timeoutMs = DefaultTimeoutMs;
+    int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_sizeLimit = DefaultSizeLimit;
     int m_redirectLimit = DefaultRedirectLimit;
 };

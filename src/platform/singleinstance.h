@@ -3,9 +3,10 @@
 #include <QLockFile>
 #include <memory>
 
-// At most one running copy per executable: a lock file in the temporary folder, named after the
-// executable's path, held for the life of the process. A lock left by a crashed copy is taken
-// over.
+// At most one running copy per executable and user: a lock file named after the executable's
+// path, held for the life of the process, in the user's runtime folder (XDG_RUNTIME_DIR) or,
+// without a usable one, in the temporary folder with the user id in its name. A lock left by a
+// crashed copy is taken over.
 class SingleInstance {
 public:
     SingleInstance();

@@ -1,7 +1,9 @@
 #include "../support/scriptedserver.h"
+#include "../support/tricklingserver.h"
 #include "pageloader.h"
 
 #include <QNetworkProxy>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTcpServer>
@@ -34,18 +36,47 @@ QString page(const QString &meta, const QString &headline) {
            bodyOf(headline) + u"</body></html>\r\n"_s;
 }
 
+// A front page in the portal's format, compressed with gzip (534 bytes as text): Python's
+// gzip.compress(page, mtime=0).
+const QByteArray GzipPage = QByteArray::fromHex(
+    "1f8b0800000000000203ed52c109c33010fb07b2c391058efe2f0759a03bb8f13936b17dc17168bb7deba62bf4"
+    "d7970442d243225f5364f2622c530d350a5fe5be139e9cf0546e6a9fdc7734413649c655d7239bc05f249c980cf8"
+    "226e1cd0cd6835e165e059d35664dfc5428b89210ba169391bbb10a314a8f2a8e0b48081d60151f30292f5583c54"
+    "85f9a884dbdff16b077e067eafddded0772f1397f90d16020000");
+const QString GzipHeadline = u"compressed headline"_s;
+
+QByteArray chunked(const QByteArray &chunks) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=UTF-8\r\nTransfer-Encoding: "
+           "chunked\r\nConnection: close\r\n\r\n" +
+           chunks;
+}
+
+QByteArray chunk(const QByteArray &bytes) {
+    return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+}
+
+QByteArray gzipped(const QByteArray &body, bool declareLength = true) {
+    const QByteArray headers = "Content-Encoding: gzip\r\n";
+    return declareLength ? httpAnswer("200 OK", body, headers)
+                         : "HTTP/1.1 200 OK\r\n" + headers + "Connection: close\r\n\r\n" + body;
+}
+
 } // namespace
 
 class TestPageLoader : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void completes_data();
     void completes();
+    void completesEncoded_data();
+    void completesEncoded();
     void followsRedirects_data();
     void followsRedirects();
     void reportsError_data();
     void reportsError();
+    void tricklingServerMeetsTheDeadline();
     void refusedConnection();
     void rejectsAddress_data();
     void rejectsAddress();
@@ -55,6 +86,11 @@ private Q_SLOTS:
 void TestPageLoader::initTestCase() {
     // Whatever proxy the machine names, the tests talk to 127.0.0.1 only.
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+void TestPageLoader::init() {
+    // Nothing the loader meets, the time-outs included, is worth a warning on stderr.
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
 }
 
 void TestPageLoader::completes_data() {
@@ -103,6 +139,31 @@ void TestPageLoader::completes() {
     QVERIFY(completes.wait(WaitMs));
     QCOMPARE(errors.count(), 0);
     QCOMPARE(loader.bodyHtml(), bodyOf(headline));
+}
+
+void TestPageLoader::completesEncoded_data() {
+    QTest::addColumn<QByteArray>("answer");
+    const QByteArray text = page({}, u"刻んだ"_s).toUtf8();
+    QTest::newRow("chunked") << chunked(chunk(text.left(100)) + chunk(text.mid(100)) + "0\r\n\r\n");
+    QTest::newRow("gzip") << gzipped(GzipPage);
+    QTest::newRow("gzip, length not declared") << gzipped(GzipPage, false);
+    QTest::newRow("gzip in two members") << gzipped(GzipPage + GzipPage);
+}
+
+// The transfer encodings that the broken transfers below break, whole.
+void TestPageLoader::completesEncoded() {
+    QFETCH(QByteArray, answer);
+    ScriptedServer server;
+    server.answerAll(answer, ScriptedServer::Then::Close);
+    PageLoader loader;
+    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+
+    loader.Navigate2(server.url());
+    QVERIFY(completes.wait(WaitMs));
+    QCOMPARE(errors.count(), 0);
+    QVERIFY2(loader.bodyHtml().contains(u"刻んだ"_s) || loader.bodyHtml().contains(GzipHeadline),
+             qPrintable(loader.bodyHtml()));
 }
 
 void TestPageLoader::followsRedirects_data() {
@@ -160,6 +221,31 @@ void TestPageLoader::reportsError_data() {
     QTest::newRow("closes mid-body")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<html><body>") << false
         << NoTimeoutMs << defaultLimit << u"http"_s;
+    const QByteArray text = page({}, u"途切れた"_s).toUtf8();
+    QTest::newRow("chunk size not a number")
+        << chunked(chunk(text.left(100)) + "zz\r\n" + text.mid(100) + "\r\n0\r\n\r\n") << false
+        << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("chunk longer than the bytes that follow")
+        << chunked(chunk(text.left(100)) + "400\r\n" + text.mid(100)) << false << NoTimeoutMs
+        << defaultLimit << u"http"_s;
+    QTest::newRow("chunk not ended by CR LF")
+        << chunked(chunk(text.left(100)).chopped(2) + "xx" + chunk(text.mid(100)) + "0\r\n\r\n")
+        << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("no last chunk")
+        << chunked(chunk(text)) << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("gzip cut short, shorter length declared")
+        << gzipped(GzipPage.left(GzipPage.size() / 2)) << false << NoTimeoutMs << defaultLimit
+        << u"http"_s;
+    QTest::newRow("gzip cut short, length not declared")
+        << gzipped(GzipPage.left(GzipPage.size() / 2), false) << false << NoTimeoutMs
+        << defaultLimit << u"http"_s;
+    QTest::newRow("gzip without its trailer")
+        << gzipped(GzipPage.chopped(8)) << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    // 163 bytes on the wire, 534 unpacked: the limit holds for the page, not for its transfer.
+    QTest::newRow("gzip that unpacks to more than the limit")
+        << gzipped(GzipPage) << false << NoTimeoutMs << qint64(300) << u"http"_s;
+    QTest::newRow("gzip that is not gzip")
+        << gzipped(QByteArray(200, 'x')) << false << NoTimeoutMs << defaultLimit << u"http"_s;
     QTest::newRow("redirect loop")
         << redirectTo("/") << false << NoTimeoutMs << defaultLimit << u"http"_s;
     QTest::newRow("redirect out of the web")
@@ -190,8 +276,30 @@ void TestPageLoader::reportsError() {
 
     loader.Navigate2(server.url(u"/"_s, scheme));
     QCOMPARE(errors.count(), 0);
-    QVERIFY(errors.wait(WaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count() + completes.count(), 1, WaitMs);
     QTest::qWait(50); // a second report would come now
+    // Qt 6.4 reads a chunk-size line that is no number as the last chunk and skips the two bytes
+    // after a chunk unseen, and it offers no way to see the framing it removed.
+    QEXPECT_FAIL("chunk size not a number", "Qt's chunk reader accepts it as the end", Abort);
+    QEXPECT_FAIL("chunk not ended by CR LF", "Qt's chunk reader skips the two bytes", Abort);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(completes.count(), 0);
+    QVERIFY(!loader.lastError().isEmpty());
+}
+
+// A byte every 100 ms keeps the transfer time-out from ever firing; only the load's overall
+// limit ends it.
+void TestPageLoader::tricklingServerMeetsTheDeadline() {
+    TricklingServer server(100);
+    PageLoader loader;
+    loader.setTimeout(1000);
+    loader.setDeadline(1500);
+    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+
+    loader.Navigate2(server.url());
+    QVERIFY(errors.wait(WaitMs));
+    QTest::qWait(50);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(completes.count(), 0);
     QVERIFY(!loader.lastError().isEmpty());
