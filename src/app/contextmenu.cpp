@@ -3,6 +3,7 @@
 #include "trayservice.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCursor>
 #include <QMenu>
 #include <QWidget>
@@ -22,6 +23,11 @@ ContextMenu::ContextMenu(QWidget *parent)
     for (QAction *mode : {mnNormal, mnTop, mnTaskTray})
         mode->setCheckable(true);
     mnNormal->setChecked(true);
+    // The two modes that carry a mark are one choice, drawn with radio marks.
+    auto *modes = new QActionGroup(this);
+    modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    modes->addAction(mnNormal);
+    modes->addAction(mnTop);
 
     mnbd1 = mnMenu->addSeparator();
     mnConfig = mnMenu->addAction(QStringLiteral("設定(&C).."));
@@ -32,12 +38,12 @@ ContextMenu::ContextMenu(QWidget *parent)
 
 ContextMenu::~ContextMenu() = default;
 
-void ContextMenu::popup(EntryPoint entry, bool headlineSelected) {
+void ContextMenu::popup(EntryPoint entry, bool headlineSelected, std::optional<QPoint> at) {
     const OpenItemStates during = PopupRules::during(entry, openItemStates(), headlineSelected);
     setOpenItemStates(during);
     // Hidden into a tray that is not there, the bar could never be brought back.
     mnTaskTray->setEnabled(TrayService::isAvailable());
-    exec();
+    exec(at.value_or(QCursor::pos()));
     setOpenItemStates(PopupRules::after(entry, during));
 }
 
@@ -51,9 +57,9 @@ void ContextMenu::setOpenItemStates(const OpenItemStates &states) {
     mnNewsLook2->setEnabled(states.newsLook2Enabled);
 }
 
-void ContextMenu::exec() {
+void ContextMenu::exec(const QPoint &at) {
     if (m_execHook)
         m_execHook(mnMenu);
     else
-        mnMenu->exec(QCursor::pos());
+        mnMenu->exec(at);
 }

@@ -3,7 +3,9 @@
 #include "popuprules.h"
 
 #include <QObject>
+#include <QPoint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -17,9 +19,10 @@ public:
     explicit ContextMenu(QWidget *parent);
     ~ContextMenu() override;
 
-    // Adjusts the open items for the place, opens the menu at the cursor, returns when it has
-    // closed and puts the items back.
-    void popup(EntryPoint entry, bool headlineSelected = false);
+    // Adjusts the open items for the place, opens the menu at the cursor (or, asked for from
+    // the keyboard, at a point of the place), returns when it has closed and puts the items back.
+    void popup(EntryPoint entry, bool headlineSelected = false,
+               std::optional<QPoint> at = std::nullopt);
 
     OpenItemStates openItemStates() const;
     // Tests see the menu as it would open instead of blocking in it.
@@ -42,7 +45,7 @@ public:
 
 private:
     void setOpenItemStates(const OpenItemStates &states);
-    void exec();
+    void exec(const QPoint &at);
 
     std::function<void(QMenu *)> m_execHook;
 };

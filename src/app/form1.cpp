@@ -45,6 +45,7 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
     // Hiding into the tray closes no window; only the exit command ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setWindowTitle(QStringLiteral("Moriwa"));
+    setFocusPolicy(Qt::ClickFocus); // the keys of the bar: Enter, the menu key
     createControls();
     connectEvents();
 }
@@ -95,6 +96,7 @@ bool Form1::Load() {
     const QString settingsPath = ProgramFolder::settingsPath();
     if (ProgramFolder::fileIsPresent(settingsPath))
         FileRead(settingsPath, m_settings, *this);
+    applyOpacity();
     TrayIcon(NIM_ADD);
     ApplyTickerFont();
     setCaption(fetchingCaption());

@@ -84,6 +84,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class Form1Probe; // the tests' view of the controls and the state
@@ -132,6 +136,8 @@ private:
     void setBackColour(QWidget *widget, qint32 bgr);
     void setBarColour(qint32 bgr);
     void layOutListHeight();
+    void applyOpacity();
+    void popupTreeMenu(const QPoint &at);
     void setTwipsGeometry(QWidget *widget, double left, double top, double width, double height);
     bool saveSettings(QString *error);
 
@@ -165,5 +171,7 @@ private:
     std::unique_ptr<AboutBox> m_about;
     bool m_labelShown = false; // the label's visibility as the tick leaves it
     LoadRetry m_retry;
+    bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it
+    int m_wheelDelta = 0;          // wheel turns not yet a whole notch
     bool m_loadErrorShown = false; // a load-error box is open
 };

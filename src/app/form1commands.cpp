@@ -27,6 +27,8 @@ void Form1::connectEvents() {
     connect(Label1, &TickerLabel::DblClick, this, &Form1::Label1_DblClick);
     connect(TreeView1, &HeadlineTreeView::DblClick, this, &Form1::TreeView1_DblClick);
     connect(TreeView1, &HeadlineTreeView::NodeClick, this, &Form1::TreeView1_NodeClick);
+    connect(TreeView1, &HeadlineTreeView::EnterPressed, this, &Form1::TreeView1_DblClick);
+    connect(TreeView1, &HeadlineTreeView::MenuRequested, this, &Form1::popupTreeMenu);
     connect(m_menu->mnNewsGet, &QAction::triggered, this, &Form1::mnNewsGet_Click);
     connect(m_menu->mnNewsLook, &QAction::triggered, this, &Form1::Label1_DblClick);
     connect(m_menu->mnNewsLook2, &QAction::triggered, this, &Form1::TreeView1_DblClick);

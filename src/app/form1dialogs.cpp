@@ -37,6 +37,7 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     setScrollFontColor(edits.tickerTextColour);
     setBarColour(edits.barColour);
     m_settings = edits.settings;
+    applyOpacity();
     Timer1->setInterval(SettingValues::scrollSpeed(m_settings));
     ApplyTickerFont();
     LayOutBar();

@@ -95,7 +95,7 @@ void Form1::Command1_MouseDown(Qt::MouseButton button) {
 
 void Form1::TreeView1_MouseDown(Qt::MouseButton button) {
     if (PopupRules::opensMenu(EntryPoint::Tree, button))
-        m_menu->popup(EntryPoint::Tree, HeadlineTree::isHeadline(m_tree->selectedItem()));
+        popupTreeMenu(QCursor::pos());
 }
 
 void Form1::toggleList() {

@@ -5,6 +5,7 @@
 #include "contextmenu.h"
 #include "headlinetree.h"
 #include "openheadline.h"
+#include "settingvalues.h"
 #include "ticker.h"
 #include "tickerlabel.h"
 #include "twips.h"
@@ -13,6 +14,10 @@
 #include <QAction>
 
 void Form1::Timer1_Timer() {
+    if (m_pointerOnBar && SettingValues::pauseOnHover(m_settings)) {
+        holdTicker({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *this, Clock::now());
+        return;
+    }
     // The label's own state, not whether it is on screen: while the window is in the tray every
     // widget counts as invisible, and a label the tick hides must stay hidden when it returns.
     m_labelShown = !Label1->isHidden();

@@ -4,6 +4,7 @@
 #include "headlinetreemodel.h"
 #include "imagelist.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 HeadlineTreeView::HeadlineTreeView(HeadlineTree *tree, QWidget *parent)
@@ -108,4 +109,20 @@ void HeadlineTreeView::mouseDoubleClickEvent(QMouseEvent *event) {
         return mousePressEvent(event);
     QTreeView::mouseDoubleClickEvent(event);
     Q_EMIT DblClick();
+}
+
+void HeadlineTreeView::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT EnterPressed();
+    } else if (key == Qt::Key_Menu ||
+               (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        event->accept();
+        const QRect row = visualRect(currentIndex());
+        const QPoint at = row.isValid() ? row.bottomLeft() : QPoint(0, 0);
+        Q_EMIT MenuRequested(viewport()->mapToGlobal(at));
+    } else {
+        QTreeView::keyPressEvent(event);
+    }
 }

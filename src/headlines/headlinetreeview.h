@@ -25,10 +25,15 @@ Q_SIGNALS:
     void DblClick();
     // A mouse button went down on the tree.
     void MouseDown(Qt::MouseButton button);
+    // Enter on the tree: it opens the selected headline as a double-click does.
+    void EnterPressed();
+    // The menu key or Shift+F10: the menu opens at the current row (screen coordinates).
+    void MenuRequested(const QPoint &at);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void connectTree();

@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QScrollBar;
+class QSpinBox;
 class QTabBar;
 
 // The settings dialog: colours, ticker font, speed and step, periodic refresh and its interval,
@@ -65,6 +66,11 @@ public:
     QCheckBox *Check1;
     QCheckBox *Check2;
     QCheckBox *Check3; // start at login
+    QCheckBox *Check4; // pause while the pointer is on the bar
+    QCheckBox *Check5; // the wheel changes the speed
+    QCheckBox *Check6; // smooth scrolling
+    QLabel *Label10;
+    QSpinBox *Spin1; // opacity in percent
     QComboBox *Combo1;
     std::array<ColourSwatch *, 2> Picture1; // 0 ticker text colour, 1 bar colour
     std::array<QPushButton *, 2> Command3;
@@ -85,7 +91,9 @@ private:
     void createBasicTab();
     void createColourTab();
     void createOtherTab();
-    void showOtherTabState();
+    QCheckBox *optionBox(const QString &caption, double top);
+    void showOtherTabState(const Settings &applied);
+    void editOptions(Settings &settings) const;
     void applyOtherTab();
     void createButtons();
     void connectEvents();

@@ -40,7 +40,7 @@ void Form2::showWithAppliedValues() {
     HScroll1_Change();
     HScroll2_Change();
     PendingFont = applied.Font;
-    showOtherTabState();
+    showOtherTabState(applied);
     const bool shown = isVisible();
     show();
     if (shown)

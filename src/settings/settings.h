@@ -12,5 +12,13 @@ struct Settings {
     QString NodesOpen = QStringLiteral("1");
     QString Font = QStringLiteral("ＭＳ ゴシック,11,0,0");
 
+    // Options beyond the sixteen lines of the settings file. Each is written as a line of its
+    // own after them, and only when it differs from its default, so a file with every option at
+    // its default keeps exactly the sixteen lines.
+    QString PauseOnHover = QStringLiteral("0");
+    QString WheelSpeed = QStringLiteral("0");
+    QString SmoothScroll = QStringLiteral("0");
+    QString Opacity = QStringLiteral("100");
+
     bool operator==(const Settings &) const = default;
 };

@@ -74,6 +74,17 @@ const std::array<Key, 16> &keys() {
     return table;
 }
 
+// The options after the sixteen lines, with their field.
+const std::array<std::pair<QStringView, QString Settings::*>, 4> &options() {
+    static const std::array<std::pair<QStringView, QString Settings::*>, 4> table{{
+        {u"PauseOnHover", &Settings::PauseOnHover},
+        {u"WheelSpeed", &Settings::WheelSpeed},
+        {u"SmoothScroll", &Settings::SmoothScroll},
+        {u"Opacity", &Settings::Opacity},
+    }};
+    return table;
+}
+
 // False ends the reading: an empty line, a known key without "=", or a value it cannot take.
 bool applyLine(const QString &line, Settings &settings, SettingsTarget &target) {
     if (line.isEmpty())
@@ -83,6 +94,10 @@ bool applyLine(const QString &line, Settings &settings, SettingsTarget &target) 
         if (parts[0] != key.name)
             continue;
         return parts.size() >= 2 && key.apply(parts[1], settings, target);
+    }
+    for (const auto &[name, field] : options()) {
+        if (parts[0] == name && parts.size() >= 2)
+            settings.*field = parts[1];
     }
     return true;
 }
@@ -119,11 +134,18 @@ QString format(const Settings &s, const WindowState &w) {
         {u"Font", s.Font},
     }};
     QString text;
-    for (const auto &[key, value] : lines) {
+    const auto addLine = [&text](QStringView key, const QString &value) {
         text += key;
         text += u'=';
         text += value;
         text += QLatin1StringView("\r\n");
+    };
+    for (const auto &[key, value] : lines)
+        addLine(key, value);
+    static const Settings defaults;
+    for (const auto &[key, field] : options()) {
+        if (s.*field != defaults.*field)
+            addLine(key, s.*field);
     }
     return text;
 }

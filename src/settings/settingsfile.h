@@ -14,7 +14,8 @@ namespace SettingsFile {
 // line was applied (the handles were then placed).
 bool apply(const QString &text, Settings &settings, SettingsTarget &target);
 
-// The sixteen lines, each ending with CR LF.
+// The sixteen lines, each ending with CR LF, then a line for each option that is not at its
+// default. Option lines are read wherever they stand; unknown keys are passed over.
 QString format(const Settings &settings, const WindowState &state);
 
 // What the user is told when a save failed; error says why.

@@ -75,4 +75,24 @@ bool nodesOpen(const Settings &s) {
     return last(s.NodesOpen, [](const QString &text) { return isOne(text, defaults().NodesOpen); });
 }
 
+bool pauseOnHover(const Settings &s) {
+    return isOne(s.PauseOnHover, defaults().PauseOnHover);
+}
+
+bool wheelSpeed(const Settings &s) {
+    return isOne(s.WheelSpeed, defaults().WheelSpeed);
+}
+
+bool smoothScroll(const Settings &s) {
+    static LastReading<bool> last;
+    return last(s.SmoothScroll,
+                [](const QString &text) { return isOne(text, defaults().SmoothScroll); });
+}
+
+// A bar too faint to find would look like a program that is gone.
+int opacity(const Settings &s) {
+    const auto value = Convert::toInt16(s.Opacity);
+    return value ? qBound(MinimumOpacity, int(*value), 100) : 100;
+}
+
 } // namespace SettingValues

@@ -14,5 +14,11 @@ qint16 scrollWidth(const Settings &s); // twips per step, 1..32767
 bool timeFlag(const Settings &s);      // periodic refresh on: the value is the number 1
 qint16 time(const Settings &s);        // refresh interval in minutes
 bool nodesOpen(const Settings &s);     // expand every node: the value is the number 1
+bool pauseOnHover(const Settings &s);  // the ticker stands while the pointer is on the bar
+bool wheelSpeed(const Settings &s);    // the wheel over the bar changes the speed
+bool smoothScroll(const Settings &s);  // steps of one device pixel between ticks
+int opacity(const Settings &s);        // percent, MinimumOpacity..100
+
+inline constexpr int MinimumOpacity = 20;
 
 } // namespace SettingValues

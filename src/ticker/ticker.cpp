@@ -74,6 +74,11 @@ void advanceTicker(TickerFields f, const Settings &settings, const HeadlineTree 
         endPass(f, bar);
 }
 
+void holdTicker(TickerFields f, const Settings &settings, TickerBar &bar, const QDateTime &now) {
+    if (refreshIsDue(f, settings, now))
+        bar.refresh();
+}
+
 void showClickedHeadline(const TreeNode *node, qint16 &NewsNo) {
     if (!HeadlineTree::isHeadline(node))
         return;

@@ -22,6 +22,11 @@ struct TickerFields {
 void advanceTicker(TickerFields fields, const Settings &settings, const HeadlineTree &tree,
                    TickerBar &bar, const QDateTime &now);
 
+// A tick while the ticker is held (the pointer rests on the bar): the headline stays where it
+// is, but the periodic refresh still comes when due.
+void holdTicker(TickerFields fields, const Settings &settings, TickerBar &bar,
+                const QDateTime &now);
+
 // A click on a headline node makes it the one shown from the next tick on.
 void showClickedHeadline(const TreeNode *node, qint16 &NewsNo);
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QSpinBox>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -20,8 +21,13 @@ namespace {
 
 class FakeHost : public SettingsDialogHost {
 public:
-    AppliedValues appliedValues() const override { return {}; }
-    bool applyEdits(const AppliedValues &, Confirm, QString *) override { return true; }
+    AppliedValues applied;
+    QList<AppliedValues> confirmed;
+    AppliedValues appliedValues() const override { return applied; }
+    bool applyEdits(const AppliedValues &edits, Confirm, QString *) override {
+        confirmed << edits;
+        return true;
+    }
 };
 
 } // namespace
@@ -39,6 +45,8 @@ private Q_SLOTS:
     void confirmingWritesOrRemoves();
     void cancelLeavesTheEntry();
     void failedWriteIsReported();
+    void options_data();
+    void options();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -146,6 +154,47 @@ void TestForm2OtherTab::failedWriteIsReported() {
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages[0].startsWith(u"ログイン時の起動を設定できませんでした。\r\n"_s));
     QVERIFY(!Autostart::isOn());
+}
+
+void TestForm2OtherTab::options_data() {
+    QTest::addColumn<QString>("pause");
+    QTest::addColumn<QString>("opacity");
+    QTest::addColumn<bool>("pauseShown");
+    QTest::addColumn<int>("opacityShown");
+    QTest::newRow("defaults") << u"0"_s << u"100"_s << false << 100;
+    QTest::newRow("set") << u"1"_s << u"55"_s << true << 55;
+    QTest::newRow("hand-edited beyond the range") << u"x"_s << u"5"_s << false << 20;
+}
+
+// The options show the applied settings; OK hands back what the controls hold, and at their
+// defaults they are the defaults' texts, which the settings file leaves out.
+void TestForm2OtherTab::options() {
+    QFETCH(QString, pause);
+    QFETCH(QString, opacity);
+    m_host.confirmed.clear();
+    m_host.applied.settings.PauseOnHover = pause;
+    m_host.applied.settings.Opacity = opacity;
+    m_dialog->showWithAppliedValues();
+    QTEST(m_dialog->Check4->isChecked(), "pauseShown");
+    QTEST(m_dialog->Spin1->value(), "opacityShown");
+    QVERIFY(!m_dialog->Check5->isChecked() && !m_dialog->Check6->isChecked());
+
+    m_dialog->Command1_Click();
+    QFETCH(bool, pauseShown);
+    QFETCH(int, opacityShown);
+    QCOMPARE(m_host.confirmed.size(), 1);
+    const Settings &edited = m_host.confirmed[0].settings;
+    QCOMPARE(edited.PauseOnHover, pauseShown ? u"1"_s : u"0"_s);
+    QCOMPARE(edited.Opacity, QString::number(opacityShown));
+    QCOMPARE(edited.WheelSpeed, Settings().WheelSpeed);
+    QCOMPARE(edited.SmoothScroll, Settings().SmoothScroll);
+
+    m_dialog->TabStrip1->setCurrentIndex(m_dialog->TabStrip1->count() - 1);
+    m_dialog->Check5->setChecked(true);
+    m_dialog->Spin1->setValue(40);
+    m_dialog->Command5_Click();
+    QCOMPARE(m_host.confirmed.last().settings.WheelSpeed, u"1"_s);
+    QCOMPARE(m_host.confirmed.last().settings.Opacity, u"40"_s);
 }
 
 QTEST_MAIN(TestForm2OtherTab)

@@ -24,6 +24,10 @@ QStringList changedFields(const Settings &s) {
     add("ScrollWidth", s.ScrollWidth, d.ScrollWidth);
     add("NodesOpen", s.NodesOpen, d.NodesOpen);
     add("Font", s.Font, d.Font);
+    add("PauseOnHover", s.PauseOnHover, d.PauseOnHover);
+    add("WheelSpeed", s.WheelSpeed, d.WheelSpeed);
+    add("SmoothScroll", s.SmoothScroll, d.SmoothScroll);
+    add("Opacity", s.Opacity, d.Opacity);
     return out;
 }
 
@@ -65,6 +69,8 @@ private Q_SLOTS:
     void saveValues_data();
     void saveValues();
     void roundTrip();
+    void optionLines_data();
+    void optionLines();
     void failedSaveKeepsOldFile();
 };
 
@@ -215,6 +221,45 @@ void TestSettingsFile::roundTrip() {
                                "scrolltop 5300", "fore 1193046", "back 65280",   "listheight 4000",
                                "open",           "top-mode",     "handles"};
     QCOMPARE(target.calls, expected);
+}
+
+void TestSettingsFile::optionLines_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("line"); // after the sixteen; empty: none
+    QTest::newRow("all at their defaults") << "" << "" << "";
+    QTest::newRow("pause on hover") << "PauseOnHover" << "1" << "PauseOnHover=1";
+    QTest::newRow("wheel speed") << "WheelSpeed" << "1" << "WheelSpeed=1";
+    QTest::newRow("smooth scrolling") << "SmoothScroll" << "1" << "SmoothScroll=1";
+    QTest::newRow("opacity") << "Opacity" << "55" << "Opacity=55";
+    QTest::newRow("opacity at its default") << "Opacity" << "100" << "";
+}
+
+// Options are written after the sixteen lines only when set, and read back from there.
+void TestSettingsFile::optionLines() {
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, line);
+    Settings saved;
+    const std::pair<const char *, QString Settings::*> fields[] = {
+        {"PauseOnHover", &Settings::PauseOnHover},
+        {"WheelSpeed", &Settings::WheelSpeed},
+        {"SmoothScroll", &Settings::SmoothScroll},
+        {"Opacity", &Settings::Opacity}};
+    for (const auto &[name, member] : fields) {
+        if (field == QLatin1StringView(name))
+            saved.*member = value;
+    }
+    QStringList lines = SettingsFile::format(saved, WindowState()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.takeLast(), QString()); // the last line ends with CR LF too
+    QCOMPARE(lines.size(), line.isEmpty() ? 16 : 17);
+    if (!line.isEmpty())
+        QCOMPARE(lines.last(), line);
+
+    Settings read;
+    RecordingTarget target;
+    QVERIFY(SettingsFile::apply(lines.join(QStringLiteral("\r\n")), read, target));
+    QCOMPARE(changedFields(read), changedFields(saved));
 }
 
 void TestSettingsFile::failedSaveKeepsOldFile() {
