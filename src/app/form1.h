@@ -173,5 +173,6 @@ private:
     LoadRetry m_retry;
     bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it
     int m_wheelDelta = 0;          // wheel turns not yet a whole notch
+    bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
     bool m_loadErrorShown = false; // a load-error box is open
 };

@@ -105,6 +105,13 @@ void Form1::WebBrowser1_DocumentComplete() {
     LastFetch = result.LastFetch;
     Timer1->setInterval(result.timerInterval);
     m_retry.succeeded();
+    // A page without headlines says so rather than leaving the bar blank.
+    m_emptyFetch = NewsCount < 1;
+    if (m_emptyFetch) {
+        setCaption(QStringLiteral("見出しがありません"));
+        CentreLabel();
+        Label1->setVisible(true);
+    }
     ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
 }
 

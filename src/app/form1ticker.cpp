@@ -14,7 +14,7 @@
 #include <QAction>
 
 void Form1::Timer1_Timer() {
-    if (m_pointerOnBar && SettingValues::pauseOnHover(m_settings)) {
+    if (m_emptyFetch || (m_pointerOnBar && SettingValues::pauseOnHover(m_settings))) {
         holdTicker({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *this, Clock::now());
         return;
     }

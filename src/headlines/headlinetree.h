@@ -26,6 +26,10 @@ struct TreeNode {
     QString Text;
     QString Image;
     QString Tag;
+    // What the bar and the tree draw when it differs from Text: a page's title holds character
+    // references ("&amp;") that are shown decoded, while Text keeps the page's own form for the
+    // read lists. Empty: Text is drawn.
+    QString Shown;
     std::optional<qint32> ForeColor; // unset: the tree's default text colour
     bool Bold = false;
     bool Expanded = false;
@@ -78,6 +82,9 @@ public:
     void markRead(TreeNode *node);
 
     static bool isHeadline(const TreeNode *node) { return node && !node->Tag.isEmpty(); }
+    static const QString &shownText(const TreeNode &node) {
+        return node.Shown.isEmpty() ? node.Text : node.Shown;
+    }
     static bool isRead(const TreeNode *node) { return node && node->ForeColor == ReadColour; }
 
     // Groups structural changes into one rebuild announcement; may be nested.

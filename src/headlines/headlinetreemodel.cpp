@@ -65,7 +65,7 @@ QVariant HeadlineTreeModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return DisplayText::drawn(node->Text);
+        return DisplayText::drawn(HeadlineTree::shownText(*node));
     case Qt::DecorationRole:
         return m_icons.value(node->Image);
     case Qt::ForegroundRole:

@@ -10,19 +10,22 @@ QString categoryKey(const QString &name) {
 
 namespace {
 
-TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name) {
+TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
+                       const ShownForm &shownForm) {
     const QString key = categoryKey(name);
     if (TreeNode *existing = tree.node(key))
         return existing;
     TreeNode *node = tree.add(root, key, name, NodeImage::ImageData);
     node->Bold = true;
+    if (shownForm)
+        node->Shown = shownForm(name);
     return node;
 }
 
 } // namespace
 
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
-                 const ReadListLookup &isListed) {
+                 const ReadListLookup &isListed, const ShownForm &shownForm) {
     const HeadlineTree::Rebuild rebuild(tree);
     tree.clear();
     qsizetype nodes = 1 + categories.size();
@@ -33,7 +36,7 @@ qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const
     root->Bold = true;
     qsizetype n = 1;
     for (const CutCategory &category : categories) {
-        TreeNode *parent = categoryNode(tree, root, category.name);
+        TreeNode *parent = categoryNode(tree, root, category.name, shownForm);
         for (const CutHeadline &headline : category.headlines) {
             if (n > MaxHeadlines)
                 break;
@@ -41,6 +44,8 @@ qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const
             TreeNode *node = tree.add(parent, HeadlineTree::headlineKey(n), headline.title,
                                       NodeImage::ImageData);
             node->Tag = headline.url;
+            if (shownForm)
+                node->Shown = shownForm(headline.title);
             if (isListed && isListed(category.name, headline.title))
                 tree.markRead(node);
             ++n;

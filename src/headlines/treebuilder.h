@@ -9,6 +9,8 @@ class HeadlineTree;
 
 // Whether a category's read list names a title.
 using ReadListLookup = std::function<bool(const QString &category, const QString &title)>;
+// What the tree and the bar draw of a title or name when that differs from it (empty: itself).
+using ShownForm = std::function<QString(const QString &text)>;
 
 // The most headlines one tree holds: NewsCount and the headline numbers are 16-bit.
 inline constexpr qsizetype MaxHeadlines = 32767;
@@ -24,6 +26,7 @@ QString categoryKey(const QString &name);
 // Rebuilds the tree from a cut page: the root, then each category with its headlines numbered
 // from #1 in page order. A category named again later on the page gathers those headlines too,
 // under its first node. Headlines that isListed names (when given) are marked read. Headlines
-// past MaxHeadlines are left out. Returns the number of headlines.
+// past MaxHeadlines are left out. shownForm (when given) sets the nodes' Shown texts. Returns the
+// number of headlines.
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
-                 const ReadListLookup &isListed);
+                 const ReadListLookup &isListed, const ShownForm &shownForm = {});

@@ -182,6 +182,45 @@ qsizetype bodyContentStart(const QString &html) {
     return -1;
 }
 
+// Whether the bytes are well-formed UTF-8 with at least one character beyond ASCII. Shift_JIS
+// text of any length practically never is: its lead bytes 0x81-0x9F are UTF-8 continuations.
+bool isUtf8BeyondAscii(const QByteArray &body) {
+    bool beyondAscii = false;
+    const auto *p = reinterpret_cast<const unsigned char *>(body.constData());
+    const auto *end = p + body.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+            high = c == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p <= more || p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        p += more + 1;
+        beyondAscii = true;
+    }
+    return beyondAscii;
+}
+
 } // namespace
 
 QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader) {
@@ -190,7 +229,8 @@ QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader
         if (!candidate.isEmpty())
             return candidate;
     }
-    return DefaultCharset;
+    // Undeclared: many pages today are UTF-8 without saying so.
+    return isUtf8BeyondAscii(body) ? QByteArray("UTF-8") : DefaultCharset;
 }
 
 QString decode(const QByteArray &body, const QByteArray &contentTypeHeader) {

@@ -65,7 +65,8 @@ void advanceTicker(TickerFields f, const Settings &settings, const HeadlineTree 
     const TreeNode *node = currentHeadline(f, tree);
     if (!node)
         return;
-    bar.setCaption(tickerCaption(node->Parent ? node->Parent->Text : QString(), node->Text));
+    bar.setCaption(tickerCaption(node->Parent ? HeadlineTree::shownText(*node->Parent) : QString(),
+                                 HeadlineTree::shownText(*node)));
     bar.setLabelLeft(bar.windowWidth() - float(f.ScrollOffset));
     bar.setLabelVisible(true);
 

@@ -8,6 +8,7 @@
 #include "intervaltimer.h"
 #include "programfolder.h"
 #include "textcodec.h"
+#include "tickerlabel.h"
 #include "urlopener.h"
 
 #include <QAction>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void menuKeys_data();
     void menuKeys();
     void windowModesAreOneChoice();
+    void pageWithoutHeadlinesSaysSo();
 
 private:
     void start(const QByteArray &settingsLines = {});
@@ -248,6 +250,27 @@ void TestOptions::windowModesAreOneChoice() {
     m_form->mnNormal_Click();
     QVERIFY(menu.mnNormal->isChecked() && !menu.mnTop->isChecked());
     QVERIFY(!menu.mnTaskTray->actionGroup()); // never carries a mark
+}
+
+void TestOptions::pageWithoutHeadlinesSaysSo() {
+    m_server->answerAll(httpAnswer("200 OK", "<html><body><A name=国内></A></body></html>",
+                                   "Content-Type: text/html; charset=UTF-8\r\n"),
+                        ScriptedServer::Then::Close);
+    start();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(probe().Label1->text(), QStringLiteral("見出しがありません"));
+        QVERIFY(!probe().Label1->isHidden());
+        m_form->Timer1_Timer();
+    }
+    QCOMPARE(m_form->tree()->count(), 2); // the root and the empty category
+
+    m_server->answerAll(
+        httpAnswer("200 OK", QByteArray(page), "Content-Type: text/html; charset=UTF-8\r\n"),
+        ScriptedServer::Then::Close);
+    m_form->mnNewsGet_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
+    m_form->Timer1_Timer();
+    QVERIFY(probe().Label1->text().endsWith(QStringLiteral("夏祭り")));
 }
 
 QTEST_MAIN(TestOptions)

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void fetchStamp_data();
     void fetchStamp();
     void numbersNameTheNewPagesHeadlines();
+    void referencesAreShownDecoded_data();
+    void referencesAreShownDecoded();
 
 private:
     SplitResult split(const QString &body, const Settings &settings = {}) {
@@ -318,6 +320,32 @@ void TestSplitSource::numbersNameTheNewPagesHeadlines() {
     QCOMPARE(m_tree.node(u'#' + QString::number(NewsNo))->Text, u"new 2"_s);
     split(category(u"b"_s) + link(u"1"_s, u"new 1"_s));
     QVERIFY(!m_tree.node(u'#' + QString::number(NewsNo)));
+}
+
+
+void TestSplitSource::referencesAreShownDecoded_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ampersand") << u"A&amp;B"_s << u"A&B"_s;
+    QTest::newRow("numeric") << u"&#12354;&#x3044;&#X3046;"_s << u"あいう"_s;
+    QTest::newRow("quote and named") << u"&quot;x&quot;&nbsp;&eacute;"_s << u"\"x\"\u00a0é"_s;
+    QTest::newRow("no reference") << u"台風"_s << u"台風"_s;
+    QTest::newRow("a lone ampersand stays") << u"R&D"_s << u"R&D"_s;
+}
+
+// Shown decoded in the tree and the bar; the page's own form stays the title, which the read
+// lists hold and match.
+void TestSplitSource::referencesAreShownDecoded() {
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    QVERIFY(writeReadList(u"A&amp;B"_s, {title}));
+    split(category(u"A&amp;B"_s) + link(u"/fc/1"_s, title));
+    const TreeNode *headline = m_tree.headline(1);
+    QVERIFY(headline);
+    QCOMPARE(headline->Text, title);
+    QCOMPARE(HeadlineTree::shownText(*headline), shown);
+    QCOMPARE(HeadlineTree::shownText(*headline->Parent), u"A&B"_s);
+    QVERIFY(HeadlineTree::isRead(headline));
 }
 
 QTEST_GUILESS_MAIN(TestSplitSource)

@@ -1,5 +1,6 @@
 #include "pagedecoding.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -75,6 +76,20 @@ void TestPageDecoding::decode_data() {
     QTest::newRow("meta naming UTF-16 in ASCII bytes: UTF-8")
         << (u"<meta charset=utf-16>"_s + NotInCp932).toUtf8() << QByteArray()
         << u"<meta charset=utf-16>"_s + NotInCp932;
+    QTest::newRow("nothing declared, valid UTF-8 beyond ASCII: UTF-8")
+        << NotInCp932.toUtf8() << QByteArray("text/html") << NotInCp932;
+    QTest::newRow("nothing declared, UTF-8 broken at the end: Shift_JIS")
+        << u"東京"_s.toUtf8() + QByteArray("\xE6") << QByteArray()
+        << QString(QStringDecoder("windows-31j").decode(u"東京"_s.toUtf8() + QByteArray("\xE6")));
+    QTest::newRow("nothing declared, ASCII only: Shift_JIS rules")
+        << QByteArray("plain ~\\") << QByteArray()
+        << QString(QStringDecoder("windows-31j").decode(QByteArray("plain ~\\")));
+    QTest::newRow("nothing declared, Shift_JIS kana that spell no UTF-8")
+        << cp932(u"ｶﾀｶﾅ 東京"_s) << QByteArray() << u"ｶﾀｶﾅ 東京"_s;
+    QTest::newRow("declared Shift_JIS wins over valid UTF-8")
+        << cp932(u"<meta charset=shift_jis>"_s) + u"東"_s.toUtf8() << QByteArray()
+        << QString(QStringDecoder("windows-31j")
+                       .decode(cp932(u"<meta charset=shift_jis>"_s) + u"東"_s.toUtf8()));
     QTest::newRow("character references stay")
         << cp932(u"A&amp;B &#26481;"_s) << QByteArray() << u"A&amp;B &#26481;"_s;
 }
