@@ -40,11 +40,28 @@ bool isDeviceName(const QString &name) {
     return devices.contains(normal, Qt::CaseInsensitive);
 }
 
-} // namespace
-
-bool isPlainFileName(const QString &name) {
+bool isWindowsFileName(const QString &name) {
     return !name.isEmpty() && name.size() + Extension.size() <= MaxNameLength &&
            !name.contains(u"..") && !hasForbiddenCharacter(name) && !isDeviceName(name);
+}
+
+bool isPosixFileName(const QString &name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(QChar(0)) && QFile::encodeName(name + Extension).size() <= MaxNameLength;
+}
+
+} // namespace
+
+FileNameRules runningSystemRules() {
+#ifdef Q_OS_WIN
+    return FileNameRules::Windows;
+#else
+    return FileNameRules::Posix;
+#endif
+}
+
+bool isPlainFileName(const QString &name, FileNameRules rules) {
+    return rules == FileNameRules::Windows ? isWindowsFileName(name) : isPosixFileName(name);
 }
 
 std::optional<QString> pathFor(const QString &category) {

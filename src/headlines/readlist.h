@@ -13,10 +13,21 @@ namespace ReadList {
 // reading it would stall the window.
 inline constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
-// True when the name can stand as one file-name component on every system the program runs
-// on: not empty, no separators, no "..", no control characters, none of the characters or
-// device names that Windows forbids, and short enough with ".dat".
-bool isPlainFileName(const QString &name);
+// Which names a file system takes as one plain file name.
+enum class FileNameRules {
+    // Not empty, no separators, no "..", no control characters, none of the characters or
+    // device names that Windows forbids, and short enough with ".dat".
+    Windows,
+    // Anything but "/" and NUL, except "." and "..", not empty, and at most 255 bytes with
+    // ".dat" in the file system's encoding.
+    Posix,
+};
+
+// The rules of the system the program runs on.
+FileNameRules runningSystemRules();
+
+// True when the name (with ".dat") can stand as one file-name component under the rules.
+bool isPlainFileName(const QString &name, FileNameRules rules = runningSystemRules());
 // The file of a category; nullopt when the name is not a plain file name, in which case the
 // category has no file at all.
 std::optional<QString> pathFor(const QString &category);

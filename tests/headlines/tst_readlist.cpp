@@ -61,42 +61,52 @@ void TestReadList::cleanup() {
 
 void TestReadList::plainFileNames_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<bool>("posix");
 
-    QTest::newRow("Japanese word") << u"スポーツ"_s << true;
-    QTest::newRow("blank and dot inside") << u"a b.c"_s << true;
-    QTest::newRow("device name as part") << u"CONSOLE"_s << true;
-    QTest::newRow("COM10 is no device") << u"COM10"_s << true;
-    QTest::newRow("longest that fits") << QString(251, u'x') << true;
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("parent") << u".."_s << false;
-    QTest::newRow("climbs out") << u"../x"_s << false;
-    QTest::newRow("dots inside") << u"a..b"_s << false;
-    QTest::newRow("slash") << u"a/b"_s << false;
-    QTest::newRow("backslash") << u"a\\b"_s << false;
-    QTest::newRow("drive or stream colon") << u"c:x"_s << false;
-    QTest::newRow("NUL inside") << u"x\0y"_s << false;
-    QTest::newRow("line break") << u"a\nb"_s << false;
-    QTest::newRow("C1 control") << u"a\u0085b"_s << false;
-    QTest::newRow("star") << u"a*"_s << false;
-    QTest::newRow("question mark") << u"a?"_s << false;
-    QTest::newRow("quote") << u"a\""_s << false;
-    QTest::newRow("angle bracket") << u"a<b"_s << false;
-    QTest::newRow("pipe") << u"a|b"_s << false;
-    QTest::newRow("CON") << u"CON"_s << false;
-    QTest::newRow("con in lower case") << u"con"_s << false;
-    QTest::newRow("device with extension") << u"Nul.txt"_s << false;
-    QTest::newRow("device with trailing blank") << u"AUX "_s << false;
-    QTest::newRow("COM1") << u"COM1"_s << false;
-    QTest::newRow("LPT9") << u"lpt9"_s << false;
-    QTest::newRow("COM with superscript") << u"COM¹"_s << false;
-    QTest::newRow("too long with .dat") << QString(252, u'x') << false;
+    QTest::newRow("Japanese word") << u"スポーツ"_s << true << true;
+    QTest::newRow("blank and dot inside") << u"a b.c"_s << true << true;
+    QTest::newRow("device name as part") << u"CONSOLE"_s << true << true;
+    QTest::newRow("COM10 is no device") << u"COM10"_s << true << true;
+    QTest::newRow("longest that fits") << QString(251, u'x') << true << true;
+    QTest::newRow("empty") << QString() << false << false;
+    QTest::newRow("current folder") << u"."_s << true << false;
+    QTest::newRow("parent") << u".."_s << false << false;
+    QTest::newRow("climbs out") << u"../x"_s << false << false;
+    QTest::newRow("dots inside") << u"a..b"_s << false << true;
+    QTest::newRow("slash") << u"a/b"_s << false << false;
+    QTest::newRow("backslash") << u"a\\b"_s << false << true;
+    QTest::newRow("drive or stream colon") << u"c:x"_s << false << true;
+    QTest::newRow("NUL inside") << u"x\0y"_s << false << false;
+    QTest::newRow("line break") << u"a\nb"_s << false << true;
+    QTest::newRow("C1 control") << u"a\u0085b"_s << false << true;
+    QTest::newRow("star") << u"a*"_s << false << true;
+    QTest::newRow("question mark") << u"a?"_s << false << true;
+    QTest::newRow("quote") << u"a\""_s << false << true;
+    QTest::newRow("angle bracket") << u"a<b"_s << false << true;
+    QTest::newRow("pipe") << u"a|b"_s << false << true;
+    QTest::newRow("CON") << u"CON"_s << false << true;
+    QTest::newRow("con in lower case") << u"con"_s << false << true;
+    QTest::newRow("device with extension") << u"Nul.txt"_s << false << true;
+    QTest::newRow("device with trailing blank") << u"AUX "_s << false << true;
+    QTest::newRow("COM1") << u"COM1"_s << false << true;
+    QTest::newRow("LPT9") << u"lpt9"_s << false << true;
+    QTest::newRow("COM with superscript") << u"COM¹"_s << false << true;
+    QTest::newRow("too long with .dat") << QString(252, u'x') << false << false;
+    // Three bytes each in UTF-8: 83 of them and ".dat" make 253 bytes, 84 make 256.
+    QTest::newRow("83 kanji") << QString(83, u'漢') << true << true;
+    QTest::newRow("84 kanji: too many bytes") << QString(84, u'漢') << true << false;
 }
 
 void TestReadList::plainFileNames() {
     QFETCH(QString, name);
-    QFETCH(bool, plain);
-    QCOMPARE(ReadList::isPlainFileName(name), plain);
+    QFETCH(bool, windows);
+    QFETCH(bool, posix);
+    QCOMPARE(ReadList::isPlainFileName(name, ReadList::FileNameRules::Windows), windows);
+    QCOMPARE(ReadList::isPlainFileName(name, ReadList::FileNameRules::Posix), posix);
+    // The running system's rules decide which categories have a file.
+    const bool plain =
+        ReadList::runningSystemRules() == ReadList::FileNameRules::Windows ? windows : posix;
     const auto path = ReadList::pathFor(name);
     QCOMPARE(path.has_value(), plain);
     if (path)
@@ -180,7 +190,9 @@ void TestReadList::hostileNamesReadNothing_data() {
 
     QTest::newRow("../x") << u"../x"_s << u"x.dat"_s;
     QTest::newRow("a/b") << u"a/b"_s << u"program/a/b.dat"_s;
-    QTest::newRow("CON") << u"CON"_s << u"program/CON.dat"_s;
+#ifdef Q_OS_WIN
+    QTest::newRow("CON") << u"CON"_s << u"program/CON.dat"_s; // a device there, a file here
+#endif
     QTest::newRow("x NUL y") << u"x\0y"_s << u"program/x"_s;
     QTest::newRow("absolute") << u"<dir>/abs"_s << u"abs.dat"_s;
 }
