@@ -3,6 +3,7 @@
 #include "platformchoice.h"
 #include "processexit.h"
 #include "processtuning.h"
+#include "qttranslations.h"
 #include "systemproxy.h"
 #include "terminationsignals.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[]) {
     PlatformChoice::apply(argc, argv);
     QApplication app(argc, argv);
     SystemProxy::follow();
+    QtTranslations::install();
     int status = 0;
     {
         Form1 form(QStringLiteral(MORIWA_BASE_URL));

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace FontSubstitutes {
@@ -44,6 +45,14 @@ void install() {
         substitute(QString::fromUtf16(name), proportionalGothic());
     for (const auto *name : {u"ＭＳ 明朝", u"MS Mincho", u"ＭＳ Ｐ明朝", u"MS PMincho"})
         substitute(QString::fromUtf16(name), mincho());
+}
+
+QFont inUse(const QFont &font) {
+    if (QFontDatabase::hasFamily(font.family()))
+        return font;
+    QFont drawn = font;
+    drawn.setFamily(QFontInfo(font).family());
+    return drawn;
 }
 
 } // namespace FontSubstitutes

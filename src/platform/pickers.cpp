@@ -1,5 +1,7 @@
 #include "pickers.h"
 
+#include "fontsubstitutes.h"
+
 #include <QColorDialog>
 #include <QFontDialog>
 
@@ -36,7 +38,7 @@ std::optional<QFont> pickFont(const QFont &preset) {
     if (fontAnswer())
         return fontAnswer()(preset);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, preset);
+    const QFont chosen = QFontDialog::getFont(&ok, FontSubstitutes::inUse(preset));
     return ok ? std::optional<QFont>(chosen) : std::nullopt;
 }
 

@@ -1,0 +1,44 @@
+#include "fontsubstitutes.h"
+#include "qttranslations.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QTest>
+
+// Qt's own dialogs speak the user's language, and the font picker starts on the face in use.
+class TestQtTranslations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void japaneseDialogs();
+    void unknownLanguageStaysEnglish();
+    void pickerStartsOnTheDrawnFace();
+};
+
+void TestQtTranslations::japaneseDialogs() {
+    QVERIFY(QtTranslations::install(QLocale(QLocale::Japanese, QLocale::Japan)));
+    const QString title = QCoreApplication::translate("QFontDialog", "Select Font");
+    QVERIFY2(title != QStringLiteral("Select Font"), qPrintable(title));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+}
+
+void TestQtTranslations::unknownLanguageStaysEnglish() {
+    QVERIFY(!QtTranslations::install(QLocale(QLocale::Yoruba, QLocale::Nigeria)));
+}
+
+void TestQtTranslations::pickerStartsOnTheDrawnFace() {
+    QFont missing(QStringLiteral("No Such Family Anywhere"));
+    missing.setPointSizeF(12.5);
+    missing.setBold(true);
+    const QFont shown = FontSubstitutes::inUse(missing);
+    QCOMPARE(shown.family(), QFontInfo(missing).family());
+    QCOMPARE(shown.pointSizeF(), 12.5);
+    QVERIFY(shown.bold());
+    const QFont installed(QFontInfo(missing).family());
+    QCOMPARE(FontSubstitutes::inUse(installed).family(), installed.family());
+}
+
+QTEST_MAIN(TestQtTranslations)
+#include "tst_qttranslations.moc"
