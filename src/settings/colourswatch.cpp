@@ -2,13 +2,39 @@
 
 #include "colours.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 ColourSwatch::ColourSwatch(QWidget *parent)
     : QFrame(parent) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAutoFillBackground(true);
+    // A tab stop like the button beside it: Space or Enter asks for a colour.
+    setFocusPolicy(Qt::StrongFocus);
     setColour(0);
+}
+
+void ColourSwatch::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT Click();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void ColourSwatch::paintEvent(QPaintEvent *event) {
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().adjusted(2, 2, -2, -2);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 void ColourSwatch::setColour(qint32 bgr) {

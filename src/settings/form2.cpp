@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
@@ -107,6 +108,7 @@ Form2::Form2(SettingsDialogHost &host, QWidget *parent)
     setFixedSize(Twips::toPixelsX(5085), Twips::toPixelsY(4605));
     createControls();
     connectEvents();
+    setFocusOrder();
     // The keyboard starts on the tab strip, the first control in tab order, not on the default
     // button.
     TabStrip1->setFocus();
@@ -191,6 +193,16 @@ void Form2::createButtons() {
     Command1->setDefault(true);
     Command2 = button(QStringLiteral("ｷｬﾝｾﾙ"), this, 2700, 4080, 1095);
     Command5 = button(QStringLiteral("適用"), this, 3840, 4080, 1095);
+}
+
+// Tab visits the controls of the tab shown in reading order, then the buttons.
+void Form2::setFocusOrder() {
+    QWidget *const order[] = {TabStrip1, HScroll1,    HScroll2,    Check2,      Check1,
+                              Combo1,    Picture1[0], Command3[0], Picture1[1], Command3[1],
+                              Command4,  Check3,      Check4,      Check5,      Check6,
+                              Spin1,     Command1,    Command2,    Command5};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void Form2::connectEvents() {

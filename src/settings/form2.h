@@ -97,6 +97,7 @@ private:
     void applyOtherTab();
     void createButtons();
     void connectEvents();
+    void setFocusOrder();
     bool applyEdits(SettingsDialogHost::Confirm confirm);
     AppliedValues editedValues() const;
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void failedSaveIsReported();
     void keys();
     void arrowKeysMoveTheSpeedBar();
+    void tabVisitsEveryControlInReadingOrder_data();
+    void tabVisitsEveryControlInReadingOrder();
 
 private:
     QString savedFile() const;
@@ -570,6 +573,36 @@ void TestForm2::arrowKeysMoveTheSpeedBar() {
     QTest::keyClick(m_dialog->HScroll1, Qt::Key_Right);
     QCOMPARE(m_dialog->HScroll1->value(), before + 1);
     QCOMPARE(m_dialog->Label8->text(), QString::number(before + 1));
+}
+
+void TestForm2::tabVisitsEveryControlInReadingOrder_data() {
+    QTest::addColumn<int>("tab");
+    QTest::newRow("基本設定") << 0;
+    QTest::newRow("色設定") << 1;
+    QTest::newRow("その他") << 2;
+}
+
+void TestForm2::tabVisitsEveryControlInReadingOrder() {
+    QFETCH(int, tab);
+    const Form2 &d = *m_dialog;
+    const QList<QList<QWidget *>> pages{
+        {d.HScroll1, d.HScroll2, d.Check2, d.Check1, d.Combo1},
+        {d.Picture1[0], d.Command3[0], d.Picture1[1], d.Command3[1], d.Command4},
+        {d.Check3, d.Check4, d.Check5, d.Check6, d.Spin1}};
+    m_dialog->showWithAppliedValues();
+    m_dialog->TabStrip1->setCurrentIndex(tab);
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    m_dialog->TabStrip1->setFocus();
+    QList<QWidget *> expected = pages[tab];
+    expected << d.Command1 << d.Command2 << d.Command5 << d.TabStrip1;
+    QList<QWidget *> visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        // A combo box's line edit has the focus on its behalf.
+        visited << (focus && focus->parentWidget() == d.Combo1 ? d.Combo1 : focus);
+    }
+    QCOMPARE(visited, expected);
 }
 
 QTEST_MAIN(TestForm2)
