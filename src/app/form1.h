@@ -6,6 +6,7 @@
 #include "settingsdialoghost.h"
 #include "settingstarget.h"
 #include "singleinstance.h"
+#include "smoothsteps.h"
 #include "tickerbar.h"
 #include "windowdrag.h"
 
@@ -137,6 +138,7 @@ private:
     void setBarColour(qint32 bgr);
     void layOutListHeight();
     void applyOpacity();
+    void glideToNextTick();
     void popupTreeMenu(const QPoint &at);
     void setTwipsGeometry(QWidget *widget, double left, double top, double width, double height);
     bool saveSettings(QString *error);
@@ -171,6 +173,7 @@ private:
     std::unique_ptr<AboutBox> m_about;
     bool m_labelShown = false; // the label's visibility as the tick leaves it
     LoadRetry m_retry;
+    SmoothSteps m_smooth;
     bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it
     int m_wheelDelta = 0;          // wheel turns not yet a whole notch
     bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar

@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "contextmenu.h"
 #include "headlinetree.h"
+#include "intervaltimer.h"
 #include "openheadline.h"
 #include "settingvalues.h"
 #include "ticker.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 
 void Form1::Timer1_Timer() {
+    m_smooth.stop();
     if (m_emptyFetch || (m_pointerOnBar && SettingValues::pauseOnHover(m_settings))) {
         holdTicker({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *this, Clock::now());
         return;
@@ -27,6 +29,14 @@ void Form1::Timer1_Timer() {
     // comes down to its visibility at the end; that saves two repaints of the bar a tick.
     if (Label1->isHidden() == m_labelShown)
         Label1->setVisible(m_labelShown);
+    glideToNextTick();
+}
+
+void Form1::glideToNextTick() {
+    if (!SettingValues::smoothScroll(m_settings) || !m_labelShown || !Timer1->isRunning())
+        return;
+    m_smooth.start(Label1->x(), Twips::toPixelsX(SettingValues::scrollWidth(m_settings)),
+                   Timer1->interval());
 }
 
 void Form1::TreeView1_NodeClick(TreeNode *node) {

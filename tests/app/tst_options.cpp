@@ -9,6 +9,7 @@
 #include "programfolder.h"
 #include "textcodec.h"
 #include "tickerlabel.h"
+#include "twips.h"
 #include "urlopener.h"
 
 #include <QAction>
@@ -44,6 +45,9 @@ private Q_SLOTS:
     void menuKeys();
     void windowModesAreOneChoice();
     void pageWithoutHeadlinesSaysSo();
+    void smoothStepsArePixels();
+    void smoothScrollingGlidesBetweenTicks_data();
+    void smoothScrollingGlidesBetweenTicks();
 
 private:
     void start(const QByteArray &settingsLines = {});
@@ -271,6 +275,41 @@ void TestOptions::pageWithoutHeadlinesSaysSo() {
     QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
     m_form->Timer1_Timer();
     QVERIFY(probe().Label1->text().endsWith(QStringLiteral("夏祭り")));
+}
+
+// One pixel a step, evenly over the tick, stopping a pixel short of where the next tick puts
+// the caption.
+void TestOptions::smoothStepsArePixels() {
+    SmoothSteps steps;
+    QList<int> lefts;
+    connect(&steps, &SmoothSteps::step, this, [&lefts](int left) { lefts << left; });
+    steps.start(100, 5, 50);
+    QTRY_VERIFY_WITH_TIMEOUT(!steps.isActive(), 5000);
+    QCOMPARE(lefts, (QList<int>{99, 98, 97, 96}));
+    lefts.clear();
+    steps.start(100, 1, 50); // a step of one pixel: nothing between the ticks
+    QVERIFY(!steps.isActive());
+    QVERIFY(lefts.isEmpty());
+}
+
+void TestOptions::smoothScrollingGlidesBetweenTicks_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("glides");
+    QTest::newRow("on") << QByteArray("SmoothScroll=1\r\n") << true;
+    QTest::newRow("off") << QByteArray() << false;
+}
+
+// The tick keeps its arithmetic; the glide starts from where the tick put the caption.
+void TestOptions::smoothScrollingGlidesBetweenTicks() {
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, glides);
+    start(settings);
+    m_form->Timer1_Timer();
+    const int placed = probe().Label1->x();
+    QCOMPARE(placed, m_form->width() - Twips::toPixelsX(probe().ScrollOffset - 200));
+    QCOMPARE(probe().smooth.isActive(), glides);
+    m_form->mnNewsGet_Click(); // a refresh stops the glide with the ticker
+    QVERIFY(!probe().smooth.isActive());
 }
 
 QTEST_MAIN(TestOptions)

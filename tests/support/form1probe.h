@@ -22,7 +22,8 @@ public:
         , WindowShown(form.WindowShown)
         , BarHeight(form.BarHeight)
         , ScrollOffset(form.ScrollOffset)
-        , retry(form.m_retry) {}
+        , retry(form.m_retry)
+        , smooth(form.m_smooth) {}
 
     TickerLabel *const Label1;
     QPushButton *const Command1;
@@ -41,4 +42,5 @@ public:
     float &BarHeight;
     qint32 &ScrollOffset;
     LoadRetry &retry;
+    SmoothSteps &smooth;
 };
