@@ -1,5 +1,7 @@
 #include "feedcharset.h"
 
+#include "headerparameters.h"
+
 #include <QByteArrayList>
 #include <QStringDecoder>
 
@@ -8,10 +10,6 @@ namespace {
 
 // The XML declaration must open the document, so its encoding is looked for only there.
 constexpr qsizetype DeclarationScanLength = 512;
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // A decoder name for a declared charset name; empty when no decoder knows the name.
 // Shift_JIS is read as its Windows superset (CP932), which Japanese publishers actually write.
@@ -30,34 +28,6 @@ QByteArray knownCharset(const QByteArray &declared) {
     if (name.isEmpty() || !QStringDecoder(name.constData()).isValid())
         return {};
     return name;
-}
-
-qsizetype skipSpaces(const QByteArray &text, qsizetype pos) {
-    while (pos < text.size() && isSpace(text[pos]))
-        ++pos;
-    return pos;
-}
-
-// The value after `key` "=" in `text` (lower-cased already), quoted or not; empty when absent.
-QByteArray parameter(const QByteArray &text, const QByteArray &key, qsizetype from = 0) {
-    for (qsizetype pos = text.indexOf(key, from); pos >= 0; pos = text.indexOf(key, pos)) {
-        pos = skipSpaces(text, pos + key.size());
-        if (pos >= text.size() || text[pos] != '=')
-            continue;
-        pos = skipSpaces(text, pos + 1);
-        if (pos >= text.size())
-            return {};
-        const char quote = text[pos];
-        if (quote == '"' || quote == '\'') {
-            const qsizetype end = text.indexOf(quote, pos + 1);
-            return end < 0 ? QByteArray() : text.sliced(pos + 1, end - pos - 1);
-        }
-        qsizetype end = pos;
-        while (end < text.size() && !isSpace(text[end]) && text[end] != ';' && text[end] != '?')
-            ++end;
-        return text.sliced(pos, end - pos);
-    }
-    return {};
 }
 
 QByteArray charsetFromBom(const QByteArray &body) {
@@ -85,7 +55,7 @@ QByteArray charsetFromDeclaration(const QByteArray &body) {
         return {};
     const qsizetype end = head.indexOf("?>");
     const QByteArray declaration = end < 0 ? head : head.first(end);
-    const QByteArray charset = knownCharset(parameter(declaration, "encoding"));
+    const QByteArray charset = knownCharset(HeaderParameters::value(declaration, "encoding"));
     // Bytes that could be read as ASCII to find this name are not UTF-16 or UTF-32.
     if (charset.startsWith("utf-16") || charset.startsWith("utf-32"))
         return "UTF-8";
@@ -96,8 +66,8 @@ QByteArray charsetFromDeclaration(const QByteArray &body) {
 
 QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader) {
     for (const QByteArray &candidate :
-         {knownCharset(parameter(contentTypeHeader.toLower(), "charset")), charsetFromBom(body),
-          charsetFromDeclaration(body)}) {
+         {knownCharset(HeaderParameters::value(contentTypeHeader.toLower(), "charset")),
+          charsetFromBom(body), charsetFromDeclaration(body)}) {
         if (!candidate.isEmpty())
             return candidate;
     }

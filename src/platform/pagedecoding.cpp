@@ -1,5 +1,7 @@
 #include "pagedecoding.h"
 
+#include "headerparameters.h"
+
 #include <QByteArrayList>
 #include <QHash>
 #include <QStringDecoder>
@@ -34,29 +36,6 @@ QByteArray knownCharset(const QByteArray &declared) {
     if (name.isEmpty() || !QStringDecoder(name.constData()).isValid())
         return {};
     return name;
-}
-
-// The value after "charset=" in a media type such as "text/html; charset=EUC-JP", quoted or not.
-QByteArray charsetParameter(const QByteArray &mediaType) {
-    const QByteArray text = mediaType.toLower();
-    for (qsizetype pos = text.indexOf("charset"); pos >= 0; pos = text.indexOf("charset", pos)) {
-        pos = skipSpaces(text, pos + 7);
-        if (pos >= text.size() || text[pos] != '=')
-            continue;
-        pos = skipSpaces(text, pos + 1);
-        if (pos >= text.size())
-            return {};
-        const char quote = text[pos];
-        if (quote == '"' || quote == '\'') {
-            const qsizetype end = text.indexOf(quote, pos + 1);
-            return end < 0 ? QByteArray() : text.sliced(pos + 1, end - pos - 1);
-        }
-        qsizetype end = pos;
-        while (end < text.size() && !isSpace(text[end]) && text[end] != ';')
-            ++end;
-        return text.sliced(pos, end - pos);
-    }
-    return {};
 }
 
 QByteArray charsetFromBom(const QByteArray &body) {
@@ -112,7 +91,7 @@ QByteArray charsetOfMeta(const Attributes &meta) {
     if (meta.contains("charset"))
         return meta.value("charset");
     if (meta.value("http-equiv").trimmed() == "content-type")
-        return charsetParameter(meta.value("content"));
+        return HeaderParameters::value(meta.value("content").toLower(), "charset");
     return {};
 }
 
@@ -224,8 +203,9 @@ bool isUtf8BeyondAscii(const QByteArray &body) {
 } // namespace
 
 QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader) {
-    for (const QByteArray &candidate : {knownCharset(charsetParameter(contentTypeHeader)),
-                                        charsetFromBom(body), charsetFromMeta(body)}) {
+    for (const QByteArray &candidate :
+         {knownCharset(HeaderParameters::value(contentTypeHeader.toLower(), "charset")),
+          charsetFromBom(body), charsetFromMeta(body)}) {
         if (!candidate.isEmpty())
             return candidate;
     }

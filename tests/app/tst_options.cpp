@@ -53,7 +53,6 @@ private:
     void start(const QByteArray &settingsLines = {});
     Form1Probe probe() const { return Form1Probe(*m_form); }
     void hover(bool in);
-    QString savedLine(const QString &key) const;
 
     std::unique_ptr<TemporaryProgramFolder> m_folder;
     std::unique_ptr<ScriptedServer> m_server;
@@ -100,17 +99,6 @@ void TestOptions::hover(bool in) {
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(m_form.get(), &leave);
     }
-}
-
-QString TestOptions::savedLine(const QString &key) const {
-    QFile file(ProgramFolder::settingsPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<no file>");
-    for (const QString &line : TextCodec::decode(file.readAll()).split(QStringLiteral("\r\n"))) {
-        if (line.startsWith(key + u'='))
-            return line;
-    }
-    return QStringLiteral("<no line>");
 }
 
 void TestOptions::pauseOnHover_data() {
@@ -179,7 +167,8 @@ void TestOptions::wheelChangesTheSpeed() {
     QCOMPARE(probe().settings.ScrollSpeed, speed);
     QCOMPARE(probe().Timer1->interval(), speed.toInt());
     if (speed != u"200")
-        QCOMPARE(savedLine(QStringLiteral("ScrollSpeed")), QStringLiteral("ScrollSpeed=") + speed);
+        QCOMPARE(TemporaryProgramFolder::settingsLine(QStringLiteral("ScrollSpeed")),
+                 QStringLiteral("ScrollSpeed=") + speed);
 }
 
 void TestOptions::opacity_data() {

@@ -59,7 +59,6 @@ private Q_SLOTS:
 private:
     Form1Probe probe() const { return Form1Probe(*m_form); }
     Form2 &openDialog();
-    QString settingsLine(const QString &key) const;
 
     std::unique_ptr<TemporaryProgramFolder> m_folder;
     std::unique_ptr<Form1> m_form;
@@ -80,17 +79,6 @@ void TestSettingsDialog::cleanup() {
 Form2 &TestSettingsDialog::openDialog() {
     probe().menu->mnConfig->trigger();
     return *m_form->settingsDialog();
-}
-
-QString TestSettingsDialog::settingsLine(const QString &key) const {
-    QFile file(ProgramFolder::settingsPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<no file>");
-    for (const QString &line : TextCodec::decode(file.readAll()).split(QStringLiteral("\r\n"))) {
-        if (line.startsWith(key + u'='))
-            return line;
-    }
-    return QStringLiteral("<no line>");
 }
 
 void TestSettingsDialog::okKeepsTheListState_data() {
@@ -146,7 +134,8 @@ void TestSettingsDialog::relayoutPassesThroughTheOtherHeight() {
     const QList<int> expected = open ? QList<int>{closed, opened} : QList<int>{opened, closed};
     QCOMPARE(heights.heights, expected);
     QCOMPARE(p.Command1->text(), open ? QStringLiteral("▲") : QStringLiteral("▼"));
-    QCOMPARE(settingsLine(QStringLiteral("Font")), QStringLiteral("Font=IPAGothic,20,False,False"));
+    QCOMPARE(TemporaryProgramFolder::settingsLine(QStringLiteral("Font")),
+             QStringLiteral("Font=IPAGothic,20,False,False"));
 }
 
 void TestSettingsDialog::largerFontGrowsTheBar() {
@@ -181,7 +170,8 @@ void TestSettingsDialog::boldFontIsSavedAndAppliedAtTheNextStart() {
     Form2 &dialog = openDialog();
     dialog.Command4_Click();
     dialog.Command1_Click();
-    QCOMPARE(settingsLine(QStringLiteral("Font")), QStringLiteral("Font=IPAGothic,12,True,False"));
+    QCOMPARE(TemporaryProgramFolder::settingsLine(QStringLiteral("Font")),
+             QStringLiteral("Font=IPAGothic,12,True,False"));
 
     m_form.reset(); // the next start
     Form1 next(QStringLiteral("http://127.0.0.1:9"));
@@ -265,7 +255,8 @@ void TestSettingsDialog::applyRestartsTheHeadlineOkDoesNot() {
     dialog.Command5_Click(); // Apply
     QCOMPARE(p.ScrollOffset, 0);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(settingsLine(QStringLiteral("Time")), QStringLiteral("Time=45"));
+    QCOMPARE(TemporaryProgramFolder::settingsLine(QStringLiteral("Time")),
+             QStringLiteral("Time=45"));
 }
 
 void TestSettingsDialog::oneAboutBox() {

@@ -3,6 +3,9 @@
 #include "messagebox.h"
 #include "programfolder.h"
 #include "seams.h"
+#include "textcodec.h"
+
+#include <QFile>
 
 #include <QList>
 #include <QTemporaryDir>
@@ -27,6 +30,19 @@ public:
     TemporaryProgramFolder &operator=(const TemporaryProgramFolder &) = delete;
 
     QString path() const { return m_dir.path(); }
+
+    // The line of the settings file that sets the key ("<no line>", "<no file>" otherwise).
+    static QString settingsLine(const QString &key) {
+        QFile file(ProgramFolder::settingsPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("<no file>");
+        for (const QString &line :
+             TextCodec::decode(file.readAll()).split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(key + u'='))
+                return line;
+        }
+        return QStringLiteral("<no line>");
+    }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
     QList<Message> messages;
