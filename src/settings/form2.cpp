@@ -3,6 +3,7 @@
 
 #include "colourswatch.h"
 #include "dialogvalues.h"
+#include "focusmark.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -58,6 +59,7 @@ QScrollBar *speedBar(QWidget *parent, double left, double top) {
     bar->setFocusPolicy(Qt::StrongFocus);
     bar->setInvertedControls(false);
     place(bar, left, top, 2175, 255);
+    FocusMark::follow(bar);
     return bar;
 }
 

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -569,6 +570,11 @@ void TestForm2::arrowKeysMoveTheSpeedBar() {
     QCOMPARE(QApplication::focusWidget(), m_dialog->TabStrip1); // where the keyboard starts
     QTest::keyClick(m_dialog.get(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), m_dialog->HScroll1);
+    // Scroll bars draw no focus of their own: a frame marks the one with the focus.
+    const auto frames = m_dialog->findChildren<QFocusFrame *>();
+    QVERIFY(std::any_of(frames.begin(), frames.end(), [this](const QFocusFrame *frame) {
+        return frame->widget() == m_dialog->HScroll1 && frame->isVisible();
+    }));
     const int before = m_dialog->HScroll1->value();
     QTest::keyClick(m_dialog->HScroll1, Qt::Key_Right);
     QCOMPARE(m_dialog->HScroll1->value(), before + 1);
