@@ -20,6 +20,8 @@ class HeadlineTree;
 class HeadlineTreeView;
 class IntervalTimer;
 class PageLoader;
+class SourceFetch;
+struct SourceOutcome;
 class QPushButton;
 class TickerLabel;
 class TrayService;
@@ -135,6 +137,12 @@ private:
     void setTwipsGeometry(QWidget *widget, double left, double top, double width, double height);
     bool saveSettings(QString *error);
 
+    // The sources list (form1sources.cpp).
+    void fetchNews();
+    void sourcesFetched(const QList<SourceOutcome> &outcomes);
+    QList<SourceEntry> appliedSources() const;
+    bool applySources(const QList<SourceEntry> &edited, QString *error);
+
     // Controls.
     TickerLabel *Label1;
     QPushButton *Command1;
@@ -165,5 +173,6 @@ private:
     std::unique_ptr<AboutBox> m_about;
     bool m_labelShown = false; // the label's visibility as the tick leaves it
     LoadRetry m_retry;
-    bool m_loadErrorShown = false; // a load-error box is open
+    bool m_loadErrorShown = false;        // a load-error box is open
+    SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
 };

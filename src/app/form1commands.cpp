@@ -93,7 +93,7 @@ void Form1::Picture3_MouseMove(float x) {
 void Form1::mnNewsGet_Click() {
     Timer1->setInterval(0);
     setCaption(fetchingCaption());
-    WebBrowser1->Navigate2(m_baseUrl);
+    fetchNews();
     CentreLabel();
 }
 

@@ -26,6 +26,7 @@ struct TreeNode {
     QString Text;
     QString Image;
     QString Tag;
+    QString ToolTip;                 // empty: the tip shows the text
     std::optional<qint32> ForeColor; // unset: the tree's default text colour
     bool Bold = false;
     bool Expanded = false;

@@ -64,8 +64,9 @@ QVariant HeadlineTreeModel::data(const QModelIndex &index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return DisplayText::drawn(node->Text);
+    case Qt::ToolTipRole:
+        return DisplayText::drawn(node->ToolTip.isEmpty() ? node->Text : node->ToolTip);
     case Qt::DecorationRole:
         return m_icons.value(node->Image);
     case Qt::ForegroundRole:
