@@ -8,14 +8,17 @@
 #include "headlinetreeview.h"
 #include "intervaltimer.h"
 #include "settingvalues.h"
+#include "sourceslist.h"
 #include "tickerlabel.h"
 #include "twips.h"
 
 #include <QPushButton>
 
 void Form1::mnConfig_Click() {
-    if (!m_form2)
+    if (!m_form2) {
         m_form2 = std::make_unique<Form2>(*this);
+        m_form2->setSourcesFormat(SourcesList::format());
+    }
     m_form2->showWithAppliedValues();
 }
 

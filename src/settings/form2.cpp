@@ -121,6 +121,7 @@ void Form2::createControls() {
     TabStrip1->setDrawBase(false);
     TabStrip1->addTab(QStringLiteral("基本設定"));
     TabStrip1->addTab(QStringLiteral("色設定"));
+    TabStrip1->addTab(SourcesTabCaption);
     TabStrip1->addTab(QStringLiteral("その他"));
     const int stripLeft = Twips::toPixelsX(120);
     const int stripTop = Twips::toPixelsY(120);
@@ -133,6 +134,7 @@ void Form2::createControls() {
 
     createBasicTab();
     createColourTab();
+    createSourcesTab();
     createOtherTab();
     createButtons();
 }

@@ -51,6 +51,7 @@ AppliedValues Form2::editedValues() const {
     settings.ScrollSpeed = QString::number(HScroll1->value());
     settings.ScrollWidth = QString::number(HScroll2->value());
     settings.Font = PendingFont;
+    edits.sources = editedSources();
     return edits;
 }
 
