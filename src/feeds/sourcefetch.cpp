@@ -6,6 +6,9 @@ SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     : QObject(parent)
     , m_loader(loader) {
     connect(&m_loader, &PageLoader::Fetched, this, &SourceFetch::take);
+    m_reader.setSingleShot(true);
+    m_reader.setInterval(0);
+    connect(&m_reader, &QTimer::timeout, this, &SourceFetch::readNext);
 }
 
 SourceFetch::~SourceFetch() = default;
@@ -18,6 +21,8 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
         m_outcomes.append({source, {}, {}, false, {}});
     m_next = 0;
     m_answered = 0;
+    m_unread.clear();
+    m_reader.stop();
     if (sources.isEmpty()) {
         // Reported from the event loop, like every other outcome.
         QMetaObject::invokeMethod(
@@ -33,7 +38,7 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
 }
 
 void SourceFetch::pump() {
-    while (m_pending.size() < MaxParallel && m_next < m_outcomes.size()) {
+    while (m_pending.size() + m_unread.size() < MaxParallel && m_next < m_outcomes.size()) {
         const qsizetype index = m_next++;
         const QString url = m_outcomes[index].source.url;
         FetchRequest request{url, {}, {}};
@@ -51,13 +56,29 @@ void SourceFetch::take(const FetchResult &result) {
         return; // another caller's fetch
     const Pending pending = *found;
     m_pending.erase(found);
-    if (pending.round == m_round) {
-        SourceOutcome &outcome = m_outcomes[pending.index];
-        outcome = outcomeOf(outcome.source, result);
-        ++m_answered;
+    if (pending.round != m_round) {
+        pump();
+        return;
     }
+    // Read later, one answer per turn of the event loop: a feed of a few hundred items takes
+    // milliseconds, and several answers often arrive at once. The answer keeps its place among
+    // the MaxParallel until it is read, so that no more than that many bodies are ever held.
+    m_unread.append({result, pending.index});
+    if (m_unread.size() == 1)
+        m_reader.start();
+}
+
+void SourceFetch::readNext() {
+    if (m_unread.isEmpty())
+        return;
+    const Unread next = m_unread.takeFirst();
+    SourceOutcome &outcome = m_outcomes[next.index];
+    outcome = outcomeOf(outcome.source, next.result);
+    ++m_answered;
+    if (!m_unread.isEmpty())
+        m_reader.start();
     pump();
-    if (pending.round == m_round && m_answered == m_outcomes.size())
+    if (m_answered == m_outcomes.size())
         Q_EMIT finished(m_outcomes);
 }
 

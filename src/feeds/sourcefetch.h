@@ -1,13 +1,12 @@
 #pragma once
 
+#include "pageloader.h"
 #include "sourcereading.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
-
-class PageLoader;
-struct FetchResult;
+#include <QTimer>
 
 // Fetches every source of a list through the page loader, a few at a time, and reports once
 // when each has answered or failed, with the outcomes in the list's order. Each source's ETag
@@ -44,6 +43,7 @@ private:
 
     void pump();
     void take(const FetchResult &result);
+    void readNext();
     SourceOutcome outcomeOf(const FeedSource &source, const FetchResult &result);
     void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
 
@@ -54,4 +54,10 @@ private:
     quint64 m_round = 0;
     QHash<quint64, Pending> m_pending;       // by fetch id, of every round
     QHash<QString, Remembered> m_remembered; // by address
+    struct Unread {
+        FetchResult result;
+        qsizetype index = 0;
+    };
+    QList<Unread> m_unread; // answers of the current round not read yet, in arrival order
+    QTimer m_reader;
 };

@@ -11,6 +11,11 @@
 namespace SourceReading {
 namespace {
 
+// The root element is told from the start of the body: what comes before it (the XML
+// declaration, a style sheet, comments) is short in every feed, and reading a whole portal page
+// or feed twice would double the cost of each fetch.
+constexpr qsizetype DetectionPrefix = 16 * 1024;
+
 // The tree tells a headline by its address, so an item the program cannot open has no place
 // there.
 CutCategory feedCategory(const FeedSource &source, const FeedContent &content) {
@@ -41,7 +46,7 @@ QString portalBase(const QString &sourceUrl) {
 
 SourceOutcome read(const FeedSource &source, const FetchResult &result) {
     SourceOutcome outcome{source, {}, {}, false, {}};
-    if (!FeedDetection::isFeed(result.bytes, result.contentType)) {
+    if (!FeedDetection::isFeed(result.bytes.left(DetectionPrefix), result.contentType)) {
         outcome.categories = portalCategories(source, result);
         return outcome;
     }
