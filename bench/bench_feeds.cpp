@@ -12,6 +12,7 @@
 #include "intervaltimer.h"
 #include "messagebox.h"
 #include "opmlsources.h"
+#include "processtuning.h"
 #include "programfolder.h"
 
 #include <QApplication>
@@ -172,6 +173,7 @@ void report(const char *kind, QList<Round> rounds) {
 
 int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ProcessTuning::apply(); // as the program does
     QApplication app(argc, argv);
     const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray("feeds");
     const int refreshes = argc > 2 ? std::max(1, atoi(argv[2])) : 5;

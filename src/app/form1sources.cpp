@@ -9,6 +9,8 @@
 #include "sourceslist.h"
 #include "sourcetree.h"
 
+#include <QTimer>
+
 void Form1::fetchNews() {
     // Read anew at each fetch, so that a list edited by hand counts from the next refresh.
     const QList<FeedSource> sources = SourcesList::configured();
@@ -35,7 +37,8 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
     LastFetch = result.LastFetch;
     Timer1->setInterval(result.timerInterval);
     m_retry.succeeded();
-    ProcessTuning::releaseFreeMemory();
+    // In a turn of its own: after a large tree, giving the freed memory back takes a while.
+    QTimer::singleShot(0, this, [] { ProcessTuning::releaseFreeMemory(); });
 }
 
 QList<SourceEntry> Form1::appliedSources() const {
