@@ -15,6 +15,9 @@ void Form1::fetchNews() {
     // Read anew at each fetch, so that a list edited by hand counts from the next refresh.
     const QList<FeedSource> sources = SourcesList::configured();
     if (sources.isEmpty()) {
+        // A list emptied while its sources load must not fill the tree after the page.
+        if (m_sourceFetch)
+            m_sourceFetch->cancel();
         WebBrowser1->Navigate2(m_baseUrl);
         return;
     }

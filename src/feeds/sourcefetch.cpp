@@ -37,6 +37,15 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     pump();
 }
 
+void SourceFetch::cancel() {
+    ++m_round;
+    m_outcomes.clear();
+    m_next = 0;
+    m_answered = 0;
+    m_unread.clear();
+    m_reader.stop();
+}
+
 void SourceFetch::pump() {
     while (m_pending.size() + m_unread.size() < MaxParallel && m_next < m_outcomes.size()) {
         const qsizetype index = m_next++;

@@ -24,6 +24,8 @@ public:
     // arrive later are not reported, and its fetches still count against MaxParallel.
     void start(const QList<FeedSource> &sources);
     bool isRunning() const { return m_answered < m_outcomes.size(); }
+    // Drops the running round, if any, as a new round would; nothing more is reported for it.
+    void cancel();
 
 Q_SIGNALS:
     void finished(const QList<SourceOutcome> &outcomes);

@@ -3,6 +3,7 @@
 #include "../support/temporaryprogramfolder.h"
 #include "form2.h"
 #include "headlinetree.h"
+#include "headlinetreeview.h"
 #include "intervaltimer.h"
 #include "opmlsources.h"
 #include "sourcespane.h"
@@ -95,6 +96,13 @@ void TestSources::sourcesReplaceThePortal() {
     QCOMPARE(categories(),
              (QStringList{u"B/1"_s, u"A/1"_s, u"127.0.0.1（取得できませんでした）/0"_s}));
     QCOMPARE(m_form->tree()->headline(1)->Text, u"B1"_s);
+    // The failed source's row tells why as its tip; other rows show their text.
+    const TreeNode *failed = m_form->tree()->node(u"127.0.0.1"_s);
+    QVERIFY(failed);
+    const QString tip = p.TreeView1->indexOf(failed).data(Qt::ToolTipRole).toString();
+    QVERIFY2(!tip.isEmpty() && !tip.contains(u"取得できませんでした"_s), qPrintable(tip));
+    QCOMPARE(p.TreeView1->indexOf(m_form->tree()->headline(1)).data(Qt::ToolTipRole).toString(),
+             u"B1"_s);
     QVERIFY(p.Timer1->interval() > 0);
     QVERIFY(m_folder->messages.isEmpty());
     for (const QByteArray &request : m_server->requests())

@@ -242,6 +242,11 @@ void TestSourceFetch::aNewRoundDropsTheOld() {
              u"new:A1|A2"_s);
     QVERIFY(!finished.wait(1000)); // the old round's time-out reports nothing
     QVERIFY(!fetcher.isRunning());
+
+    fetcher.start({{u"again"_s, server.url(u"/rss"_s)}});
+    fetcher.cancel();
+    QVERIFY(!fetcher.isRunning());
+    QVERIFY(!finished.wait(1000));
 }
 
 void TestSourceFetch::failedSourceInTheTree() {
