@@ -1,4 +1,5 @@
-// Feeds arbitrary bodies to the feed reader, the feed detection and the OPML reader.
+// Feeds arbitrary bodies to the feed reader, the feed detection, the reading of a fetched
+// source (feed or portal page) and the OPML reader.
 
 #include "feeddetection.h"
 #include "feedlinks.h"
@@ -6,6 +7,9 @@
 #include "feedtext.h"
 #include "fuzzcheck.h"
 #include "opmlsources.h"
+#include "pageloader.h"
+#include "sourcereading.h"
+#include "sourcetree.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -35,6 +39,20 @@ void checkFeed(const QByteArray &body) {
         fuzzCheck(FeedDetection::isFeed(body), u"items from what is no feed"_s);
 }
 
+// A fetched source gives headlines the tree can hold: each with a title and an address.
+void checkSource(const QByteArray &body) {
+    FetchResult fetched;
+    fetched.bytes = body;
+    fetched.finalUrl = QUrl(u"http://example.org:8080/feeds/news.xml"_s);
+    const SourceOutcome outcome =
+        SourceReading::read({QString(), fetched.finalUrl.toString()}, fetched);
+    const MergedSources merged = SourceTree::merged({outcome, outcome});
+    for (const CutCategory &category : merged.categories) {
+        for (const CutHeadline &headline : category.headlines)
+            fuzzCheck(!headline.url.isEmpty(), u"headline without address"_s);
+    }
+}
+
 void checkOpml(const QByteArray &body) {
     const OpmlList list = OpmlSources::read(body);
     fuzzCheck(list.sources.size() <= OpmlSources::MaxSources, u"too many sources"_s);
@@ -48,6 +66,7 @@ void checkOpml(const QByteArray &body) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
     checkFeed(body);
+    checkSource(body);
     checkOpml(body);
     return 0;
 }

@@ -10,7 +10,7 @@
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
-    if (const auto status = CommandLine::run(argc, argv))
+    if (const auto status = CommandLine::run(argc, argv, QStringLiteral(MORIWA_BASE_URL)))
         return *status;
     ProcessTuning::apply();
     PlatformChoice::apply(argc, argv);

@@ -1,6 +1,8 @@
 #include "commandline.h"
 
+#include "listcommand.h"
 #include "programfolder.h"
+#include "systemproxy.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +14,7 @@ namespace CommandLine {
 namespace {
 
 const QString PathsOption = QStringLiteral("paths");
+const QString ListOption = QStringLiteral("list");
 
 // Options that QGuiApplication reads itself; they take a value unless listed as flags.
 const QStringList QtValueOptions = {
@@ -38,6 +41,13 @@ void describe(QCommandLineParser &parser) {
     parser.addOption({PathsOption, QStringLiteral("Print the folder where the settings file, "
                                                   "the sources file and the read lists live, "
                                                   "then the path of each, and exit.")});
+    parser.addOption({ListOption, QStringLiteral("Fetch each URL given (with none, the configured "
+                                                 "sources), print one line per headline: "
+                                                 "category, title and URL, separated by tabs, "
+                                                 "and exit.")});
+    parser.addPositionalArgument(QStringLiteral("URL"),
+                                 QStringLiteral("With --list: a feed or portal page to fetch."),
+                                 QStringLiteral("[URL...]"));
     for (const QString &name : QtValueOptions) {
         QCommandLineOption option(name, QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -69,18 +79,29 @@ Answer refusal(const QStringList &arguments, const QString &reason) {
 
 bool asksNothing(const QCommandLineParser &parser) {
     return !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version")) &&
-           !parser.isSet(PathsOption) && parser.positionalArguments().isEmpty();
+           !parser.isSet(PathsOption) && !parser.isSet(ListOption) &&
+           parser.positionalArguments().isEmpty();
+}
+
+Answer list(const QStringList &urls, const QString &portalUrl) {
+    // Like the bar, the listing reaches the network through the proxy the system names.
+    SystemProxy::follow();
+    const ListCommand::Printed printed = ListCommand::run(urls, portalUrl);
+    return {printed.status, printed.out, printed.err};
 }
 
 } // namespace
 
-std::optional<Answer> answerFor(const QStringList &arguments) {
+std::optional<Answer> answerFor(const QStringList &arguments, const QString &portalUrl) {
     QCommandLineParser parser;
     describe(parser);
     if (!parser.parse(arguments))
         return refusal(arguments, parser.errorText());
     if (asksNothing(parser))
         return std::nullopt;
+    if (parser.isSet(ListOption) && !parser.isSet(QStringLiteral("help")) &&
+        !parser.isSet(QStringLiteral("version")))
+        return list(parser.positionalArguments(), portalUrl);
     if (!parser.positionalArguments().isEmpty())
         return refusal(arguments, QStringLiteral("unexpected argument '%1'")
                                       .arg(parser.positionalArguments().constFirst()));
@@ -92,7 +113,7 @@ std::optional<Answer> answerFor(const QStringList &arguments) {
     return Answer{0, paths(), QString()};
 }
 
-std::optional<int> run(int argc, char *argv[]) {
+std::optional<int> run(int argc, char *argv[], const QString &portalUrl) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -105,7 +126,7 @@ std::optional<int> run(int argc, char *argv[]) {
     }
     // The help text and the program's folder need one; no display is opened for it.
     const QCoreApplication application(argc, argv);
-    const auto answer = answerFor(arguments);
+    const auto answer = answerFor(arguments, portalUrl);
     if (!answer)
         return std::nullopt;
     std::fputs(answer->out.toLocal8Bit().constData(), stdout);

@@ -106,7 +106,7 @@ bool Form1::Load() {
     keepOnScreen();
     NewsNo = 1;
     WindowShown = true;
-    WebBrowser1->Navigate2(m_baseUrl);
+    fetchNews();
     return true;
 }
 

@@ -21,6 +21,8 @@ class HeadlineTree;
 class HeadlineTreeView;
 class IntervalTimer;
 class PageLoader;
+class SourceFetch;
+struct SourceOutcome;
 class QPushButton;
 class TickerLabel;
 class TrayService;
@@ -143,6 +145,12 @@ private:
     void setTwipsGeometry(QWidget *widget, double left, double top, double width, double height);
     bool saveSettings(QString *error);
 
+    // The sources list (form1sources.cpp).
+    void fetchNews();
+    void sourcesFetched(const QList<SourceOutcome> &outcomes);
+    QList<SourceEntry> appliedSources() const;
+    bool applySources(const QList<SourceEntry> &edited, QString *error);
+
     // Controls.
     TickerLabel *Label1;
     QPushButton *Command1;
@@ -178,4 +186,5 @@ private:
     int m_wheelDelta = 0;          // wheel turns not yet a whole notch
     bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
     bool m_loadErrorShown = false; // a load-error box is open
+    SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
 };

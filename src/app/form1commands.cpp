@@ -98,7 +98,7 @@ void Form1::mnNewsGet_Click() {
     Timer1->setInterval(0);
     m_smooth.stop();
     setCaption(fetchingCaption());
-    WebBrowser1->Navigate2(m_baseUrl);
+    fetchNews();
     CentreLabel();
 }
 

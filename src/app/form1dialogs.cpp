@@ -8,14 +8,17 @@
 #include "headlinetreeview.h"
 #include "intervaltimer.h"
 #include "settingvalues.h"
+#include "sourceslist.h"
 #include "tickerlabel.h"
 #include "twips.h"
 
 #include <QPushButton>
 
 void Form1::mnConfig_Click() {
-    if (!m_form2)
+    if (!m_form2) {
         m_form2 = std::make_unique<Form2>(*this);
+        m_form2->setSourcesFormat(SourcesList::format());
+    }
     m_form2->showWithAppliedValues();
 }
 
@@ -27,7 +30,7 @@ void Form1::mnVersion_Click() {
 
 AppliedValues Form1::appliedValues() const {
     return {m_settings, Colours::fromQColor(Label1->foreColor()),
-            Colours::fromQColor(palette().color(QPalette::Window))};
+            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources()};
 }
 
 // The edits come into force in a fixed order: colours, the timer texts and interval (which also
@@ -43,9 +46,15 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     LayOutBar();
     placeBottomHandleUnderList(); // LayOutBar may have moved the list
     layOutListHeight();
-    const bool saved = saveSettings(error);
+    bool saved = saveSettings(error);
     if (confirm == Confirm::Apply)
         ScrollOffset = 0;
+    QString sourcesError;
+    if (!applySources(edits.sources, &sourcesError) && saved) {
+        saved = false;
+        if (error)
+            *error = sourcesError;
+    }
     return saved;
 }
 

@@ -30,6 +30,7 @@ struct TreeNode {
     // references ("&amp;") that are shown decoded, while Text keeps the page's own form for the
     // read lists. Empty: Text is drawn.
     QString Shown;
+    QString ToolTip;                 // empty: the tip shows the text
     std::optional<qint32> ForeColor; // unset: the tree's default text colour
     bool Bold = false;
     bool Expanded = false;

@@ -64,8 +64,10 @@ QVariant HeadlineTreeModel::data(const QModelIndex &index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return DisplayText::drawn(HeadlineTree::shownText(*node));
+    case Qt::ToolTipRole:
+        return DisplayText::drawn(node->ToolTip.isEmpty() ? HeadlineTree::shownText(*node)
+                                                          : node->ToolTip);
     case Qt::DecorationRole:
         return m_icons.value(node->Image);
     case Qt::ForegroundRole:

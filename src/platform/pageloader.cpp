@@ -12,6 +12,26 @@
 namespace {
 
 const QString DeadlineName = QStringLiteral("moriwa-load-deadline");
+// The id of a fetch() on its reply; a Navigate2 reply has none.
+constexpr const char *FetchIdProperty = "moriwaFetchId";
+
+quint64 fetchIdOf(const QNetworkReply *reply) {
+    return reply->property(FetchIdProperty).toULongLong();
+}
+
+// Validators and header values are echoed back to servers and held per source: a server that
+// sends an endless one must not grow what the program keeps.
+constexpr qsizetype MaxHeaderValue = 4096;
+
+QByteArray boundedHeader(const QNetworkReply *reply, const char *name) {
+    const QByteArray value = reply->rawHeader(name).trimmed();
+    return value.size() > MaxHeaderValue ? QByteArray() : value;
+}
+
+bool isNotModified(const QNetworkReply *reply) {
+    return fetchIdOf(reply) != 0 &&
+           reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 304;
+}
 
 bool isWebAddress(const QUrl &url) {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
@@ -42,6 +62,8 @@ QString problemWith(const QNetworkReply *reply) {
     const QString badStatus = QStringLiteral("the server answered with HTTP status %1").arg(status);
     if (status >= 400)
         return badStatus;
+    if (isNotModified(reply))
+        return {};
     if (reply->error() != QNetworkReply::NoError)
         return describe(reply);
     // A redirect that could not be followed (it names no target) is no page either.
@@ -78,6 +100,31 @@ void PageLoader::Navigate2(const QString &url) {
         failLater(QStringLiteral("not an http or https address: %1").arg(url));
         return;
     }
+    start(address, {});
+}
+
+quint64 PageLoader::fetch(const FetchRequest &request) {
+    const quint64 id = ++m_lastFetchId;
+    const QUrl address(request.url);
+    if (!isWebAddress(address)) {
+        const QString why = QStringLiteral("not an http or https address: %1").arg(request.url);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, why] {
+                FetchResult result;
+                result.id = id;
+                result.error = why;
+                Q_EMIT Fetched(result);
+            },
+            Qt::QueuedConnection);
+        return id;
+    }
+    QNetworkReply *reply = start(address, request);
+    reply->setProperty(FetchIdProperty, id);
+    return id;
+}
+
+QNetworkReply *PageLoader::start(const QUrl &address, const FetchRequest &conditions) {
     QNetworkRequest request(address);
     request.setTransferTimeout(m_timeoutMs);
     // Never from https down to http, and never to anything but http or https.
@@ -87,9 +134,14 @@ void PageLoader::Navigate2(const QString &url) {
     // Named here, so that Qt hands over the body as sent and the loader can tell a whole
     // compressed page from one cut short.
     request.setRawHeader("Accept-Encoding", "gzip");
+    if (!conditions.ifNoneMatch.isEmpty())
+        request.setRawHeader("If-None-Match", conditions.ifNoneMatch);
+    if (!conditions.ifModifiedSince.isEmpty())
+        request.setRawHeader("If-Modified-Since", conditions.ifModifiedSince);
     QNetworkReply *reply = m_network->get(request);
     watch(reply, m_sizeLimit);
     startDeadline(reply, m_deadlineMs);
+    return reply;
 }
 
 void PageLoader::startDeadline(QNetworkReply *reply, int milliseconds) {
@@ -125,6 +177,10 @@ void PageLoader::finish(QNetworkReply *reply, qint64 sizeLimit) {
         fail(reply, problem);
         return;
     }
+    if (isNotModified(reply)) {
+        complete(reply, {});
+        return;
+    }
     const QByteArray body = reply->readAll();
     if (body.size() > sizeLimit) {
         fail(reply, tooLarge(sizeLimit));
@@ -135,10 +191,30 @@ void PageLoader::finish(QNetworkReply *reply, qint64 sizeLimit) {
         fail(reply, page.error);
         return;
     }
-    const QByteArray contentType = reply->rawHeader("Content-Type");
+    complete(reply, page.bytes);
+}
+
+void PageLoader::complete(QNetworkReply *reply, const QByteArray &bytes) {
+    const quint64 id = fetchIdOf(reply);
+    if (id == 0) {
+        const QByteArray contentType = reply->rawHeader("Content-Type");
+        release(reply);
+        m_bodyHtml = PageDecoding::bodyOf(PageDecoding::decode(bytes, contentType));
+        Q_EMIT DocumentComplete();
+        return;
+    }
+    FetchResult result;
+    result.id = id;
+    result.notModified = isNotModified(reply);
+    if (!result.notModified)
+        result.bytes = bytes;
+    result.contentType = boundedHeader(reply, "Content-Type");
+    result.contentLocation = boundedHeader(reply, "Content-Location");
+    result.etag = boundedHeader(reply, "ETag");
+    result.lastModified = boundedHeader(reply, "Last-Modified");
+    result.finalUrl = reply->url();
     release(reply);
-    m_bodyHtml = PageDecoding::bodyOf(PageDecoding::decode(page.bytes, contentType));
-    Q_EMIT DocumentComplete();
+    Q_EMIT Fetched(result);
 }
 
 void PageLoader::release(QNetworkReply *reply) {
@@ -150,8 +226,16 @@ void PageLoader::release(QNetworkReply *reply) {
 }
 
 void PageLoader::fail(QNetworkReply *reply, const QString &why) {
+    const quint64 id = fetchIdOf(reply);
     release(reply);
     reply->abort();
+    if (id != 0) {
+        FetchResult result;
+        result.id = id;
+        result.error = why;
+        Q_EMIT Fetched(result);
+        return;
+    }
     m_lastError = why;
     Q_EMIT NavigateError();
 }

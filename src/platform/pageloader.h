@@ -1,17 +1,40 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+
+// A load that hands back the bytes as sent, for callers that decide themselves what the body
+// is (feeds). The validators, when given, make the request conditional.
+struct FetchRequest {
+    QString url;
+    QByteArray ifNoneMatch;     // an ETag from an earlier answer
+    QByteArray ifModifiedSince; // a Last-Modified from an earlier answer
+};
+
+struct FetchResult {
+    quint64 id = 0;
+    QString error;            // empty when the server answered with a body or with 304
+    bool notModified = false; // 304: the earlier answer still holds; bytes are empty
+    QByteArray bytes;         // unpacked when sent with gzip
+    QByteArray contentType;
+    QByteArray contentLocation;
+    QByteArray etag;
+    QByteArray lastModified;
+    QUrl finalUrl; // after redirects
+};
 
 // The program's only access to the network. Navigate2 starts a load and returns at once; the
 // outcome arrives later as exactly one of DocumentComplete or NavigateError per call. After
 // DocumentComplete, bodyHtml() holds the HTML text of the loaded page's body, decoded by its
 // declared charset (HTTP header, then byte-order mark, then <meta>; Shift_JIS when none is given).
 // Several loads may run at once; each reports on its own, and bodyHtml() is set to a load's body
-// just before its DocumentComplete.
+// just before its DocumentComplete. fetch() is the same load for callers that want the bytes and
+// the response headers (and may ask for them conditionally); it reports through Fetched only.
 class PageLoader : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +48,10 @@ public:
 
     // Only http and https addresses load; any other address fails (later, like any failure).
     void Navigate2(const QString &url);
+
+    // Starts a load whose outcome arrives as one Fetched with the returned id, under the same
+    // limits as Navigate2; never DocumentComplete or NavigateError.
+    quint64 fetch(const FetchRequest &request);
 
     // The body of the last completed document.
     QString bodyHtml() const { return m_bodyHtml; }
@@ -45,9 +72,12 @@ public:
 Q_SIGNALS:
     void DocumentComplete();
     void NavigateError();
+    void Fetched(const FetchResult &result);
 
 private:
+    QNetworkReply *start(const QUrl &address, const FetchRequest &conditions);
     void watch(QNetworkReply *reply, qint64 sizeLimit);
+    void complete(QNetworkReply *reply, const QByteArray &bytes);
     void finish(QNetworkReply *reply, qint64 sizeLimit);
     void startDeadline(QNetworkReply *reply, int milliseconds);
     void release(QNetworkReply *reply);
@@ -61,4 +91,5 @@ private:
     int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_sizeLimit = DefaultSizeLimit;
     int m_redirectLimit = DefaultRedirectLimit;
+    quint64 m_lastFetchId = 0;
 };

@@ -4,6 +4,7 @@
 #include "colourswatch.h"
 #include "dialogvalues.h"
 #include "focusmark.h"
+#include "sourcespane.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -100,6 +101,16 @@ protected:
     }
 };
 
+// The controls of a pane that take the keyboard, in the order they were made.
+QList<QWidget *> tabStops(QWidget *pane) {
+    QList<QWidget *> stops;
+    for (QWidget *child : pane->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->focusPolicy() & Qt::TabFocus)
+            stops << child;
+    }
+    return stops;
+}
+
 } // namespace
 
 Form2::Form2(SettingsDialogHost &host, QWidget *parent)
@@ -125,6 +136,7 @@ void Form2::createControls() {
     TabStrip1->setDrawBase(false);
     TabStrip1->addTab(QStringLiteral("基本設定"));
     TabStrip1->addTab(QStringLiteral("色設定"));
+    TabStrip1->addTab(SourcesTabCaption);
     TabStrip1->addTab(QStringLiteral("その他"));
     const int stripLeft = Twips::toPixelsX(120);
     const int stripTop = Twips::toPixelsY(120);
@@ -137,6 +149,7 @@ void Form2::createControls() {
 
     createBasicTab();
     createColourTab();
+    createSourcesTab();
     createOtherTab();
     createButtons();
 }
@@ -199,11 +212,11 @@ void Form2::createButtons() {
 
 // Tab visits the controls of the tab shown in reading order, then the buttons.
 void Form2::setFocusOrder() {
-    QWidget *const order[] = {TabStrip1, HScroll1,    HScroll2,    Check2,      Check1,
-                              Combo1,    Picture1[0], Command3[0], Picture1[1], Command3[1],
-                              Command4,  Check3,      Check4,      Check5,      Check6,
-                              Spin1,     Command1,    Command2,    Command5};
-    for (size_t i = 1; i < std::size(order); ++i)
+    QList<QWidget *> order{TabStrip1,   HScroll1,    HScroll2,    Check2,      Check1,  Combo1,
+                           Picture1[0], Command3[0], Picture1[1], Command3[1], Command4};
+    order += tabStops(Frame5);
+    order += QList<QWidget *>{Check3, Check4, Check5, Check6, Spin1, Command1, Command2, Command5};
+    for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 

@@ -14,6 +14,7 @@ class QPushButton;
 class QScrollBar;
 class QSpinBox;
 class QTabBar;
+class SourcesPane;
 
 // The settings dialog: colours, ticker font, speed and step, periodic refresh and its interval,
 // node expansion; on the last tab, starting the program at login (not a setting of the settings
@@ -30,6 +31,10 @@ public:
     // Copies the applied values into the controls and shows the dialog; edits not yet applied
     // are lost, also when it is already shown.
     void showWithAppliedValues();
+
+    // How the sources tab reads and writes OPML files for import and export.
+    void setSourcesFormat(SourcesFormat format);
+    static inline const QString SourcesTabCaption = QStringLiteral("ソース");
 
     // Hands the edits to the host, which applies and saves them (OK's part of the work). False
     // when the interval text is no number: nothing is applied then.
@@ -52,7 +57,8 @@ public:
     QGroupBox *Frame1;
     QGroupBox *Frame2;
     QGroupBox *Frame3;
-    QGroupBox *Frame4; // the other tab
+    QGroupBox *Frame4;   // the other tab
+    SourcesPane *Frame5; // the sources tab
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label3;
@@ -94,6 +100,9 @@ private:
     QCheckBox *optionBox(const QString &caption, double top);
     void showOtherTabState(const Settings &applied);
     void editOptions(Settings &settings) const;
+    void createSourcesTab();
+    void showSourcesTabState(const QList<SourceEntry> &sources);
+    QList<SourceEntry> editedSources() const;
     void applyOtherTab();
     void createButtons();
     void connectEvents();

@@ -52,6 +52,7 @@ AppliedValues Form2::editedValues() const {
     settings.ScrollWidth = QString::number(HScroll2->value());
     settings.Font = PendingFont;
     editOptions(settings);
+    edits.sources = editedSources();
     return edits;
 }
 

@@ -41,6 +41,7 @@ void Form2::showWithAppliedValues() {
     HScroll2_Change();
     PendingFont = applied.Font;
     showOtherTabState(applied);
+    showSourcesTabState(values.sources);
     const bool shown = isVisible();
     show();
     if (shown)

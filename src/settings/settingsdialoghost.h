@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings.h"
+#include "sourceentry.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -11,6 +12,8 @@ struct AppliedValues {
     Settings settings;
     qint32 tickerTextColour = 0x00FFFFFF;
     qint32 barColour = 0x00C00000;
+    // The sources list, in its order; empty: the portal page alone.
+    QList<SourceEntry> sources;
 
     bool operator==(const AppliedValues &) const = default;
 };

@@ -51,6 +51,11 @@ void TestCommandLine::answers_data() {
         << QStringList{u"moriwa"_s, u"-platform"_s} << 2 << QString() << u"platform"_s;
     QTest::newRow("an argument") << QStringList{u"moriwa"_s, u"news.html"_s} << 2 << QString()
                                  << u"unexpected argument 'news.html'"_s;
+    QTest::newRow("--help names --list")
+        << QStringList{u"moriwa"_s, u"--help"_s} << 0 << u"--list"_s << QString();
+    QTest::newRow("--list with an unknown option")
+        << QStringList{u"moriwa"_s, u"--list"_s, u"--bogus"_s, u"http://127.0.0.1:9/"_s} << 2
+        << QString() << u"bogus"_s;
     QTest::newRow("help among others wins no pass")
         << QStringList{u"moriwa"_s, u"--help"_s, u"--bogus"_s} << 2 << QString() << u"bogus"_s;
 }

@@ -447,7 +447,7 @@ class Session:
         finally:
             probe.close()
 
-    def _start_server(self):
+    def _start_server(self, args=None):
         deadline = time.monotonic() + PORT_FREE_LIMIT
         while not self._port_free():
             if time.monotonic() >= deadline:
@@ -455,9 +455,10 @@ class Session:
                                  % (self.port, self._port_error))
             time.sleep(0.5)
         self.server_log = os.path.join(self.out, "server.log")
-        server = self._start_helper("server", [
+        server = self._start_helper("server", args or [
             sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", str(self.port),
             "--directory", self.portal_dir])
+        self._server = server
 
         def accepting():
             if server.poll() is not None:
@@ -471,6 +472,14 @@ class Session:
 
         self._wait("the HTTP server on port %d" % self.port, accepting, SERVER_START_LIMIT,
                    lambda: self._helper_log("server"))
+
+    def serve_with(self, args):
+        """Ends the portal server and serves the same port with a server of the test's own (a
+        command line that gets the port and the portal folder from the test); it must log its
+        requests on stderr as http.server does, so that server_requests reads them."""
+        _end_process(self._server)
+        self._processes.remove(self._server)
+        self._start_server(args)
 
     # -- waiting
 

@@ -81,6 +81,9 @@ private Q_SLOTS:
     void rejectsAddress_data();
     void rejectsAddress();
     void concurrentLoadsReportEach();
+    void fetchHandsOverBytesAndHeaders_data();
+    void fetchHandsOverBytesAndHeaders();
+    void fetchSendsValidators();
 };
 
 void TestPageLoader::initTestCase() {
@@ -365,6 +368,98 @@ void TestPageLoader::concurrentLoadsReportEach() {
     QCOMPARE(errors.count(), 1);
     bodies.sort();
     QCOMPARE(bodies, QStringList({bodyOf(u"一"_s), bodyOf(u"三"_s)}));
+}
+
+// fetch(): the bytes as sent (gzip unpacked), the headers feeds need, the address after
+// redirects, 304 as an answer; every limit of Navigate2 holds, and only Fetched reports.
+void TestPageLoader::fetchHandsOverBytesAndHeaders_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("notModified");
+    QTest::addColumn<QString>("error"); // a part of the reason; empty: no error
+
+    const QByteArray sjis = "\x93\x8c\x8b\x9e"; // 東京 in Shift_JIS, not decoded
+    const qint64 big = PageLoader::DefaultSizeLimit;
+    QTest::newRow("bytes as sent")
+        << httpAnswer(
+               "200 OK", "<rss>" + sjis + "</rss>",
+               "Content-Type: application/rss+xml; charset=Shift_JIS\r\nContent-Location: "
+               "/feeds/a.xml\r\nETag: \"v1\"\r\nLast-Modified: Sun, 20 Dec 2026 09:00:00 GMT\r\n")
+        << big << QByteArray("<rss>" + sjis + "</rss>") << false << QString();
+    QTest::newRow("304") << httpAnswer("304 Not Modified", {}, "ETag: \"v1\"\r\n") << big
+                         << QByteArray() << true << QString();
+    QTest::newRow("gzip unpacked")
+        << gzipped(GzipPage) << big << QByteArray() << false << QString();
+    QTest::newRow("status 404") << httpAnswer("404 Not Found", "gone") << big << QByteArray()
+                                << false << u"404"_s;
+    QTest::newRow("larger than the limit")
+        << httpAnswer("200 OK", QByteArray(2000, 'x')) << qint64(1000) << QByteArray() << false
+        << u"larger than 1000"_s;
+}
+
+void TestPageLoader::fetchHandsOverBytesAndHeaders() {
+    QFETCH(QByteArray, answer);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, notModified);
+    QFETCH(QString, error);
+
+    ScriptedServer server;
+    server.answer("/feed", answer);
+    server.answer("/moved", redirectTo("/feed"));
+    PageLoader loader;
+    loader.setSizeLimit(sizeLimit);
+    QSignalSpy fetched(&loader, &PageLoader::Fetched);
+    QSignalSpy completes(&loader, &PageLoader::DocumentComplete);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+    const quint64 id = loader.fetch({server.url(u"/moved"_s), {}, {}});
+    QVERIFY(fetched.wait(WaitMs));
+    QTest::qWait(50);
+    QCOMPARE(fetched.count(), 1);
+    QCOMPARE(completes.count() + errors.count(), 0);
+    const auto result = fetched.takeFirst().at(0).value<FetchResult>();
+    QCOMPARE(result.id, id);
+    if (!error.isEmpty()) {
+        QVERIFY2(result.error.contains(error), qPrintable(result.error));
+        return;
+    }
+    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QCOMPARE(result.notModified, notModified);
+    QCOMPARE(result.finalUrl, QUrl(server.url(u"/feed"_s)));
+    if (QTest::currentDataTag() == QByteArray("gzip unpacked")) {
+        QCOMPARE(result.bytes.size(), 534); // the page as text
+        QVERIFY(result.bytes.startsWith("<html>"));
+        return;
+    }
+    QCOMPARE(result.bytes, bytes);
+    QCOMPARE(result.etag, QByteArray("\"v1\""));
+    if (!notModified) {
+        QCOMPARE(result.contentType, QByteArray("application/rss+xml; charset=Shift_JIS"));
+        QCOMPARE(result.contentLocation, QByteArray("/feeds/a.xml"));
+        QCOMPARE(result.lastModified, QByteArray("Sun, 20 Dec 2026 09:00:00 GMT"));
+    }
+}
+
+void TestPageLoader::fetchSendsValidators() {
+    ScriptedServer server;
+    server.answerAll(httpAnswer("304 Not Modified", {}), ScriptedServer::Then::Close);
+    PageLoader loader;
+    QSignalSpy fetched(&loader, &PageLoader::Fetched);
+    loader.fetch({server.url(), "\"v1\"", "Sun, 20 Dec 2026 09:00:00 GMT"});
+    QVERIFY(fetched.wait(WaitMs));
+    QCOMPARE(server.requests().size(), 1);
+    const QByteArray request = server.requests().constFirst();
+    QVERIFY2(request.contains("\r\nIf-None-Match: \"v1\"\r\n"), request.constData());
+    QVERIFY2(request.contains("\r\nIf-Modified-Since: Sun, 20 Dec 2026 09:00:00 GMT\r\n"),
+             request.constData());
+    // Not a web address: reported later, never at once.
+    const quint64 id = loader.fetch({u"file:///etc/passwd"_s, {}, {}});
+    QCOMPARE(fetched.count(), 1);
+    QVERIFY(fetched.wait(WaitMs));
+    const auto refused = fetched.takeLast().at(0).value<FetchResult>();
+    QCOMPARE(refused.id, id);
+    QVERIFY(!refused.error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPageLoader)

@@ -7,6 +7,7 @@
 #include "pickers.h"
 #include "settingsdialoghost.h"
 #include "settingsfile.h"
+#include "sourcespane.h"
 #include "textcodec.h"
 #include "tickerfont.h"
 
@@ -23,6 +24,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -585,15 +587,20 @@ void TestForm2::tabVisitsEveryControlInReadingOrder_data() {
     QTest::addColumn<int>("tab");
     QTest::newRow("基本設定") << 0;
     QTest::newRow("色設定") << 1;
-    QTest::newRow("その他") << 2;
+    QTest::newRow("ソース") << 2;
+    QTest::newRow("その他") << 3;
 }
 
 void TestForm2::tabVisitsEveryControlInReadingOrder() {
     QFETCH(int, tab);
     const Form2 &d = *m_dialog;
+    // With no source selected, the buttons that act on the selection are disabled: no tab stop.
+    const SourcesPane &p = *d.Frame5;
+    const QList<QWidget *> sources{p.List1, p.Text1, p.Add, p.Text2, p.Import, p.Export};
     const QList<QList<QWidget *>> pages{
         {d.HScroll1, d.HScroll2, d.Check2, d.Check1, d.Combo1},
         {d.Picture1[0], d.Command3[0], d.Picture1[1], d.Command3[1], d.Command4},
+        sources,
         {d.Check3, d.Check4, d.Check5, d.Check6, d.Spin1}};
     m_dialog->showWithAppliedValues();
     m_dialog->TabStrip1->setCurrentIndex(tab);

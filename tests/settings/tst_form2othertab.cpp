@@ -75,10 +75,11 @@ void TestForm2OtherTab::cleanup() {
 
 void TestForm2OtherTab::tabsAndFrames() {
     QTabBar *tabs = m_dialog->TabStrip1;
-    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->count(), 4);
     QCOMPARE(tabs->tabText(0), u"基本設定"_s);
     QCOMPARE(tabs->tabText(1), u"色設定"_s);
-    QCOMPARE(tabs->tabText(2), u"その他"_s);
+    QCOMPARE(tabs->tabText(2), u"ソース"_s);
+    QCOMPARE(tabs->tabText(3), u"その他"_s);
     QCOMPARE(m_dialog->Check3->text(), u"ログイン時に起動する"_s);
     m_dialog->showWithAppliedValues();
     const QList<QGroupBox *> frames{m_dialog->Frame1, m_dialog->Frame2, m_dialog->Frame3,
@@ -90,7 +91,7 @@ void TestForm2OtherTab::tabsAndFrames() {
         return visible;
     };
     QCOMPARE(shown(), (QList<bool>{false, true, true, false}));
-    tabs->setCurrentIndex(2);
+    tabs->setCurrentIndex(3);
     QCOMPARE(shown(), (QList<bool>{false, false, false, true}));
     QVERIFY(m_dialog->Check3->isVisibleTo(m_dialog.get()));
     tabs->setCurrentIndex(1);

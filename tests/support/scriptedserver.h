@@ -25,6 +25,9 @@ public:
     }
     void answerAll(const QByteArray &bytes, Then then) { m_fallback = {bytes, then}; }
 
+    // Every request read so far, headers included, in arrival order.
+    const QList<QByteArray> &requests() const { return m_requests; }
+
     QString url(const QString &path = u"/"_s, const QString &scheme = u"http"_s) const {
         return u"%1://127.0.0.1:%2%3"_s.arg(scheme).arg(serverPort()).arg(path);
     }
@@ -48,7 +51,7 @@ private:
         const bool textual = std::isalpha(static_cast<unsigned char>(request[0]));
         if (textual && !request.contains("\r\n\r\n"))
             return;
-        socket->readAll();
+        m_requests.append(socket->readAll());
         const QByteArray path = textual ? request.split(' ').value(1) : QByteArray();
         const Answer answer = m_answers.value(path, m_fallback);
         socket->write(answer.bytes);
@@ -57,6 +60,7 @@ private:
     }
 
     QHash<QByteArray, Answer> m_answers;
+    QList<QByteArray> m_requests;
     Answer m_fallback{"HTTP/1.1 500 Unscripted\r\nContent-Length: 0\r\n\r\n", Then::Close};
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock.h"
+#include "filepickers.h"
 #include "messagebox.h"
 #include "pickers.h"
 #include "programfolder.h"
@@ -11,6 +12,8 @@
 // when they end, so no test leaks a clock, a picker answer or a folder into the next.
 inline void resetSeams() {
     Clock::setSource({});
+    FilePickers::setOpenAnswer({});
+    FilePickers::setSaveAnswer({});
     MessageBox::setHandler({});
     Pickers::setColorAnswer({});
     Pickers::setFontAnswer({});

@@ -1,0 +1,59 @@
+// Fetching the news: the portal page alone, or every source of the sources file.
+#include "form1.h"
+
+#include "headlinetree.h"
+#include "intervaltimer.h"
+#include "pageloader.h"
+#include "processtuning.h"
+#include "sourcefetch.h"
+#include "sourceslist.h"
+#include "sourcetree.h"
+
+#include <QTimer>
+
+void Form1::fetchNews() {
+    // Read anew at each fetch, so that a list edited by hand counts from the next refresh.
+    const QList<FeedSource> sources = SourcesList::configured();
+    if (sources.isEmpty()) {
+        // A list emptied while its sources load must not fill the tree after the page.
+        if (m_sourceFetch)
+            m_sourceFetch->cancel();
+        WebBrowser1->Navigate2(m_baseUrl);
+        return;
+    }
+    if (!m_sourceFetch) {
+        m_sourceFetch = new SourceFetch(*WebBrowser1, this);
+        connect(m_sourceFetch, &SourceFetch::finished, this, &Form1::sourcesFetched);
+    }
+    m_sourceFetch->start(sources);
+}
+
+// All sources failed: the bar says so exactly as for a page that did not load, and retries.
+void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
+    const MergedSources merged = SourceTree::merged(outcomes);
+    if (merged.allFailed) {
+        WebBrowser1_NavigateError();
+        return;
+    }
+    const SplitResult result = SourceTree::build(merged, m_settings, *m_tree);
+    NewsCount = result.NewsCount;
+    LastFetch = result.LastFetch;
+    Timer1->setInterval(result.timerInterval);
+    m_retry.succeeded();
+    // In a turn of its own: after a large tree, giving the freed memory back takes a while.
+    QTimer::singleShot(0, this, [] { ProcessTuning::releaseFreeMemory(); });
+}
+
+QList<SourceEntry> Form1::appliedSources() const {
+    return SourcesList::entriesOf(SourcesList::configured());
+}
+
+// A changed list is written (or removed when empty) and fetched at once; an unchanged one is
+// left alone, so confirming other settings costs no fetch.
+bool Form1::applySources(const QList<SourceEntry> &edited, QString *error) {
+    if (edited == appliedSources())
+        return true;
+    const bool saved = SourcesList::save(SourcesList::sourcesOf(edited), error);
+    mnNewsGet_Click();
+    return saved;
+}

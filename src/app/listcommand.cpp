@@ -1,0 +1,68 @@
+#include "listcommand.h"
+
+#include "pageloader.h"
+#include "sourcefetch.h"
+#include "sourceslist.h"
+#include "sourcetree.h"
+
+#include <QEventLoop>
+
+namespace ListCommand {
+namespace {
+
+QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl) {
+    QList<FeedSource> sources;
+    for (const QString &url : urls)
+        sources.append({QString(), url});
+    if (sources.isEmpty())
+        sources = SourcesList::configured();
+    if (sources.isEmpty())
+        sources.append({QString(), portalUrl});
+    return sources;
+}
+
+QList<SourceOutcome> fetched(const QList<FeedSource> &sources) {
+    PageLoader loader;
+    SourceFetch fetch(loader);
+    QList<SourceOutcome> outcomes;
+    QEventLoop loop;
+    QObject::connect(&fetch, &SourceFetch::finished, &loop,
+                     [&outcomes, &loop](const QList<SourceOutcome> &answered) {
+                         outcomes = answered;
+                         loop.quit();
+                     });
+    fetch.start(sources);
+    loop.exec();
+    return outcomes;
+}
+
+} // namespace
+
+QString field(const QString &text) {
+    QString folded = text;
+    for (QChar &c : folded) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return folded;
+}
+
+Printed run(const QStringList &urls, const QString &portalUrl) {
+    const QList<SourceOutcome> outcomes = fetched(sourcesFor(urls, portalUrl));
+    Printed printed;
+    for (const SourceOutcome &outcome : outcomes) {
+        if (!outcome.failed())
+            continue;
+        printed.status = 1;
+        printed.err += QStringLiteral("moriwa: %1: %2\n")
+                           .arg(field(outcome.source.url), field(outcome.failure));
+    }
+    for (const CutCategory &category : SourceTree::merged(outcomes).categories) {
+        for (const CutHeadline &headline : category.headlines)
+            printed.out += field(category.name) + u'\t' + field(headline.title) + u'\t' +
+                           field(headline.url) + u'\n';
+    }
+    return printed;
+}
+
+} // namespace ListCommand

@@ -1,0 +1,124 @@
+#include "sourcefetch.h"
+
+#include "pageloader.h"
+
+SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
+    : QObject(parent)
+    , m_loader(loader) {
+    connect(&m_loader, &PageLoader::Fetched, this, &SourceFetch::take);
+    m_reader.setSingleShot(true);
+    m_reader.setInterval(0);
+    connect(&m_reader, &QTimer::timeout, this, &SourceFetch::readNext);
+}
+
+SourceFetch::~SourceFetch() = default;
+
+void SourceFetch::start(const QList<FeedSource> &sources) {
+    ++m_round;
+    m_outcomes.clear();
+    m_outcomes.reserve(sources.size());
+    for (const FeedSource &source : sources)
+        m_outcomes.append({source, {}, {}, false, {}});
+    m_next = 0;
+    m_answered = 0;
+    m_unread.clear();
+    m_reader.stop();
+    if (sources.isEmpty()) {
+        // Reported from the event loop, like every other outcome.
+        QMetaObject::invokeMethod(
+            this,
+            [this, round = m_round] {
+                if (round == m_round)
+                    Q_EMIT finished({});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    pump();
+}
+
+void SourceFetch::cancel() {
+    ++m_round;
+    m_outcomes.clear();
+    m_next = 0;
+    m_answered = 0;
+    m_unread.clear();
+    m_reader.stop();
+}
+
+void SourceFetch::pump() {
+    while (m_pending.size() + m_unread.size() < MaxParallel && m_next < m_outcomes.size()) {
+        const qsizetype index = m_next++;
+        const QString url = m_outcomes[index].source.url;
+        FetchRequest request{url, {}, {}};
+        if (const auto known = m_remembered.constFind(url); known != m_remembered.cend()) {
+            request.ifNoneMatch = known->etag;
+            request.ifModifiedSince = known->lastModified;
+        }
+        m_pending.insert(m_loader.fetch(request), {m_round, index});
+    }
+}
+
+void SourceFetch::take(const FetchResult &result) {
+    const auto found = m_pending.constFind(result.id);
+    if (found == m_pending.cend())
+        return; // another caller's fetch
+    const Pending pending = *found;
+    m_pending.erase(found);
+    if (pending.round != m_round) {
+        pump();
+        return;
+    }
+    // Read later, one answer per turn of the event loop: a feed of a few hundred items takes
+    // milliseconds, and several answers often arrive at once. The answer keeps its place among
+    // the MaxParallel until it is read, so that no more than that many bodies are ever held.
+    m_unread.append({result, pending.index});
+    if (m_unread.size() == 1)
+        m_reader.start();
+}
+
+void SourceFetch::readNext() {
+    if (m_unread.isEmpty())
+        return;
+    const Unread next = m_unread.takeFirst();
+    SourceOutcome &outcome = m_outcomes[next.index];
+    outcome = outcomeOf(outcome.source, next.result);
+    ++m_answered;
+    if (!m_unread.isEmpty())
+        m_reader.start();
+    pump();
+    if (m_answered == m_outcomes.size())
+        Q_EMIT finished(m_outcomes);
+}
+
+SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult &result) {
+    if (!result.error.isEmpty())
+        return {source, {}, result.error, false, {}};
+    if (result.notModified) {
+        const auto known = m_remembered.constFind(source.url);
+        if (known == m_remembered.cend())
+            return {source,
+                    {},
+                    QStringLiteral("the server answered 304 to a plain request"),
+                    false,
+                    {}};
+        SourceOutcome again{source, known->categories, {}, known->isFeed, known->feedTitle};
+        // The list may have renamed the source since.
+        if (again.isFeed && !again.categories.isEmpty())
+            again.categories.first().name = OpmlSources::categoryName(source, again.feedTitle);
+        return again;
+    }
+    SourceOutcome outcome = SourceReading::read(source, result);
+    remember(source.url, result, outcome);
+    return outcome;
+}
+
+void SourceFetch::remember(const QString &url, const FetchResult &result,
+                           const SourceOutcome &outcome) {
+    if (outcome.failed() || (result.etag.isEmpty() && result.lastModified.isEmpty())) {
+        m_remembered.remove(url);
+        return;
+    }
+    m_remembered.insert(url, {result.etag, result.lastModified, outcome.categories, outcome.isFeed,
+                              outcome.feedTitle});
+}

@@ -1,0 +1,103 @@
+#include "sourcetree.h"
+
+#include "clock.h"
+#include "fetchstamp.h"
+#include "headlinetree.h"
+#include "readmarks.h"
+#include "settingvalues.h"
+#include "treebuilder.h"
+
+namespace SourceTree {
+namespace {
+
+// A reason is shown as a tip; a server's text must not make it a page long.
+constexpr qsizetype MaxReasonLength = 500;
+
+class Merger {
+public:
+    void add(const CutCategory &category) {
+        const QString key = categoryKey(category.name);
+        auto found = m_places.constFind(key);
+        if (found == m_places.cend()) {
+            if (m_result.categories.size() >= MaxCategories)
+                return;
+            found = m_places.insert(key, m_result.categories.size());
+            m_result.categories.append({category.name, {}});
+        }
+        QList<CutHeadline> &into = m_result.categories[*found].headlines;
+        for (const CutHeadline &headline : category.headlines) {
+            if (m_headlines >= MaxHeadlines)
+                return;
+            into.append(headline);
+            ++m_headlines;
+        }
+    }
+    void fail(const FeedSource &source, const QString &why) {
+        const QString name = failedName(source);
+        add({name, {}});
+        if (!m_result.failures.contains(name))
+            m_result.failures.insert(name, why.left(MaxReasonLength));
+    }
+    MergedSources take() { return std::move(m_result); }
+
+private:
+    MergedSources m_result;
+    QHash<QString, qsizetype> m_places; // by category key
+    qsizetype m_headlines = 0;
+};
+
+void markFailures(HeadlineTree &tree, const MergedSources &sources) {
+    for (auto it = sources.failures.cbegin(); it != sources.failures.cend(); ++it) {
+        TreeNode *node = tree.node(categoryKey(it.key()));
+        if (!node)
+            continue;
+        node->ToolTip = it.value();
+        // A name another source filled keeps its plain text: its headlines are there.
+        if (node->children.empty())
+            node->Text = it.key() + FailedSuffix;
+    }
+}
+
+} // namespace
+
+QString failedName(const FeedSource &source) {
+    return OpmlSources::categoryName(source, QString());
+}
+
+MergedSources merged(const QList<SourceOutcome> &outcomes) {
+    Merger merger;
+    bool anyAnswered = false;
+    for (const SourceOutcome &outcome : outcomes) {
+        if (outcome.failed()) {
+            merger.fail(outcome.source, outcome.failure);
+            continue;
+        }
+        anyAnswered = true;
+        for (const CutCategory &category : outcome.categories)
+            merger.add(category);
+    }
+    MergedSources result = merger.take();
+    result.allFailed = !outcomes.isEmpty() && !anyAnswered;
+    return result;
+}
+
+SplitResult build(const MergedSources &sources, const Settings &settings, HeadlineTree &tree) {
+    SplitResult result;
+    result.LastFetch = Clock::now();
+    const QString stamp = fetchStamp(Clock::now());
+    ReadMarks marks;
+    {
+        const HeadlineTree::Rebuild rebuild(tree);
+        result.NewsCount = buildTree(tree, sources.categories, rootText(stamp),
+                                     [&marks](const QString &category, const QString &title) {
+                                         return marks.isListed(category, title);
+                                     });
+        markFailures(tree, sources);
+    }
+    if (SettingValues::nodesOpen(settings))
+        tree.expandAll();
+    result.timerInterval = SettingValues::scrollSpeed(settings);
+    return result;
+}
+
+} // namespace SourceTree

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "pagecut.h"
+#include "sourcereading.h"
+#include "splitsource.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+struct Settings;
+class HeadlineTree;
+
+// The categories of a round of sources, in the list's order: a name that several sources share
+// gathers their headlines under its first place. A failed source keeps its place as an empty
+// category, with the reason.
+struct MergedSources {
+    QList<CutCategory> categories;
+    QHash<QString, QString> failures; // category name -> why its source gave nothing
+    bool allFailed = false;
+};
+
+namespace SourceTree {
+
+// Text after the name of a category whose source could not be fetched.
+inline const QString FailedSuffix = QStringLiteral("（取得できませんでした）");
+
+// The name a failed source's category carries: its own name, else its address's host.
+QString failedName(const FeedSource &source);
+
+MergedSources merged(const QList<SourceOutcome> &outcomes);
+
+// The tree of a round, built the way SplitSource builds the tree of a page: the time recorded,
+// the fetch stamp in the root, read marks given back, nodes expanded when the settings ask for
+// it. A failed source's node has no headlines, says so after its name and tells why as its tip.
+SplitResult build(const MergedSources &sources, const Settings &settings, HeadlineTree &tree);
+
+} // namespace SourceTree

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The file choosers of the settings dialog's import and export. Cancelling gives an empty
+// path. Tests install answers instead of the modal dialogs.
+namespace FilePickers {
+
+using Answer = std::function<QString()>;
+
+QString openFile(const QString &caption, const QString &filter);
+QString saveFile(const QString &caption, const QString &filter);
+
+void setOpenAnswer(Answer answer); // empty restores the real chooser
+void setSaveAnswer(Answer answer);
+
+} // namespace FilePickers

@@ -1,0 +1,174 @@
+#include "../support/form1probe.h"
+#include "../support/scriptedserver.h"
+#include "../support/temporaryprogramfolder.h"
+#include "form2.h"
+#include "headlinetree.h"
+#include "headlinetreeview.h"
+#include "intervaltimer.h"
+#include "opmlsources.h"
+#include "sourcespane.h"
+#include "tickerlabel.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+constexpr int WaitMs = 10'000;
+
+QByteArray rss(const QByteArray &title) {
+    return httpAnswer("200 OK", "<rss version=\"2.0\"><channel><title>Ch</title><item><title>" +
+                                    title +
+                                    "</title><link>http://a.example/1</link></item>"
+                                    "</channel></rss>");
+}
+
+const QByteArray Page = httpAnswer("200 OK", "<html><body><A name=Portal>Portal</A>"
+                                             "<a href=\"/fc/p/1\">P1</a></body></html>");
+
+} // namespace
+
+// The bar with a sources file: its sources alone are fetched and fill the tree in list order;
+// when all fail the bar fails the way a page load does; the settings dialog's list is written,
+// removed when emptied, and fetched again when it changed.
+class TestSources : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
+    void init();
+    void cleanup();
+    void sourcesReplaceThePortal();
+    void allFailedIsALoadError();
+    void dialogWritesTheList();
+
+private:
+    void writeSources(const QList<FeedSource> &sources);
+    QStringList categories() const;
+
+    std::unique_ptr<TemporaryProgramFolder> m_folder;
+    std::unique_ptr<ScriptedServer> m_server;
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestSources::init() {
+    m_folder = std::make_unique<TemporaryProgramFolder>();
+    m_server = std::make_unique<ScriptedServer>();
+    m_server->answer("/", Page);
+    m_server->answer("/a", rss("A1"));
+    m_server->answer("/b", rss("B1"));
+    m_form = std::make_unique<Form1>(m_server->url(u""_s));
+}
+
+void TestSources::cleanup() {
+    m_form.reset();
+    m_server.reset();
+    m_folder.reset();
+}
+
+void TestSources::writeSources(const QList<FeedSource> &sources) {
+    QFile file(ProgramFolder::sourcesPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(OpmlSources::write(sources));
+}
+
+QStringList TestSources::categories() const {
+    QStringList names;
+    const TreeNode *root = m_form->tree()->node(u"Root"_s);
+    if (root) {
+        for (const TreeNode *category : root->children)
+            names << category->Text + u'/' + QString::number(category->children.size());
+    }
+    return names;
+}
+
+void TestSources::sourcesReplaceThePortal() {
+    writeSources({{u"B"_s, m_server->url(u"/b"_s)},
+                  {u"A"_s, m_server->url(u"/a"_s)},
+                  {QString(), u"http://127.0.0.1:9/closed"_s}});
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(2), WaitMs);
+    QCOMPARE(categories(),
+             (QStringList{u"B/1"_s, u"A/1"_s, u"127.0.0.1（取得できませんでした）/0"_s}));
+    QCOMPARE(m_form->tree()->headline(1)->Text, u"B1"_s);
+    // The failed source's row tells why as its tip; other rows show their text.
+    const TreeNode *failed = m_form->tree()->node(u"127.0.0.1"_s);
+    QVERIFY(failed);
+    const QString tip = p.TreeView1->indexOf(failed).data(Qt::ToolTipRole).toString();
+    QVERIFY2(!tip.isEmpty() && !tip.contains(u"取得できませんでした"_s), qPrintable(tip));
+    QCOMPARE(p.TreeView1->indexOf(m_form->tree()->headline(1)).data(Qt::ToolTipRole).toString(),
+             u"B1"_s);
+    QVERIFY(p.Timer1->interval() > 0);
+    QVERIFY(m_folder->messages.isEmpty());
+    for (const QByteArray &request : m_server->requests())
+        QVERIFY(!request.startsWith("GET / ")); // the portal is not among the sources
+}
+
+void TestSources::allFailedIsALoadError() {
+    writeSources({{u"X"_s, u"http://127.0.0.1:9/x"_s}, {u"Y"_s, m_server->url(u"/missing"_s)}});
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Label1->text(), u"エラー"_s, WaitMs);
+    QCOMPARE(m_folder->messages.size(), 1);
+    QVERIFY(m_folder->messages[0].text.startsWith(u"データ取得できません"_s));
+    QCOMPARE(p.Timer1->interval(), 0);
+    QVERIFY(p.retry.isPending());
+    // A refresh that fails again shows no second box.
+    m_form->mnNewsGet_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(p.Label1->text(), u"エラー"_s, WaitMs);
+    QTest::qWait(100);
+    QCOMPARE(m_folder->messages.size(), 1);
+}
+
+void TestSources::dialogWritesTheList() {
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(1), WaitMs); // the portal page
+    QCOMPARE(categories(), QStringList{u"Portal/1"_s});
+    const QString path = ProgramFolder::sourcesPath();
+    m_form->mnConfig_Click();
+    Form2 *dialog = m_form->settingsDialog();
+    SourcesPane *pane = dialog->Frame5;
+    QVERIFY(pane->entries().isEmpty());
+
+    // Cancel changes nothing.
+    pane->Text1->setText(m_server->url(u"/a"_s));
+    pane->Add->click();
+    dialog->Command2->click();
+    QVERIFY(!QFile::exists(path));
+
+    m_form->mnConfig_Click();
+    pane->Text1->setText(m_server->url(u"/a"_s));
+    pane->Text2->setText(u"エー"_s);
+    pane->Add->click();
+    dialog->Command5->click(); // Apply
+    QVERIFY(QFile::exists(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(OpmlSources::read(file.readAll()).sources,
+             (QList<FeedSource>{{u"エー"_s, m_server->url(u"/a"_s)}}));
+    file.close();
+    QTRY_COMPARE_WITH_TIMEOUT(categories(), QStringList{u"エー/1"_s}, WaitMs);
+
+    // Confirming the same list again fetches nothing.
+    const qsizetype requests = m_server->requests().size();
+    dialog->Command5->click();
+    QTest::qWait(200);
+    QCOMPARE(m_server->requests().size(), requests);
+
+    // Emptied: the file goes and the portal page comes back.
+    pane->List1->setCurrentItem(pane->List1->topLevelItem(0));
+    pane->Remove->click();
+    dialog->Command1->click(); // OK
+    QVERIFY(!QFile::exists(path));
+    QTRY_COMPARE_WITH_TIMEOUT(categories(), QStringList{u"Portal/1"_s}, WaitMs);
+    QVERIFY(m_folder->messages.isEmpty());
+}
+
+QTEST_MAIN(TestSources)
+#include "tst_sources.moc"

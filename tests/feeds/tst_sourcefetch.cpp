@@ -1,0 +1,274 @@
+#include "../support/scriptedserver.h"
+#include "headlinetree.h"
+#include "pageloader.h"
+#include "settings.h"
+#include "sourcefetch.h"
+#include "sourcetree.h"
+
+#include <QNetworkProxy>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int WaitMs = 10'000;
+
+const QByteArray Rss = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Ch</title>"
+                       "<item><title>A1</title><link>http://a.example/1</link></item>"
+                       "<item><title>A2</title><link>/2?x=1&amp;y=2</link></item>"
+                       "</channel></rss>";
+const QByteArray Atom = "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Bee</title>"
+                        "<entry><title>B1</title><link href=\"http://b.example/1\"/></entry>"
+                        "</feed>";
+// No title of its own: an unnamed source is named by its address's host.
+const QByteArray Untitled = "<rss version=\"2.0\"><channel>"
+                            "<item><title>C1</title><link>http://c.example/1</link></item>"
+                            "</channel></rss>";
+const QByteArray Broken = "<rss version=\"2.0\"><channel><title>Ch</title>"
+                          "<item><title>A1</title><link>http://a.example/1</link></item>"
+                          "<item><title>A2</ti";
+const QByteArray Laughs = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"aaaaaaaa\">"
+                          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                          "<rss version=\"2.0\"><channel><item><title>&b;</title>"
+                          "<link>http://a.example/1</link></item></channel></rss>";
+const QByteArray NoLinks = "<rss version=\"2.0\"><channel><title>Ch</title>"
+                           "<item><title>script</title><link>javascript:alert(1)</link></item>"
+                           "<item><title>kept</title><link>https://a.example/k</link></item>"
+                           "</channel></rss>";
+// A front page in the portal's format (Shift_JIS is its default; these bytes are ASCII).
+const QByteArray Portal = "<html><body><A name=Home>Home</A><a href=\"http://x/fc/h/1\">P1</a>"
+                          "<A name=World>World</A><a href=\"/fc/w/1\">P2</a></body></html>";
+
+QByteArray ok(const QByteArray &body, const QByteArray &headers = {}) {
+    return httpAnswer("200 OK", body, headers);
+}
+
+// The merged tree in one text: a line per category, "name:title|title", "!" after the name of
+// a failed source.
+QString describe(const MergedSources &merged) {
+    QStringList lines;
+    for (const CutCategory &category : merged.categories) {
+        QStringList titles;
+        for (const CutHeadline &headline : category.headlines)
+            titles << headline.title;
+        lines << category.name + (merged.failures.contains(category.name) ? u"!"_s : QString()) +
+                     u':' + titles.join(u'|');
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+// Fetching a list of sources over loopback: outcomes in the list's order whatever the order of
+// the answers, names shared by sources gathered, failed sources kept in place, conditional
+// refresh, and never more than four fetches at a time.
+class TestSourceFetch : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
+    void rounds_data();
+    void rounds();
+    void portalLinksUseTheSourceHostAndPort();
+    void conditionalRefresh();
+    void atMostFourAtATime();
+    void aNewRoundDropsTheOld();
+    void failedSourceInTheTree();
+
+private:
+    QList<SourceOutcome> fetch(SourceFetch &fetcher, const QList<FeedSource> &sources);
+};
+
+QList<SourceOutcome> TestSourceFetch::fetch(SourceFetch &fetcher,
+                                            const QList<FeedSource> &sources) {
+    QSignalSpy finished(&fetcher, &SourceFetch::finished);
+    fetcher.start(sources);
+    if (!finished.wait(WaitMs))
+        return {};
+    return finished.takeFirst().at(0).value<QList<SourceOutcome>>();
+}
+
+void TestSourceFetch::rounds_data() {
+    // Each source: "name=path"; the path's answer is scripted below; "refused" is a closed port.
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<bool>("allFailed");
+
+    QTest::newRow("names from the list, the feed, the host")
+        << QStringList{u"ニュース=/rss"_s, u"=/atom"_s, u"=/untitled"_s}
+        << u"ニュース:A1|A2\nBee:B1\n127.0.0.1:C1"_s << false;
+    QTest::newRow("a shared name gathers under its first node")
+        << QStringList{u"X=/rss"_s, u"Y=/atom"_s, u"X=/untitled"_s} << u"X:A1|A2|C1\nY:B1"_s
+        << false;
+    QTest::newRow("a portal page gives its own categories")
+        << QStringList{u"=/atom"_s, u"ignored=/portal"_s} << u"Bee:B1\nHome:P1\nWorld:P2"_s
+        << false;
+    QTest::newRow("failed sources keep their places")
+        << QStringList{u"R=refused"_s, u"N=/rss"_s, u"=/missing"_s}
+        << u"R!:\nN:A1|A2\n127.0.0.1!:"_s << false;
+    QTest::newRow("all failed") << QStringList{u"R=refused"_s, u"S=/missing"_s} << u"R!:\nS!:"_s
+                                << true;
+    QTest::newRow("a broken feed keeps the items before the fault")
+        << QStringList{u"N=/broken"_s} << u"N:A1"_s << false;
+    QTest::newRow("an entity bomb is refused")
+        << QStringList{u"N=/laughs"_s, u"M=/rss"_s} << u"N!:\nM:A1|A2"_s << false;
+    QTest::newRow("items the program cannot open are left out")
+        << QStringList{u"N=/nolinks"_s} << u"N:kept"_s << false;
+    QTest::newRow("a source named twice, failed once")
+        << QStringList{u"N=/rss"_s, u"N=/missing"_s} << u"N!:A1|A2"_s << false;
+}
+
+void TestSourceFetch::rounds() {
+    QFETCH(QStringList, sources);
+    QFETCH(QString, tree);
+    QFETCH(bool, allFailed);
+
+    ScriptedServer server;
+    server.answer("/rss", ok(Rss, "Content-Type: application/rss+xml\r\n"));
+    server.answer("/atom", ok(Atom));
+    server.answer("/untitled", ok(Untitled));
+    server.answer("/broken", ok(Broken));
+    server.answer("/laughs", ok(Laughs));
+    server.answer("/nolinks", ok(NoLinks));
+    server.answer("/portal", ok(Portal, "Content-Type: text/html\r\n"));
+    server.answer("/missing", httpAnswer("404 Not Found", "gone"));
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = u"http://127.0.0.1:%1/feed"_s.arg(closed.serverPort());
+    closed.close();
+
+    QList<FeedSource> list;
+    for (const QString &source : sources) {
+        const QString path = source.section(u'=', 1);
+        list.append({source.section(u'=', 0, 0), path == u"refused" ? refused : server.url(path)});
+    }
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<SourceOutcome> outcomes = fetch(fetcher, list);
+    QCOMPARE(outcomes.size(), list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        QCOMPARE(outcomes[i].source, list[i]);
+    const MergedSources merged = SourceTree::merged(outcomes);
+    QCOMPARE(describe(merged), tree);
+    QCOMPARE(merged.allFailed, allFailed);
+}
+
+void TestSourceFetch::portalLinksUseTheSourceHostAndPort() {
+    ScriptedServer server;
+    server.answer("/news/front", ok(Portal));
+    server.answer("/rss", ok(Rss));
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<SourceOutcome> outcomes =
+        fetch(fetcher, {{QString(), server.url(u"/news/front"_s)}, {QString(), server.url()}});
+    QCOMPARE(outcomes.size(), 2);
+    const QString base = u"http://127.0.0.1:%1"_s.arg(server.serverPort());
+    QCOMPARE(outcomes[0].categories.size(), 2);
+    QCOMPARE(outcomes[0].categories[0].headlines[0].url, base + u"/fc/h/1"_s);
+    QCOMPARE(outcomes[0].categories[1].headlines[0].url, base + u"/fc/w/1"_s);
+    QVERIFY(outcomes[1].failed()); // "/" is not scripted: status 500
+}
+
+void TestSourceFetch::conditionalRefresh() {
+    ScriptedServer server;
+    server.answer("/rss",
+                  ok(Rss, "ETag: \"v1\"\r\nLast-Modified: Sun, 20 Dec 2026 09:00:00 GMT\r\n"));
+    server.answer("/atom", ok(Atom)); // no validators: never asked conditionally
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<FeedSource> sources{{u"N"_s, server.url(u"/rss"_s)},
+                                    {QString(), server.url(u"/atom"_s)}};
+    const QString first = describe(SourceTree::merged(fetch(fetcher, sources)));
+    QCOMPARE(first, u"N:A1|A2\nBee:B1"_s);
+    for (const QByteArray &request : server.requests())
+        QVERIFY(!request.contains("If-None-Match") && !request.contains("If-Modified-Since"));
+
+    server.answer("/rss", httpAnswer("304 Not Modified", {}, "ETag: \"v1\"\r\n"));
+    const qsizetype before = server.requests().size();
+    // Renamed in the list since: the items of the 304 come under the new name.
+    const QList<FeedSource> renamed{{u"M"_s, sources[0].url}, sources[1]};
+    QCOMPARE(describe(SourceTree::merged(fetch(fetcher, renamed))), u"M:A1|A2\nBee:B1"_s);
+    const QList<QByteArray> requests = server.requests().mid(before);
+    QCOMPARE(requests.size(), 2);
+    for (const QByteArray &request : requests) {
+        const bool rss = request.startsWith("GET /rss ");
+        QCOMPARE(request.contains("If-None-Match: \"v1\"\r\n"), rss);
+        QCOMPARE(request.contains("If-Modified-Since: Sun, 20 Dec 2026 09:00:00 GMT\r\n"), rss);
+    }
+
+    // A 304 that answers no earlier request of this run is no answer.
+    PageLoader other;
+    SourceFetch fresh(other);
+    const QList<SourceOutcome> unasked = fetch(fresh, {sources[0]});
+    QCOMPARE(unasked.size(), 1);
+    QVERIFY(unasked[0].failed());
+}
+
+void TestSourceFetch::atMostFourAtATime() {
+    ScriptedServer server;
+    server.answerAll({}, ScriptedServer::Then::Stall);
+    PageLoader loader;
+    loader.setTimeout(300); // the stalled fetches end, so the rest can start
+    SourceFetch fetcher(loader);
+    QList<FeedSource> sources;
+    for (int i = 0; i < 10; ++i)
+        sources.append({QString(), server.url(u"/%1"_s.arg(i))});
+    QSignalSpy finished(&fetcher, &SourceFetch::finished);
+    fetcher.start(sources);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), SourceFetch::MaxParallel, WaitMs);
+    QTest::qWait(100);
+    QCOMPARE(server.requests().size(), SourceFetch::MaxParallel);
+    QVERIFY(finished.wait(WaitMs));
+    QCOMPARE(server.requests().size(), 10);
+    const auto outcomes = finished.takeFirst().at(0).value<QList<SourceOutcome>>();
+    QCOMPARE(outcomes.size(), 10);
+    QVERIFY(SourceTree::merged(outcomes).allFailed);
+}
+
+void TestSourceFetch::aNewRoundDropsTheOld() {
+    ScriptedServer server;
+    server.answer("/stall", {}, ScriptedServer::Then::Stall);
+    server.answer("/rss", ok(Rss));
+    PageLoader loader;
+    loader.setTimeout(300);
+    SourceFetch fetcher(loader);
+    QSignalSpy finished(&fetcher, &SourceFetch::finished);
+    fetcher.start({{u"old"_s, server.url(u"/stall"_s)}});
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, WaitMs);
+    fetcher.start({{u"new"_s, server.url(u"/rss"_s)}});
+    QVERIFY(finished.wait(WaitMs));
+    QCOMPARE(describe(SourceTree::merged(finished.takeFirst().at(0).value<QList<SourceOutcome>>())),
+             u"new:A1|A2"_s);
+    QVERIFY(!finished.wait(1000)); // the old round's time-out reports nothing
+    QVERIFY(!fetcher.isRunning());
+
+    fetcher.start({{u"again"_s, server.url(u"/rss"_s)}});
+    fetcher.cancel();
+    QVERIFY(!fetcher.isRunning());
+    QVERIFY(!finished.wait(1000));
+}
+
+void TestSourceFetch::failedSourceInTheTree() {
+    ScriptedServer server;
+    server.answer("/rss", ok(Rss));
+    server.answer("/missing", httpAnswer("404 Not Found", {}));
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const auto outcomes =
+        fetch(fetcher, {{u"N"_s, server.url(u"/rss"_s)}, {u"Gone"_s, server.url(u"/missing"_s)}});
+    HeadlineTree tree;
+    Settings settings;
+    const SplitResult result = SourceTree::build(SourceTree::merged(outcomes), settings, tree);
+    QCOMPARE(result.NewsCount, 2);
+    const TreeNode *failed = tree.node(u"Gone"_s);
+    QVERIFY(failed);
+    QCOMPARE(failed->Text, u"Gone（取得できませんでした）"_s);
+    QVERIFY2(failed->ToolTip.contains(u"404"_s), qPrintable(failed->ToolTip));
+    QVERIFY(failed->children.empty());
+    QCOMPARE(tree.headline(2)->Tag, server.url(u"/2?x=1&y=2"_s));
+    QCOMPARE(tree.headline(2)->Parent->Text, u"N"_s);
+}
+
+QTEST_GUILESS_MAIN(TestSourceFetch)
+#include "tst_sourcefetch.moc"
