@@ -7,6 +7,7 @@
 #include "settingstarget.h"
 #include "singleinstance.h"
 #include "smoothsteps.h"
+#include "sourcetree.h"
 #include "tickerbar.h"
 #include "windowdrag.h"
 
@@ -148,6 +149,7 @@ private:
     // The sources list (form1sources.cpp).
     void fetchNews();
     void sourcesFetched(const QList<SourceOutcome> &outcomes);
+    void showNoHeadlines();
     QList<SourceEntry> appliedSources() const;
     bool applySources(const QList<SourceEntry> &edited, QString *error);
 
@@ -187,4 +189,5 @@ private:
     bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
     bool m_loadErrorShown = false; // a load-error box is open
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
+    MergedSources m_lastSources;          // what the tree was last built from
 };

@@ -108,14 +108,17 @@ void Form1::WebBrowser1_DocumentComplete() {
     LastFetch = result.LastFetch;
     Timer1->setInterval(result.timerInterval);
     m_retry.succeeded();
-    // A page without headlines says so rather than leaving the bar blank.
     m_emptyFetch = NewsCount < 1;
-    if (m_emptyFetch) {
-        setCaption(QStringLiteral("見出しがありません"));
-        CentreLabel();
-        Label1->setVisible(true);
-    }
+    if (m_emptyFetch)
+        showNoHeadlines();
     ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
+}
+
+// A fetch without headlines says so rather than leaving the bar blank; the tick leaves it there.
+void Form1::showNoHeadlines() {
+    setCaption(QStringLiteral("見出しがありません"));
+    CentreLabel();
+    Label1->setVisible(true);
 }
 
 void Form1::WebBrowser1_NavigateError() {

@@ -18,6 +18,7 @@ void Form1::fetchNews() {
         // A list emptied while its sources load must not fill the tree after the page.
         if (m_sourceFetch)
             m_sourceFetch->cancel();
+        m_lastSources = {};
         WebBrowser1->Navigate2(m_baseUrl);
         return;
     }
@@ -35,11 +36,17 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
         WebBrowser1_NavigateError();
         return;
     }
-    const SplitResult result = SourceTree::build(merged, m_settings, *m_tree);
+    const bool unchanged = merged == m_lastSources && m_tree->node(QStringLiteral("Root"));
+    const SplitResult result = unchanged ? SourceTree::restamp(NewsCount, m_settings, *m_tree)
+                                         : SourceTree::build(merged, m_settings, *m_tree);
+    m_lastSources = merged;
     NewsCount = result.NewsCount;
     LastFetch = result.LastFetch;
     Timer1->setInterval(result.timerInterval);
     m_retry.succeeded();
+    m_emptyFetch = NewsCount < 1;
+    if (m_emptyFetch)
+        showNoHeadlines();
     // In a turn of its own: after a large tree, giving the freed memory back takes a while.
     QTimer::singleShot(0, this, [] { ProcessTuning::releaseFreeMemory(); });
 }

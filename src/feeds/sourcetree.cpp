@@ -100,4 +100,13 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
     return result;
 }
 
+SplitResult restamp(qint16 newsCount, const Settings &settings, HeadlineTree &tree) {
+    SplitResult result;
+    result.LastFetch = Clock::now();
+    tree.setText(tree.node(QStringLiteral("Root")), rootText(fetchStamp(Clock::now())));
+    result.NewsCount = newsCount;
+    result.timerInterval = SettingValues::scrollSpeed(settings);
+    return result;
+}
+
 } // namespace SourceTree

@@ -18,6 +18,8 @@ struct MergedSources {
     QList<CutCategory> categories;
     QHash<QString, QString> failures; // category name -> why its source gave nothing
     bool allFailed = false;
+
+    bool operator==(const MergedSources &) const = default;
 };
 
 namespace SourceTree {
@@ -34,5 +36,10 @@ MergedSources merged(const QList<SourceOutcome> &outcomes);
 // the fetch stamp in the root, read marks given back, nodes expanded when the settings ask for
 // it. A failed source's node has no headlines, says so after its name and tells why as its tip.
 SplitResult build(const MergedSources &sources, const Settings &settings, HeadlineTree &tree);
+
+// A round that brought exactly the tree there is (every source unchanged): only the time and
+// the fetch stamp are new. The nodes, their read marks, expansion and selection stay, and the
+// window is spared rebuilding thousands of rows for nothing.
+SplitResult restamp(qint16 newsCount, const Settings &settings, HeadlineTree &tree);
 
 } // namespace SourceTree

@@ -82,6 +82,14 @@ void HeadlineTree::markRead(TreeNode *node) {
         Q_EMIT nodeChanged(node);
 }
 
+void HeadlineTree::setText(TreeNode *node, const QString &text) {
+    if (!node)
+        return;
+    node->Text = text;
+    if (!rebuilding())
+        Q_EMIT nodeChanged(node);
+}
+
 void HeadlineTree::beginRebuild() {
     if (m_rebuildDepth++ == 0)
         Q_EMIT aboutToRebuild();

@@ -81,6 +81,8 @@ public:
     void expandAll();
     // The read mark: ReadColour, then the image "Look".
     void markRead(TreeNode *node);
+    // A new text for a node, announced as a change of it.
+    void setText(TreeNode *node, const QString &text);
 
     static bool isHeadline(const TreeNode *node) { return node && !node->Tag.isEmpty(); }
     static const QString &shownText(const TreeNode &node) {

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void sourcesReplaceThePortal();
     void allFailedIsALoadError();
     void dialogWritesTheList();
+    void unchangedRoundKeepsTheTree();
 
 private:
     void writeSources(const QList<FeedSource> &sources);
@@ -168,6 +169,34 @@ void TestSources::dialogWritesTheList() {
     QVERIFY(!QFile::exists(path));
     QTRY_COMPARE_WITH_TIMEOUT(categories(), QStringList{u"Portal/1"_s}, WaitMs);
     QVERIFY(m_folder->messages.isEmpty());
+}
+
+// A round that brings the same headlines leaves the tree's nodes as they are (the user's
+// selection with them) and renews only the stamp; a changed source rebuilds it.
+void TestSources::unchangedRoundKeepsTheTree() {
+    writeSources({{u"A"_s, m_server->url(u"/a"_s)}, {u"B"_s, m_server->url(u"/b"_s)}});
+    QDateTime now(QDate(2026, 12, 20), QTime(9, 0));
+    Clock::setSource([&now] { return now; });
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(2), WaitMs);
+    TreeNode *first = m_form->tree()->headline(1);
+    m_form->tree()->setSelectedItem(first);
+    const QString stamp = m_form->tree()->node(u"Root"_s)->Text;
+
+    now = now.addSecs(3600);
+    m_form->mnNewsGet_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
+    QCOMPARE(m_form->tree()->headline(1), first);
+    QCOMPARE(m_form->tree()->selectedItem(), first);
+    QVERIFY(m_form->tree()->node(u"Root"_s)->Text != stamp);
+    QCOMPARE(p.LastFetch, now);
+    QCOMPARE(p.NewsCount, qint16(2));
+
+    m_server->answer("/a", rss("A2"));
+    m_form->mnNewsGet_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
+    QCOMPARE(m_form->tree()->headline(1)->Text, u"A2"_s);
 }
 
 QTEST_MAIN(TestSources)
