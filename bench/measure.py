@@ -96,9 +96,13 @@ def subject_command(name, folder):
     if name == "probe":
         return [ARGS.probe, "scroll", "1920", "21", "10", "3600"], "x11probe"
     if name == "tickr":
-        # 9 ms a step of 1 pixel is the closest tickr comes to 100 px/s.
-        return ["tickr", "-delay=9", "-shiftsize=1", "-disablepopups", "-nomouseoverpause"], \
-            "Tickr"
+        # 9 ms a step of 1 pixel is the closest tickr comes to 100 px/s; it scrolls a text file of
+        # the sample portal's length.
+        text = os.path.join(folder, "headlines.txt")
+        with open(text, "w") as f:
+            f.write("  ".join(f"Headline number {n} of the sample front page" for n in range(10)))
+        return ["tickr", "-delay=9", "-shiftsize=1", "-pauseonmouseover=n", "-win_x=0",
+                "-win_y=0", "-win_w=1920", "-clock=n", "-windec=n", text], "*"
     raise ValueError(name)
 
 

@@ -5,7 +5,8 @@
  *       draws the one new column from a server-side pixmap: the least a ticker can ask of the
  *       X server and of the CPU at that speed
  *   x11probe wait-map <window name> [timeout-s]
- *       waits for a top-level window of that name to be mapped; prints CLOCK_MONOTONIC seconds
+ *       waits for a top-level window of that name ("*": any) to be mapped; prints
+ *       CLOCK_MONOTONIC seconds
  *   x11probe wait-change <x> <y> <width> <height> <background, hex> [timeout-s]
  *       polls that rectangle of the root window until it shows the background alone, then
  *       until it shows anything else; prints CLOCK_MONOTONIC seconds of the poll that saw it
@@ -77,6 +78,8 @@ static int scroll(int width, int height, int interval_ms, double seconds) {
 }
 
 static int is_named(Display *d, Window w, const char *name) {
+    if (strcmp(name, "*") == 0)
+        return 1;
     char *found = NULL;
     int same = XFetchName(d, w, &found) && found && strcmp(found, name) == 0;
     if (found)
