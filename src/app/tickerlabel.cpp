@@ -86,8 +86,8 @@ void TickerLabel::setVisible(bool visible) {
 
 void TickerLabel::placeOnSurface() {
     const qreal ratio = devicePixelRatioF();
-    const auto left = m_captionShown ? std::optional<int>(int(std::lround(m_captionLeft * ratio)))
-                                     : std::nullopt;
+    const auto left =
+        m_captionShown ? std::optional<int>(int(std::lround(m_captionLeft * ratio))) : std::nullopt;
     if (!m_surface->place(left))
         update(); // not on screen through the surface: the toolkit paints it when it shows
 }

@@ -37,8 +37,8 @@ bool hasThirtyTwoBitPixels(const xcb_setup_t *setup) {
 // QImage::Format_RGB32 is 0xffRRGGBB in the machine's order: the server must take it as it is.
 bool takesRgb32(const xcb_setup_t *setup, const xcb_screen_t *screen) {
     const xcb_visualtype_t *visual = rootVisual(screen);
-    const uint8_t order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? XCB_IMAGE_ORDER_LSB_FIRST
-                                                           : XCB_IMAGE_ORDER_MSB_FIRST;
+    const uint8_t order =
+        Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
     return screen->root_depth == SurfaceDepth && visual &&
            visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visual->red_mask == 0xff0000 &&
            visual->green_mask == 0xff00 && visual->blue_mask == 0xff &&
@@ -60,12 +60,10 @@ std::unique_ptr<X11ScrollSurface> X11ScrollSurface::create(QWidget *strip) {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
     if (!screen || !takesRgb32(setup, screen))
         return nullptr;
-    return std::unique_ptr<X11ScrollSurface>(
-        new X11ScrollSurface(strip, connection, screen->root));
+    return std::unique_ptr<X11ScrollSurface>(new X11ScrollSurface(strip, connection, screen->root));
 }
 
-X11ScrollSurface::X11ScrollSurface(QWidget *strip, xcb_connection_t *connection,
-                                   xcb_window_t root)
+X11ScrollSurface::X11ScrollSurface(QWidget *strip, xcb_connection_t *connection, xcb_window_t root)
     : m_strip(strip)
     , m_connection(connection)
     , m_root(root) {

@@ -45,16 +45,16 @@ private:
     QPointer<QWindow> m_watched;
 
     xcb_window_t m_window = 0;
-    bool m_windowUsable = false; // of the root's depth, so the pixmap can be copied into it
+    bool m_windowUsable = false;   // of the root's depth, so the pixmap can be copied into it
     xcb_gcontext_t m_windowGc = 0; // clipped to the strip's uncovered part
     xcb_gcontext_t m_pixmapGc = 0;
     xcb_pixmap_t m_pixmap = 0;
-    QSize m_captionSize;   // of the uploaded caption, device pixels
+    QSize m_captionSize; // of the uploaded caption, device pixels
     uint32_t m_background = 0;
     std::optional<int> m_left;
-    int m_drawnLeft = 0;   // the caption's span as last drawn, strip coordinates
+    int m_drawnLeft = 0; // the caption's span as last drawn, strip coordinates
     int m_drawnRight = 0;
-    QRect m_stripRect;     // in the window, device pixels
+    QRect m_stripRect; // in the window, device pixels
     bool m_clipValid = false;
     bool m_redrawQueued = false;
 };
