@@ -4,10 +4,14 @@
 Runs the subjects given (moriwa, probe, tickr) alternately, ROUNDS rounds, and prints one line a
 run and the medians. CPU time comes from /proc/<pid>/stat of the program and of the X server over
 a steady window; peak RSS from VmHWM, private memory from smaps_rollup (Private_Clean +
-Private_Dirty); exec to mapped bar from a MapNotify wait (x11probe wait-map), exec to first
-headline from the first change of the bar's right end (x11probe wait-change).
+Private_Dirty); exec to mapped bar from a MapNotify wait (x11probe wait-map), exec to the first
+GET at the loopback portal, and exec to first headline from the first change of the bar's right
+end, the 8 pixels left of the 7-pixel handle (x11probe wait-change): the headline's ink shows there
+once it has scrolled past the handle and the bearing of its first glyph, at 1 pixel a tick.
 """
 import argparse
+import functools
+import http.server
 import os
 import shutil
 import signal
@@ -15,10 +19,10 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 TICKS = os.sysconf("SC_CLK_TCK")
-INI = b"WindowLeft=0\r\nWindowTop=0\r\nWindowWidth=28800\r\nScrollSpeed=10\r\nScrollWidth=15\r\n"
 
 
 def cpu_seconds(pid):
@@ -91,7 +95,8 @@ def subject_command(name, folder):
     if name == "moriwa":
         shutil.copy(ARGS.moriwa, os.path.join(folder, "moriwa"))
         with open(os.path.join(folder, "moriwa.ini"), "wb") as f:
-            f.write(INI)
+            f.write(b"WindowLeft=0\r\nWindowTop=0\r\nWindowWidth=28800\r\n"
+                    b"ScrollSpeed=%d\r\nScrollWidth=%d\r\n" % (ARGS.speed, ARGS.step))
         return [os.path.join(folder, "moriwa")], "Moriwa"
     if name == "probe":
         return [ARGS.probe, "scroll", "1920", "21", "10", "3600"], "x11probe"
@@ -123,6 +128,7 @@ def measure(name, round_no):
         waiter = subprocess.Popen([ARGS.probe, "wait-map", window, "10"], env=env,
                                   stdout=subprocess.PIPE, text=True)
         time.sleep(0.05)
+        Portal.gets.clear()
         start = time.monotonic()
         proc = subprocess.Popen(command, env=env, cwd=folder, stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(folder, "stderr.txt"), "w"))
@@ -130,7 +136,7 @@ def measure(name, round_no):
         mapped = (float(out) - start) * 1000 if waiter.returncode == 0 else None
         first = None
         if name == "moriwa":
-            changed = x11probe(["wait-change", "1860", "2", "48", "12", "0000c0", "10"], env, 10)
+            changed = x11probe(["wait-change", "1905", "2", "8", "12", "0000c0", "10"], env, 10)
             first = (changed - start) * 1000 if changed else None
         time.sleep(ARGS.settle)
         if proc.poll() is not None:
@@ -147,6 +153,7 @@ def measure(name, round_no):
             "private_mb": private_kb(proc.pid) / 1024,
             "dirty_mb": dirty_kb(proc.pid) / 1024,
             "map_ms": mapped,
+            "get_ms": (Portal.gets[0] - start) * 1000 if Portal.gets else None,
             "first_ms": first,
         }
         result["total"] = result["program"] + result["xserver"]
@@ -166,7 +173,8 @@ def fmt(value, spec):
 
 COLUMNS = [("total", "CPU %", ".2f"), ("program", "prog %", ".2f"), ("xserver", "X %", ".2f"),
            ("rss_mb", "RSS MB", ".1f"), ("private_mb", "priv MB", ".1f"),
-           ("dirty_mb", "dirty MB", ".1f"), ("map_ms", "map ms", ".0f"), ("first_ms", "1st ms", ".0f")]
+           ("dirty_mb", "dirty MB", ".1f"), ("map_ms", "map ms", ".0f"),
+           ("get_ms", "GET ms", ".0f"), ("first_ms", "1st ms", ".0f")]
 
 
 def line(label, row):
@@ -181,10 +189,23 @@ def median_row(rows):
     return out
 
 
+class Portal(http.server.SimpleHTTPRequestHandler):
+    """The sample portal on loopback; notes when each GET arrives."""
+    gets = []
+
+    def do_GET(self):
+        Portal.gets.append(time.monotonic())
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
+
+
 def serve():
-    return subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
-                             str(ARGS.port), "--directory", ARGS.portal],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    handler = functools.partial(Portal, directory=ARGS.portal)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", ARGS.port), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 def main():
@@ -204,7 +225,7 @@ def main():
                 print(line(f"{name} {round_no}", row), flush=True)
     finally:
         if server:
-            stop(server)
+            server.shutdown()
     print("medians")
     medians = {s: median_row(rows) for s, rows in results.items()}
     for name in subjects:
@@ -223,6 +244,8 @@ if __name__ == "__main__":
     parser.add_argument("--port", type=int, default=18931)
     parser.add_argument("--portal", default="data/sample-portal")
     parser.add_argument("--subjects", default="moriwa")
+    parser.add_argument("--speed", type=int, default=10, help="Moriwa's ScrollSpeed, ms a tick")
+    parser.add_argument("--step", type=int, default=15, help="Moriwa's ScrollWidth, twips")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--window", type=float, default=30)
     parser.add_argument("--settle", type=float, default=2)

@@ -116,6 +116,8 @@ void TickerLabel::spanParent() {
 
 // The caption is rendered once per change of text, font or colour, never per move.
 void TickerLabel::captionChanged() {
+    // Asking for the ratio goes through the screen: it is read here, not on every move.
+    m_ratio = devicePixelRatioF();
     m_caption = renderCaption();
     m_surface->setBackground(backColor());
     m_surface->setCaption(m_caption);
@@ -123,7 +125,7 @@ void TickerLabel::captionChanged() {
 }
 
 QImage TickerLabel::renderCaption() const {
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = m_ratio;
     const QSize size = textSize();
     QImage image(size * ratio, QImage::Format_RGB32);
     if (image.isNull())
@@ -146,6 +148,9 @@ bool TickerLabel::eventFilter(QObject *watched, QEvent *event) {
 
 void TickerLabel::paintEvent(QPaintEvent *) {
     if (m_surface) {
+        // A window moved to a screen of another pixel ratio is painted whole.
+        if (devicePixelRatioF() != m_ratio)
+            captionChanged();
         // What the surface draws, for whenever the toolkit paints the strip itself.
         QPainter painter(this);
         painter.fillRect(rect(), backColor());

@@ -64,6 +64,7 @@ private:
     // Only with a surface:
     std::unique_ptr<ScrollSurface> m_surface;
     QImage m_caption;
+    qreal m_ratio = 1; // the device pixel ratio the caption is rendered at
     int m_captionLeft = 0;
     int m_captionWidth = 0;
     bool m_captionShown = true;
