@@ -9,13 +9,20 @@
 
 TickerLabel::TickerLabel(QWidget *parent)
     : QWidget(parent) {
+    init(parent ? ScrollSurface::create(this) : nullptr);
+}
+
+TickerLabel::TickerLabel(QWidget *parent, std::unique_ptr<ScrollSurface> surface)
+    : QWidget(parent) {
+    init(parent ? std::move(surface) : nullptr);
+}
+
+void TickerLabel::init(std::unique_ptr<ScrollSurface> surface) {
     // Every pixel is painted by the label, which lets the window blit it when it moves.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (parent) {
-        m_surface = ScrollSurface::create(this);
-        if (m_surface)
-            parent->installEventFilter(this);
-    }
+    m_surface = std::move(surface);
+    if (m_surface)
+        parentWidget()->installEventFilter(this);
     fitToText();
 }
 

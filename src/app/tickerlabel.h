@@ -20,6 +20,8 @@ class TickerLabel : public QWidget {
     Q_OBJECT
 public:
     explicit TickerLabel(QWidget *parent = nullptr);
+    // With the surface given (none: Qt's path) instead of the one the window system offers.
+    TickerLabel(QWidget *parent, std::unique_ptr<ScrollSurface> surface);
     ~TickerLabel() override;
 
     QString text() const { return m_text; }
@@ -50,6 +52,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void init(std::unique_ptr<ScrollSurface> surface);
     void fitToText();
     void setColour(QPalette::ColorRole role, const QColor &colour);
     QSize textSize() const;
