@@ -43,8 +43,8 @@ static int scroll(int width, int height, int interval_ms, double seconds) {
                              CopyFromParent, InputOutput, CopyFromParent,
                              CWOverrideRedirect | CWBackPixel, &attrs);
     XStoreName(d, w, "x11probe");
-    Pixmap source = XCreatePixmap(d, w, (unsigned)width, (unsigned)height,
-                                  (unsigned)DefaultDepth(d, screen));
+    Pixmap source =
+        XCreatePixmap(d, w, (unsigned)width, (unsigned)height, (unsigned)DefaultDepth(d, screen));
     GC gc = XCreateGC(d, w, 0, NULL);
     XSetForeground(d, gc, 0xC0);
     XFillRectangle(d, source, gc, 0, 0, (unsigned)width, (unsigned)height);
