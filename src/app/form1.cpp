@@ -151,8 +151,8 @@ void Form1::placeBottomHandleUnderList() {
 
 void Form1::CentreLabel() {
     const float width = float(Twips::fromPixelsX(this->width()));
-    const float label = float(Twips::fromPixelsX(Label1->width()));
-    Label1->move(Twips::toPixelsX(width / 2 - label / 2), Label1->y());
+    const float label = float(Twips::fromPixelsX(Label1->captionWidth()));
+    Label1->moveCaption(Twips::toPixelsX(width / 2 - label / 2));
 }
 
 void Form1::setBackColour(QWidget *widget, qint32 bgr) {

@@ -39,8 +39,7 @@ void Form1::connectEvents() {
     connect(m_menu->mnVersion, &QAction::triggered, this, &Form1::mnVersion_Click);
     connect(m_menu->mnEnd, &QAction::triggered, this, &Form1::mnEnd_Click);
     connect(&m_retry, &LoadRetry::retryDue, this, &Form1::mnNewsGet_Click);
-    connect(&m_smooth, &SmoothSteps::step, this,
-            [this](int left) { Label1->move(left, Label1->y()); });
+    connect(&m_smooth, &SmoothSteps::step, this, [this](int left) { Label1->moveCaption(left); });
     // With the notification area gone, a window hidden into it comes back as it was.
     connect(m_tray, &TrayService::availabilityLost, this, [this] {
         WindowShown = true;

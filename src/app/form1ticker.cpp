@@ -22,12 +22,12 @@ void Form1::Timer1_Timer() {
     }
     // The label's own state, not whether it is on screen: while the window is in the tray every
     // widget counts as invisible, and a label the tick hides must stay hidden when it returns.
-    m_labelShown = !Label1->isHidden();
+    m_labelShown = !Label1->isCaptionHidden();
     advanceTicker({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *m_tree, *this,
                   Clock::now());
     // Nothing paints during the tick, so hiding the label while it changes and showing it again
     // comes down to its visibility at the end; that saves two repaints of the bar a tick.
-    if (Label1->isHidden() == m_labelShown)
+    if (Label1->isCaptionHidden() == m_labelShown)
         Label1->setVisible(m_labelShown);
     glideToNextTick();
 }
@@ -35,7 +35,7 @@ void Form1::Timer1_Timer() {
 void Form1::glideToNextTick() {
     if (!SettingValues::smoothScroll(m_settings) || !m_labelShown || !Timer1->isRunning())
         return;
-    m_smooth.start(Label1->x(), Twips::toPixelsX(SettingValues::scrollWidth(m_settings)),
+    m_smooth.start(Label1->captionLeft(), Twips::toPixelsX(SettingValues::scrollWidth(m_settings)),
                    Timer1->interval());
 }
 
@@ -64,11 +64,11 @@ void Form1::setCaption(const QString &caption) {
 }
 
 float Form1::labelWidth() const {
-    return float(Twips::fromPixelsX(Label1->width()));
+    return float(Twips::fromPixelsX(Label1->captionWidth()));
 }
 
 void Form1::setLabelLeft(float twips) {
-    Label1->move(Twips::toPixelsX(twips), Label1->y());
+    Label1->moveCaption(Twips::toPixelsX(twips));
 }
 
 bool Form1::isTopMode() const {

@@ -58,6 +58,14 @@ void markFailures(HeadlineTree &tree, const MergedSources &sources) {
     }
 }
 
+bool allExpanded(const HeadlineTree &tree) {
+    for (int i = 1; i <= tree.count(); ++i) {
+        if (!tree.node(i)->Expanded)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString failedName(const FeedSource &source) {
@@ -104,6 +112,9 @@ SplitResult restamp(qint16 newsCount, const Settings &settings, HeadlineTree &tr
     SplitResult result;
     result.LastFetch = Clock::now();
     tree.setText(tree.node(QStringLiteral("Root")), rootText(fetchStamp(Clock::now())));
+    tree.setSelectedItem(nullptr);
+    if (SettingValues::nodesOpen(settings) && !allExpanded(tree))
+        tree.expandAll();
     result.NewsCount = newsCount;
     result.timerInterval = SettingValues::scrollSpeed(settings);
     return result;

@@ -37,9 +37,10 @@ MergedSources merged(const QList<SourceOutcome> &outcomes);
 // it. A failed source's node has no headlines, says so after its name and tells why as its tip.
 SplitResult build(const MergedSources &sources, const Settings &settings, HeadlineTree &tree);
 
-// A round that brought exactly the tree there is (every source unchanged): only the time and
-// the fetch stamp are new. The nodes, their read marks, expansion and selection stay, and the
-// window is spared rebuilding thousands of rows for nothing.
+// A round that brought exactly the tree there is (every source unchanged): the nodes and their
+// read marks stay, so the window is spared rebuilding thousands of rows for nothing; otherwise
+// it ends as a rebuild does: a new time and fetch stamp, no selection, every node expanded when
+// the settings ask for it.
 SplitResult restamp(qint16 newsCount, const Settings &settings, HeadlineTree &tree);
 
 } // namespace SourceTree

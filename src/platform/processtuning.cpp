@@ -1,6 +1,8 @@
 #include "processtuning.h"
 
 #include <QByteArray>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QtGlobal>
 
 #ifdef __GLIBC__
@@ -8,8 +10,25 @@
 #endif
 
 namespace ProcessTuning {
+namespace {
+
+// GTK's dialogs, which Qt's GTK platform theme shows for colours and fonts, run only on GLib's
+// event loop.
+bool mayUseGtkDialogs() {
+    if (qEnvironmentVariable("QT_QPA_PLATFORMTHEME").contains(u"gtk", Qt::CaseInsensitive))
+        return true;
+    const QString themes =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platformthemes");
+    return QFileInfo::exists(themes + QStringLiteral("/libqgtk3.so"));
+}
+
+} // namespace
 
 void apply() {
+    // Qt's own event loop wakes for a timer at a fraction of the cost of GLib's, and the ticker
+    // wakes up to a hundred times a second.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB") && !mayUseGtkDialogs())
+        qputenv("QT_NO_GLIB", QByteArrayLiteral("1"));
     // The bar repaints a strip a hundred times a second; shared-memory images make the X
     // connection wait for a completion event on every frame, which costs far more than copying
     // the strip over the socket.

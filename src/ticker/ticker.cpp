@@ -55,6 +55,24 @@ QString tickerCaption(const QString &category, const QString &title) {
            DisplayText::drawn(title);
 }
 
+namespace {
+
+// The caption changes with the headline, not with the tick: while the category and the title
+// read the same, the tick hands on the caption it made before (a shared copy, no allocation).
+const QString &cachedCaption(const QString &category, const QString &title) {
+    static QString lastCategory;
+    static QString lastTitle;
+    static QString caption;
+    if (caption.isNull() || category != lastCategory || title != lastTitle) {
+        lastCategory = category;
+        lastTitle = title;
+        caption = tickerCaption(category, title);
+    }
+    return caption;
+}
+
+} // namespace
+
 void advanceTicker(TickerFields f, const Settings &settings, const HeadlineTree &tree,
                    TickerBar &bar, const QDateTime &now) {
     if (refreshIsDue(f, settings, now)) {
@@ -65,7 +83,7 @@ void advanceTicker(TickerFields f, const Settings &settings, const HeadlineTree 
     const TreeNode *node = currentHeadline(f, tree);
     if (!node)
         return;
-    bar.setCaption(tickerCaption(node->Parent ? HeadlineTree::shownText(*node->Parent) : QString(),
+    bar.setCaption(cachedCaption(node->Parent ? HeadlineTree::shownText(*node->Parent) : QString(),
                                  HeadlineTree::shownText(*node)));
     bar.setLabelLeft(bar.windowWidth() - float(f.ScrollOffset));
     bar.setLabelVisible(true);

@@ -252,7 +252,7 @@ void TestOptions::pageWithoutHeadlinesSaysSo() {
     start();
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(probe().Label1->text(), QStringLiteral("見出しがありません"));
-        QVERIFY(!probe().Label1->isHidden());
+        QVERIFY(!probe().Label1->isCaptionHidden());
         m_form->Timer1_Timer();
     }
     QCOMPARE(m_form->tree()->count(), 2); // the root and the empty category
@@ -294,7 +294,7 @@ void TestOptions::smoothScrollingGlidesBetweenTicks() {
     QFETCH(bool, glides);
     start(settings);
     m_form->Timer1_Timer();
-    const int placed = probe().Label1->x();
+    const int placed = probe().Label1->captionLeft();
     QCOMPARE(placed, m_form->width() - Twips::toPixelsX(probe().ScrollOffset - 200));
     QCOMPARE(probe().smooth.isActive(), glides);
     m_form->mnNewsGet_Click(); // a refresh stops the glide with the ticker

@@ -171,8 +171,8 @@ void TestSources::dialogWritesTheList() {
     QVERIFY(m_folder->messages.isEmpty());
 }
 
-// A round that brings the same headlines leaves the tree's nodes as they are (the user's
-// selection with them) and renews only the stamp; a changed source rebuilds it.
+// A round that brings the same headlines keeps the tree's nodes and read marks and renews the
+// stamp; it ends as a rebuild ends (no selection), and a changed source rebuilds the tree.
 void TestSources::unchangedRoundKeepsTheTree() {
     writeSources({{u"A"_s, m_server->url(u"/a"_s)}, {u"B"_s, m_server->url(u"/b"_s)}});
     QDateTime now(QDate(2026, 12, 20), QTime(9, 0));
@@ -182,13 +182,15 @@ void TestSources::unchangedRoundKeepsTheTree() {
     QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(2), WaitMs);
     TreeNode *first = m_form->tree()->headline(1);
     m_form->tree()->setSelectedItem(first);
+    m_form->tree()->markRead(first); // as opening it does, without the browser
     const QString stamp = m_form->tree()->node(u"Root"_s)->Text;
 
     now = now.addSecs(3600);
     m_form->mnNewsGet_Click();
     QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
     QCOMPARE(m_form->tree()->headline(1), first);
-    QCOMPARE(m_form->tree()->selectedItem(), first);
+    QVERIFY(HeadlineTree::isRead(first));
+    QCOMPARE(m_form->tree()->selectedItem(), nullptr);
     QVERIFY(m_form->tree()->node(u"Root"_s)->Text != stamp);
     QCOMPARE(p.LastFetch, now);
     QCOMPARE(p.NewsCount, qint16(2));

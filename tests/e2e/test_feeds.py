@@ -83,7 +83,9 @@ def check_two_feeds(s):
           "the refresh did not ask with If-None-Match: %s" % sent, s)
     statuses = [r.status for r in s.server_requests() if r.path == RSS]
     check(statuses[:2] == [200, 304], "the feed was answered %s" % statuses, s)
-    # The headlines of the 304 are the last ones: the tree still shows every row.
+    # The headlines of the 304 are the last ones: the tree still shows every row. The pointer
+    # leaves the list first, so that no row is lit under it.
+    s.pointer_to_screen(s.geometry(bar).width + 200, 600)
     s.wait_for_tree(bar, len(rows), name="feeds-tree-refreshed")
 
     exit_by_menu(s, program, bar)

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void pass_data();
     void pass();
     void caption();
+    void captionFollowsANewFetch_data();
+    void captionFollowsANewFetch();
     void longTitlesAreDrawnInPart_data();
     void longTitlesAreDrawnInPart();
     void refresh_data();
@@ -123,6 +125,38 @@ void TestTicker::caption() {
     t.tick();
     QCOMPARE(t.bar.caption, QStringLiteral("【 海外】t4"));
     QCOMPARE(tickerCaption(QString(), QStringLiteral("x")), QStringLiteral("【 】x"));
+}
+
+// The caption is made again only when its texts change; a fetch that puts other texts under the
+// same number shows them on the next tick, wherever the change is.
+void TestTicker::captionFollowsANewFetch_data() {
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("same texts") << QStringLiteral("国内") << QStringLiteral("t1")
+                                << QStringLiteral("【 国内】t1");
+    QTest::newRow("other title") << QStringLiteral("国内") << QStringLiteral("t1 改")
+                                 << QStringLiteral("【 国内】t1 改");
+    QTest::newRow("other category")
+        << QStringLiteral("経済") << QStringLiteral("t1") << QStringLiteral("【 経済】t1");
+    QTest::newRow("no category text")
+        << QString() << QStringLiteral("t1") << QStringLiteral("【 】t1");
+}
+
+void TestTicker::captionFollowsANewFetch() {
+    QFETCH(QString, category);
+    QFETCH(QString, title);
+    QFETCH(QString, caption);
+    Ticking t(1);
+    t.tick();
+    QCOMPARE(t.bar.caption, QStringLiteral("【 国内】t1"));
+    t.tree.clear();
+    t.tree.add(QString(), QStringLiteral("Root"), QStringLiteral("ニュース一覧"), NodeImage::Yahoo);
+    t.tree.add(QStringLiteral("Root"), QStringLiteral("c"), category, NodeImage::ImageData);
+    t.tree.add(QStringLiteral("c"), QStringLiteral("#1"), title, NodeImage::ImageData)->Tag =
+        QStringLiteral("http://127.0.0.1/fc/1");
+    t.tick();
+    QCOMPARE(t.bar.caption, caption);
 }
 
 void TestTicker::longTitlesAreDrawnInPart_data() {
