@@ -97,6 +97,8 @@ def subject_command(name, folder):
         with open(os.path.join(folder, "moriwa.ini"), "wb") as f:
             f.write(b"WindowLeft=0\r\nWindowTop=0\r\nWindowWidth=28800\r\n"
                     b"ScrollSpeed=%d\r\nScrollWidth=%d\r\n" % (ARGS.speed, ARGS.step))
+            for line in ARGS.setting:  # options after the settings file's own lines
+                f.write(line.encode() + b"\r\n")
         return [os.path.join(folder, "moriwa")], "Moriwa"
     if name == "probe":
         return [ARGS.probe, "scroll", "1920", "21", "10", "3600"], "x11probe"
@@ -252,6 +254,8 @@ if __name__ == "__main__":
     parser.add_argument("--display", type=int, default=72)
     parser.add_argument("--smaps", help="keep the program's smaps of each run in this folder")
     parser.add_argument("--env", action="append", default=[], help="KEY=VALUE for the subjects")
+    parser.add_argument("--setting", action="append", default=[],
+                        help="Key=Value: one more line of Moriwa's settings file")
     ARGS = parser.parse_args()
     ARGS.probe = os.path.abspath(ARGS.probe)
     if ARGS.moriwa:
