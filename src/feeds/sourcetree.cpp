@@ -1,6 +1,7 @@
 #include "sourcetree.h"
 
 #include "clock.h"
+#include "displaytext.h"
 #include "fetchstamp.h"
 #include "headlinetree.h"
 #include "readmarks.h"
@@ -96,10 +97,14 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
     ReadMarks marks;
     {
         const HeadlineTree::Rebuild rebuild(tree);
-        result.NewsCount = buildTree(tree, sources.categories, rootText(stamp),
-                                     [&marks](const QString &category, const QString &title) {
-                                         return marks.isListed(category, title);
-                                     });
+        // Pages among the sources hold HTML text; feed titles are plain already, and decoding
+        // them once more only undoes the double escaping some feeds have.
+        result.NewsCount = buildTree(
+            tree, sources.categories, rootText(stamp),
+            [&marks](const QString &category, const QString &title) {
+                return marks.isListed(category, title);
+            },
+            DisplayText::decodedForm);
         markFailures(tree, sources);
     }
     if (SettingValues::nodesOpen(settings))

@@ -1,5 +1,7 @@
 #include "displaytext.h"
 
+#include "characterreferences.h"
+
 namespace DisplayText {
 
 QString drawn(const QString &text) {
@@ -9,6 +11,13 @@ QString drawn(const QString &text) {
     if (text.at(cut - 1).isHighSurrogate()) // never half a character
         --cut;
     return text.left(cut) + u'…';
+}
+
+QString decodedForm(const QString &html) {
+    if (!html.contains(u'&'))
+        return {};
+    QString shown = CharacterReferences::decoded(html);
+    return shown == html ? QString() : shown;
 }
 
 } // namespace DisplayText

@@ -13,4 +13,9 @@ inline constexpr qsizetype MaxDrawnLength = 1000;
 
 QString drawn(const QString &text);
 
+// A page's titles and names are HTML text ("&amp;" means "&"): the decoded form to show, or an
+// empty text when it reads the same. The text itself stays as the page has it, which is what
+// the read lists hold.
+QString decodedForm(const QString &html);
+
 } // namespace DisplayText

@@ -1,26 +1,13 @@
 #include "splitsource.h"
 
-#include "characterreferences.h"
 #include "clock.h"
+#include "displaytext.h"
 #include "fetchstamp.h"
 #include "headlinetree.h"
 #include "pagecut.h"
 #include "readmarks.h"
 #include "settingvalues.h"
 #include "treebuilder.h"
-
-namespace {
-
-// A page's titles and names are HTML text: "&amp;" means "&". They are shown decoded; the text
-// itself stays as the page has it, which is what the read lists hold.
-QString shownForm(const QString &html) {
-    if (!html.contains(u'&'))
-        return {};
-    QString shown = CharacterReferences::decoded(html);
-    return shown == html ? QString() : shown;
-}
-
-} // namespace
 
 SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings &settings,
                         HeadlineTree &tree) {
@@ -35,7 +22,7 @@ SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings
         [&marks](const QString &category, const QString &title) {
             return marks.isListed(category, title);
         },
-        shownForm);
+        DisplayText::decodedForm);
     if (SettingValues::nodesOpen(settings))
         tree.expandAll();
     result.timerInterval = SettingValues::scrollSpeed(settings);
