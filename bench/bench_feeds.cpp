@@ -12,6 +12,8 @@
 #include "intervaltimer.h"
 #include "messagebox.h"
 #include "opmlsources.h"
+#include "peakrss.h"
+#include "peakrss.h"
 #include "processtuning.h"
 #include "programfolder.h"
 
@@ -104,17 +106,6 @@ private:
                "\r\nConnection: close\r\n\r\n" + body;
     }
 };
-
-long peakRssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 struct Round {
     double ms = 0;

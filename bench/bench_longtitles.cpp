@@ -12,6 +12,7 @@
 #include "form1.h"
 #include "intervaltimer.h"
 #include "messagebox.h"
+#include "peakrss.h"
 #include "programfolder.h"
 #include "tickerlabel.h"
 
@@ -43,17 +44,6 @@ QByteArray manyPage() {
         page += "<LI><A href=\"/fc/" + QByteArray::number(n) + "\">" + Title + "</A>\n";
     }
     return page + "</BODY></HTML>";
-}
-
-long peakRssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
 }
 
 } // namespace

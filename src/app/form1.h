@@ -16,6 +16,7 @@
 #include <memory>
 
 class AboutBox;
+struct SplitResult;
 class ContextMenu;
 class Form2;
 class HeadlineTree;
@@ -150,6 +151,7 @@ private:
     void fetchNews();
     void sourcesFetched(const QList<SourceOutcome> &outcomes);
     void showNoHeadlines();
+    void takeFetch(const SplitResult &result);
     QList<SourceEntry> appliedSources() const;
     bool applySources(const QList<SourceEntry> &edited, QString *error);
 

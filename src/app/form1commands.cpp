@@ -102,7 +102,13 @@ void Form1::mnNewsGet_Click() {
 }
 
 void Form1::WebBrowser1_DocumentComplete() {
-    const SplitResult result = SplitSource(WebBrowser1->bodyHtml(), m_baseUrl, m_settings, *m_tree);
+    takeFetch(SplitSource(WebBrowser1->bodyHtml(), m_baseUrl, m_settings, *m_tree));
+    ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
+}
+
+// What a fetch that brought a tree leaves: the counts and the time, the ticker running again,
+// the end of a row of failed loads.
+void Form1::takeFetch(const SplitResult &result) {
     NewsCount = result.NewsCount;
     LastFetch = result.LastFetch;
     Timer1->setInterval(result.timerInterval);
@@ -110,7 +116,6 @@ void Form1::WebBrowser1_DocumentComplete() {
     m_emptyFetch = NewsCount < 1;
     if (m_emptyFetch)
         showNoHeadlines();
-    ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
 }
 
 // A fetch without headlines says so rather than leaving the bar blank; the tick leaves it there.

@@ -40,13 +40,7 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
     const SplitResult result = unchanged ? SourceTree::restamp(NewsCount, m_settings, *m_tree)
                                          : SourceTree::build(merged, m_settings, *m_tree);
     m_lastSources = merged;
-    NewsCount = result.NewsCount;
-    LastFetch = result.LastFetch;
-    Timer1->setInterval(result.timerInterval);
-    m_retry.succeeded();
-    m_emptyFetch = NewsCount < 1;
-    if (m_emptyFetch)
-        showNoHeadlines();
+    takeFetch(result);
     // In a turn of its own: after a large tree, giving the freed memory back takes a while.
     QTimer::singleShot(0, this, [] { ProcessTuning::releaseFreeMemory(); });
 }
