@@ -13,7 +13,6 @@
 #include "messagebox.h"
 #include "opmlsources.h"
 #include "peakrss.h"
-#include "peakrss.h"
 #include "processtuning.h"
 #include "programfolder.h"
 
