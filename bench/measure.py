@@ -169,8 +169,8 @@ def measure(name, round_no):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def fmt(value, spec):
-    return "-" if value is None else format(value, spec)
+def fmt(value, pattern):
+    return "-" if value is None else format(value, pattern)
 
 
 COLUMNS = [("total", "CPU %", ".2f"), ("program", "prog %", ".2f"), ("xserver", "X %", ".2f"),
