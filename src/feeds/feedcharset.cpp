@@ -1,5 +1,6 @@
 #include "feedcharset.h"
 
+#include "charsetnames.h"
 #include "headerparameters.h"
 
 #include <QByteArrayList>
@@ -16,18 +17,12 @@ constexpr qsizetype DeclarationScanLength = 512;
 // ISO-8859-1 and ASCII are read as windows-1252, as browsers do: feeds that declare Latin-1
 // commonly hold Windows' quotes and dashes in 0x80-0x9F, which Latin-1 would turn into controls.
 QByteArray knownCharset(const QByteArray &declared) {
-    static const QByteArrayList shiftJisNames{"shift_jis", "shift-jis",  "sjis",        "x-sjis",
-                                              "ms_kanji",  "csshiftjis", "windows-31j", "cp932"};
     static const QByteArrayList latin1Names{"iso-8859-1", "iso8859-1", "latin1",    "l1",
                                             "us-ascii",   "ascii",     "iso_8859-1"};
-    const QByteArray name = declared.trimmed().toLower();
-    if (shiftJisNames.contains(name))
-        return "windows-31j";
-    if (latin1Names.contains(name) && QStringDecoder("windows-1252").isValid())
+    if (latin1Names.contains(declared.trimmed().toLower()) &&
+        QStringDecoder("windows-1252").isValid())
         return "windows-1252";
-    if (name.isEmpty() || !QStringDecoder(name.constData()).isValid())
-        return {};
-    return name;
+    return CharsetNames::decoderFor(declared);
 }
 
 QByteArray charsetFromBom(const QByteArray &body) {

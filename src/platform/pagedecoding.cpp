@@ -1,5 +1,6 @@
 #include "pagedecoding.h"
 
+#include "charsetnames.h"
 #include "headerparameters.h"
 
 #include <QByteArrayList>
@@ -24,18 +25,6 @@ qsizetype skipSpaces(const QByteArray &text, qsizetype pos) {
     while (pos < text.size() && isSpace(text[pos]))
         ++pos;
     return pos;
-}
-
-// A decoder name for a declared charset name; empty when no decoder knows the name.
-QByteArray knownCharset(const QByteArray &declared) {
-    static const QByteArrayList shiftJisNames{"shift_jis", "shift-jis",  "sjis",        "x-sjis",
-                                              "ms_kanji",  "csshiftjis", "windows-31j", "cp932"};
-    const QByteArray name = declared.trimmed().toLower();
-    if (shiftJisNames.contains(name))
-        return DefaultCharset;
-    if (name.isEmpty() || !QStringDecoder(name.constData()).isValid())
-        return {};
-    return name;
 }
 
 QByteArray charsetFromBom(const QByteArray &body) {
@@ -113,7 +102,8 @@ QByteArray charsetFromMeta(const QByteArray &body) {
             !(isSpace(head[pos + 4]) || head[pos + 4] == '/'))
             continue;
         pos += 4;
-        const QByteArray charset = knownCharset(charsetOfMeta(readAttributes(head, pos)));
+        const QByteArray charset =
+            CharsetNames::decoderFor(charsetOfMeta(readAttributes(head, pos)));
         if (charset.startsWith("utf-16"))
             return "UTF-8"; // bytes that could be scanned as ASCII are not UTF-16
         if (!charset.isEmpty())
@@ -204,7 +194,7 @@ bool isUtf8BeyondAscii(const QByteArray &body) {
 
 QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader) {
     for (const QByteArray &candidate :
-         {knownCharset(HeaderParameters::value(contentTypeHeader.toLower(), "charset")),
+         {CharsetNames::decoderFor(HeaderParameters::value(contentTypeHeader.toLower(), "charset")),
           charsetFromBom(body), charsetFromMeta(body)}) {
         if (!candidate.isEmpty())
             return candidate;
