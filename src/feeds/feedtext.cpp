@@ -89,10 +89,6 @@ QString folded(QStringView text) {
     return out;
 }
 
-QString decodeEntities(QStringView html) {
-    return CharacterReferences::decoded(html);
-}
-
 QString fromHtml(QStringView html) {
     const qsizetype lastClose = html.lastIndexOf(u'>');
     QString text;
@@ -116,7 +112,7 @@ QString fromHtml(QStringView html) {
         pos = rawText ? rawTextEnd(html, end, name) : end;
     }
     text += html.sliced(pos);
-    return decodeEntities(text);
+    return CharacterReferences::decoded(text);
 }
 
 } // namespace FeedText

@@ -15,10 +15,6 @@ constexpr qsizetype MaxTitleLength = 2000;
 // MaxTitleLength, never inside a surrogate pair.
 QString folded(QStringView text);
 
-// HTML's character references decoded: named (HTML 4's names and "&apos;"), decimal and
-// hexadecimal ("&#x41;", "&#X41;"). Unknown or malformed references stay as they stand.
-QString decodeEntities(QStringView html);
-
 // The text of an HTML fragment: tags and comments removed, the contents of script and style
 // elements dropped, references decoded. A "<" that opens no tag (no letter, "/", "!" or "?"
 // after it, or no ">" anywhere after it) is text, so "x < y" survives.
