@@ -8,11 +8,11 @@
 // Usage: bench_feeds feeds|portal [refreshes]   (default 5 of each kind)
 
 #include "../tests/support/form1probe.h"
+#include "benchsupport.h"
 #include "form1.h"
 #include "intervaltimer.h"
 #include "messagebox.h"
 #include "opmlsources.h"
-#include "peakrss.h"
 #include "processtuning.h"
 #include "programfolder.h"
 
@@ -196,11 +196,8 @@ int main(int argc, char *argv[]) {
         form.Load();
         form.show();
         Form1Probe probe(form);
-        QElapsedTimer loading;
-        loading.start();
-        while (!probe.Timer1->isRunning() && loading.elapsed() < 60'000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        std::printf("%s: first load %lld ms, %d headlines\n", kind.constData(), loading.elapsed(),
+        const qint64 loadMs = waitForTheTicker(probe);
+        std::printf("%s: first load %lld ms, %d headlines\n", kind.constData(), loadMs,
                     int(probe.NewsCount));
         Meter meter(probe);
         QList<Round> changed;

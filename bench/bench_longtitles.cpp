@@ -9,10 +9,10 @@
 
 #include "../tests/support/form1probe.h"
 #include "../tests/support/scriptedserver.h"
+#include "benchsupport.h"
 #include "form1.h"
 #include "intervaltimer.h"
 #include "messagebox.h"
-#include "peakrss.h"
 #include "programfolder.h"
 #include "tickerlabel.h"
 
@@ -70,11 +70,7 @@ int main(int argc, char *argv[]) {
     form.resize(1920, form.height());
     form.show();
     Form1Probe probe(form);
-    QElapsedTimer loading;
-    loading.start();
-    while (!probe.Timer1->isRunning() && loading.elapsed() < 60'000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const qint64 loadMs = loading.elapsed();
+    const qint64 loadMs = waitForTheTicker(probe);
     probe.Timer1->setInterval(0); // ticked by hand below
     probe.settings.ScrollWidth = QStringLiteral("15");
     probe.settings.TimeFlag = QStringLiteral("0");
