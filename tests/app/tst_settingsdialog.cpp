@@ -204,6 +204,10 @@ void TestSettingsDialog::confirmingNothingChangesNothing() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
     file.close();
+    // A default user's file: the sixteen lines, each ending in CR LF, and nothing after them.
+    QCOMPARE(saved.count("\r\n"), 16);
+    QCOMPARE(saved.count('\n'), 16);
+    QVERIFY(saved.endsWith("\r\nFont=ＭＳ ゴシック,11,0,0\r\n"));
     m_form = std::make_unique<Form1>(QStringLiteral("http://127.0.0.1:9"));
     QVERIFY(m_form->Load());
     m_form->show();
