@@ -133,8 +133,30 @@ private:
     }
 
     void step() {
+        const QChar c = m_text[m_pos];
+        if (c == u'<')
+            markup();
+        else if (c == u'&')
+            entity();
+        else if (isForbidden(c))
+            blank();
+        else
+            copyPlainRun();
+    }
+
+    // Plain text is copied a run at a time: most of a feed is text, and a character at a time
+    // made this pass the costliest part of reading one.
+    void copyPlainRun() {
+        qsizetype end = m_pos + 1;
+        while (end < m_text.size() && m_text[end] != u'<' && m_text[end] != u'&' &&
+               !isForbidden(m_text[end]))
+            ++end;
+        m_out.xml += m_text.sliced(m_pos, end - m_pos);
+        m_pos = end;
+    }
+
+    void markup() {
         const QStringView rest = m_text.sliced(m_pos);
-        const QChar c = rest[0];
         if (rest.startsWith(u"<!--")) {
             copyThrough(u"-->");
         } else if (rest.startsWith(u"<![CDATA[")) {
@@ -143,17 +165,26 @@ private:
             copyThrough(u"?>");
         } else if (rest.startsWith(u"<!DOCTYPE")) {
             dropDoctype();
-        } else if (c == u'&') {
-            const auto [replacement, length] = reference(m_text, m_pos);
-            m_out.xml += replacement;
-            m_pos += length;
         } else {
-            m_out.xml += (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
-                                 c.unicode() >= 0xFFFE
-                             ? QChar(u' ')
-                             : c;
+            m_out.xml += u'<';
             ++m_pos;
         }
+    }
+
+    void entity() {
+        const auto [replacement, length] = reference(m_text, m_pos);
+        m_out.xml += replacement;
+        m_pos += length;
+    }
+
+    void blank() {
+        m_out.xml += u' ';
+        ++m_pos;
+    }
+
+    static bool isForbidden(QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
+               c.unicode() >= 0xFFFE;
     }
 
     void dropDoctype() {

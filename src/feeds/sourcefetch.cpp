@@ -24,14 +24,7 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     m_unread.clear();
     m_reader.stop();
     if (sources.isEmpty()) {
-        // Reported from the event loop, like every other outcome.
-        QMetaObject::invokeMethod(
-            this,
-            [this, round = m_round] {
-                if (round == m_round)
-                    Q_EMIT finished({});
-            },
-            Qt::QueuedConnection);
+        reportLater();
         return;
     }
     pump();
@@ -88,7 +81,19 @@ void SourceFetch::readNext() {
         m_reader.start();
     pump();
     if (m_answered == m_outcomes.size())
-        Q_EMIT finished(m_outcomes);
+        reportLater();
+}
+
+// From a turn of its own: the last answer's reading and the rebuild that the report starts each
+// take milliseconds, and together they would hold the event loop twice as long.
+void SourceFetch::reportLater() {
+    QMetaObject::invokeMethod(
+        this,
+        [this, round = m_round] {
+            if (round == m_round)
+                Q_EMIT finished(m_outcomes);
+        },
+        Qt::QueuedConnection);
 }
 
 SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult &result) {

@@ -46,6 +46,7 @@ private:
     void pump();
     void take(const FetchResult &result);
     void readNext();
+    void reportLater();
     SourceOutcome outcomeOf(const FeedSource &source, const FetchResult &result);
     void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
 

@@ -8,8 +8,9 @@ HeadlineTree::~HeadlineTree() = default;
 void HeadlineTree::clear() {
     const Rebuild rebuild(*this);
     m_selected = nullptr;
-    m_byKey.clear();
     m_topLevel.clear();
+    m_headlines.clear();
+    m_byKey.clear();
     m_nodes.clear();
 }
 
@@ -23,7 +24,7 @@ TreeNode *HeadlineTree::add(const QString &relativeKey, const QString &key, cons
 
 TreeNode *HeadlineTree::add(TreeNode *relative, const QString &key, const QString &text,
                             const QString &image) {
-    if (m_byKey.find(key) != m_byKey.end())
+    if (node(key))
         return nullptr;
     const Rebuild rebuild(*this);
     TreeNode &added = m_nodes.emplace_back();
@@ -35,13 +36,24 @@ TreeNode *HeadlineTree::add(TreeNode *relative, const QString &key, const QStrin
     auto &siblings = relative ? relative->children : m_topLevel;
     added.row = int(siblings.size());
     siblings.push_back(&added);
-    m_byKey.emplace(key, &added);
+    if (HeadlineKeys::number(key) == qsizetype(m_headlines.size()) + 1)
+        m_headlines.push_back(&added);
+    else
+        m_byKey.emplace(key, &added);
     return &added;
 }
 
 TreeNode *HeadlineTree::node(const QString &key) const {
+    if (const int n = HeadlineKeys::number(key); n > 0 && size_t(n) <= m_headlines.size())
+        return m_headlines[size_t(n - 1)];
     const auto found = m_byKey.find(key);
     return found == m_byKey.end() ? nullptr : found->second;
+}
+
+TreeNode *HeadlineTree::headline(int n) const {
+    if (n > 0 && size_t(n) <= m_headlines.size())
+        return m_headlines[size_t(n - 1)];
+    return node(headlineKey(n));
 }
 
 TreeNode *HeadlineTree::node(int index) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "headlinekeys.h"
 #include "stringhash.h"
 
 #include <QObject>
@@ -54,8 +55,8 @@ public:
 
     // Remove every node.
     void clear();
-    // Room for this many nodes, so a large rebuild does not grow the key index step by step.
-    void reserve(qsizetype nodes) { m_byKey.reserve(size_t(nodes)); }
+    // Room for this many headlines, so a large rebuild does not grow their index step by step.
+    void reserve(qsizetype headlines) { m_headlines.reserve(size_t(headlines)); }
     // Add a node as the last top-level node (empty relativeKey) or as the last child of the node
     // with relativeKey. nullptr when the key is already in the tree or the relative is missing.
     TreeNode *add(const QString &relativeKey, const QString &key, const QString &text,
@@ -66,8 +67,8 @@ public:
     // The node with that key; nullptr when there is none.
     TreeNode *node(const QString &key) const;
     // The key of headline n, "#" + n in plain digits, and its node (nullptr when there is none).
-    static QString headlineKey(int n) { return u'#' + QString::number(n); }
-    TreeNode *headline(int n) const { return node(headlineKey(n)); }
+    static QString headlineKey(int n) { return HeadlineKeys::key(n); }
+    TreeNode *headline(int n) const;
     // The node at a 1-based index in insertion order; nullptr outside 1..count().
     TreeNode *node(int index) const;
     int count() const { return int(m_nodes.size()); }
@@ -118,7 +119,10 @@ private:
 
     std::deque<TreeNode> m_nodes; // stable addresses, insertion order
     std::vector<TreeNode *> m_topLevel;
-    std::unordered_map<QString, TreeNode *, StringHash> m_byKey;
+    std::unordered_map<QString, TreeNode *, StringHash> m_byKey; // all but those in m_headlines
+    // Headline n at n - 1, for the keys added in that order ("#1", "#2", ...), which is how a
+    // rebuild adds them: they need no slot in m_byKey.
+    std::vector<TreeNode *> m_headlines;
     TreeNode *m_selected = nullptr;
     int m_rebuildDepth = 0;
 };

@@ -70,17 +70,15 @@ void HeadlineTreeView::followExpansion(TreeNode *node) {
     setExpanded(indexOf(node), node->Expanded);
 }
 
-// Hidden while every node opens, so the list is laid out once and not redrawn on the way.
+// Laying out ten thousand open rows takes milliseconds. With a layout pending, expand() only
+// notes the node, so the layout runs once, on a turn of its own after the rebuild that asked.
 void HeadlineTreeView::expandEverything() {
-    const bool shown = !isHidden();
-    const bool focused = hasFocus();
-    if (shown)
-        hide();
-    expandAll();
-    if (shown)
-        show();
-    if (focused)
-        setFocus();
+    scheduleDelayedItemsLayout();
+    for (int i = 1; i <= m_tree->count(); ++i) {
+        const TreeNode *node = m_tree->node(i);
+        if (!node->children.empty())
+            expand(indexOf(node));
+    }
 }
 
 void HeadlineTreeView::followSelection(TreeNode *node) {

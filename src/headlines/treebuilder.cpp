@@ -28,10 +28,10 @@ qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const
                  const ReadListLookup &isListed, const ShownForm &shownForm) {
     const HeadlineTree::Rebuild rebuild(tree);
     tree.clear();
-    qsizetype nodes = 1 + categories.size();
+    qsizetype headlines = 0;
     for (const CutCategory &category : categories)
-        nodes += category.headlines.size();
-    tree.reserve(qMin(nodes, 1 + categories.size() + MaxHeadlines));
+        headlines += category.headlines.size();
+    tree.reserve(qMin(headlines, MaxHeadlines));
     TreeNode *root = tree.add(nullptr, QStringLiteral("Root"), rootText, NodeImage::Yahoo);
     root->Bold = true;
     qsizetype n = 1;

@@ -147,6 +147,10 @@ void TestFeedReader::titles_data() {
     QTest::newRow("HTML entities and upper-case hex references outside CDATA")
         << rssTitle(u"&#X41;&#x42;&#67;&nbsp;caf&eacute; &hellip; &copy;"_s)
         << one(u"ABC café … ©"_s);
+    QTest::newRow("characters XML forbids are blanks, wherever they stand in the text")
+        << rss(u"<item><title>\u0001a\u000Bb\uFFFEc\u0008</title><link>http://e.org/a\u0002"
+               "</link></item>"_s)
+        << one(u"a b c"_s);
     QTest::newRow("a stray ampersand and an unknown entity stand for themselves")
         << rssTitle(u"AT&T &bogus; &#xZZ; &#0;"_s) << one(u"AT&T &bogus; &#xZZ; \uFFFD"_s);
 }

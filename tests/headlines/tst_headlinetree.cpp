@@ -13,6 +13,11 @@ private Q_SLOTS:
     void markRead();
     void clearForgetsNodesAndSelection();
     void rebuildIsAnnouncedOnce();
+    void findsKeysAddedInAnyOrder();
+    void headlineKeys_data();
+    void headlineKeys();
+    void keyNumbers_data();
+    void keyNumbers();
 };
 
 namespace {
@@ -101,6 +106,64 @@ void TestHeadlineTree::rebuildIsAnnouncedOnce() {
     QCOMPARE(changed.count(), 0);
     tree.add(u"a"_s, u"#3"_s, u"three"_s, NodeImage::ImageData);
     QCOMPARE(after.count(), 2);
+}
+
+// Headlines added out of order, or under keys that only look like headline keys, are still
+// found by their keys, and a taken key stays refused whichever index holds it.
+void TestHeadlineTree::findsKeysAddedInAnyOrder() {
+    HeadlineTree tree;
+    TreeNode *root = tree.add(nullptr, u"Root"_s, u"root"_s, NodeImage::Yahoo);
+    const QStringList keys{u"#3"_s, u"#1"_s, u"#2"_s, u"#01"_s, u"#0"_s, u"#4"_s, u"#6"_s};
+    for (const QString &key : keys)
+        QVERIFY2(tree.add(root, key, key, NodeImage::ImageData), qPrintable(key));
+    for (const QString &key : keys) {
+        QVERIFY2(!tree.add(root, key, u"again"_s, NodeImage::ImageData), qPrintable(key));
+        QCOMPARE(tree.node(key)->Text, key);
+    }
+    QCOMPARE(tree.headline(3), tree.node(u"#3"_s));
+    QCOMPARE(tree.headline(6)->Text, u"#6"_s);
+    QVERIFY(!tree.headline(5) && !tree.node(u"#5"_s));
+    QCOMPARE(tree.headline(0), tree.node(u"#0"_s));
+    tree.clear();
+    QVERIFY(!tree.headline(1) && !tree.node(u"#3"_s));
+}
+
+void TestHeadlineTree::headlineKeys_data() {
+    QTest::addColumn<int>("n");
+    for (int n : {1, 9, 255, 256, 257, 1000, 32767, 32768, 0, -7})
+        QTest::addRow("%d", n) << n;
+}
+
+void TestHeadlineTree::headlineKeys() {
+    QFETCH(int, n);
+    const QString expected = u'#' + QString::number(n);
+    QString key = HeadlineTree::headlineKey(n);
+    QCOMPARE(key, expected);
+    QCOMPARE(HeadlineKeys::number(key), n >= 1 ? n : 0);
+    // Changing a copy never changes the key that the next caller gets.
+    key.remove(u'#');
+    key += u'x';
+    QCOMPARE(HeadlineTree::headlineKey(n), expected);
+}
+
+void TestHeadlineTree::keyNumbers_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("number");
+    QTest::newRow("plain") << u"#42"_s << 42;
+    QTest::newRow("largest") << u"#2147483647"_s << 2147483647;
+    QTest::newRow("too large") << u"#2147483648"_s << 0;
+    QTest::newRow("leading zero") << u"#01"_s << 0;
+    QTest::newRow("zero") << u"#0"_s << 0;
+    QTest::newRow("letter") << u"#1a"_s << 0;
+    QTest::newRow("bare") << u"#"_s << 0;
+    QTest::newRow("no mark") << u"12"_s << 0;
+    QTest::newRow("sign") << u"#+1"_s << 0;
+}
+
+void TestHeadlineTree::keyNumbers() {
+    QFETCH(QString, key);
+    QFETCH(int, number);
+    QCOMPARE(HeadlineKeys::number(key), number);
 }
 
 QTEST_GUILESS_MAIN(TestHeadlineTree)
