@@ -9,7 +9,6 @@
 #include "form2.h"
 #include "form3.h"
 #include "headlinetree.h"
-#include "headlinetreeview.h"
 #include "intervaltimer.h"
 #include "messagebox.h"
 #include "pageloader.h"
@@ -18,6 +17,7 @@
 #include "tickerfont.h"
 #include "tickerlabel.h"
 #include "trayservice.h"
+#include "treeviewpane.h"
 #include "twips.h"
 
 #include <QAction>
@@ -59,7 +59,7 @@ QString Form1::fetchingCaption() {
 void Form1::createControls() {
     setTwipsGeometry(this, 0, 0, 4035, 225);
 
-    TreeView1 = new HeadlineTreeView(m_tree, this);
+    TreeView1 = new TreeViewPane(m_tree, this);
     setTwipsGeometry(TreeView1, 0, 240, 4060, 4695);
 
     Label1 = new TickerLabel(this);

@@ -21,6 +21,7 @@ class ContextMenu;
 class Form2;
 class HeadlineTree;
 class HeadlineTreeView;
+class TreeViewPane;
 class IntervalTimer;
 class PageLoader;
 class SourceFetch;
@@ -130,6 +131,7 @@ private:
     void createControls();
     void connectEvents();
     void connectMouse();
+    void connectTreeView(HeadlineTreeView *view);
     void followDrag(QEvent *event);
     void toggleList();
     void fitListToBar();
@@ -160,7 +162,7 @@ private:
     QPushButton *Command1;
     QWidget *Picture1;
     QWidget *Picture2;
-    HeadlineTreeView *TreeView1;
+    TreeViewPane *TreeView1;
     IntervalTimer *Timer1;
     PageLoader *WebBrowser1;
     ContextMenu *m_menu;

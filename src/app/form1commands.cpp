@@ -12,11 +12,21 @@
 #include "splitsource.h"
 #include "tickerlabel.h"
 #include "trayservice.h"
+#include "treeviewpane.h"
 #include "zorder.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+
+// The list's view is made when the list first opens.
+void Form1::connectTreeView(HeadlineTreeView *view) {
+    connect(view, &HeadlineTreeView::DblClick, this, &Form1::TreeView1_DblClick);
+    connect(view, &HeadlineTreeView::NodeClick, this, &Form1::TreeView1_NodeClick);
+    connect(view, &HeadlineTreeView::EnterPressed, this, &Form1::TreeView1_DblClick);
+    connect(view, &HeadlineTreeView::MenuRequested, this, &Form1::popupTreeMenu);
+    connect(view, &HeadlineTreeView::MouseDown, this, &Form1::TreeView1_MouseDown);
+}
 
 void Form1::connectEvents() {
     connect(WebBrowser1, &PageLoader::DocumentComplete, this, &Form1::WebBrowser1_DocumentComplete);
@@ -25,10 +35,7 @@ void Form1::connectEvents() {
     connect(m_tray, &TrayService::mouseMessage, this,
             [this](int message) { Picture3_MouseMove(float(message)); });
     connect(Label1, &TickerLabel::DblClick, this, &Form1::Label1_DblClick);
-    connect(TreeView1, &HeadlineTreeView::DblClick, this, &Form1::TreeView1_DblClick);
-    connect(TreeView1, &HeadlineTreeView::NodeClick, this, &Form1::TreeView1_NodeClick);
-    connect(TreeView1, &HeadlineTreeView::EnterPressed, this, &Form1::TreeView1_DblClick);
-    connect(TreeView1, &HeadlineTreeView::MenuRequested, this, &Form1::popupTreeMenu);
+    connect(TreeView1, &TreeViewPane::viewMade, this, &Form1::connectTreeView);
     connect(m_menu->mnNewsGet, &QAction::triggered, this, &Form1::mnNewsGet_Click);
     connect(m_menu->mnNewsLook, &QAction::triggered, this, &Form1::Label1_DblClick);
     connect(m_menu->mnNewsLook2, &QAction::triggered, this, &Form1::TreeView1_DblClick);

@@ -5,8 +5,8 @@
 #include "barlayout.h"
 #include "contextmenu.h"
 #include "headlinetree.h"
-#include "headlinetreeview.h"
 #include "tickerlabel.h"
+#include "treeviewpane.h"
 #include "twips.h"
 
 #include <QCursor>
@@ -27,7 +27,6 @@ void Form1::connectMouse() {
          {static_cast<QWidget *>(Command1), Picture1, Picture2, static_cast<QWidget *>(Label1)})
         w->installEventFilter(this);
     connect(Label1, &TickerLabel::MouseDown, this, &Form1::Label1_MouseDown);
-    connect(TreeView1, &HeadlineTreeView::MouseDown, this, &Form1::TreeView1_MouseDown);
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {

@@ -4,10 +4,10 @@
 #include "barlayout.h"
 #include "colours.h"
 #include "contextmenu.h"
-#include "headlinetreeview.h"
 #include "programfolder.h"
 #include "settingsfile.h"
 #include "tickerlabel.h"
+#include "treeviewpane.h"
 #include "twips.h"
 
 #include <QAction>

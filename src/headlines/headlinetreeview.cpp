@@ -18,6 +18,7 @@ HeadlineTreeView::HeadlineTreeView(HeadlineTree *tree, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setModel(m_model);
     connectTree();
+    followRebuild(); // a view made after the tree was filled shows it as it stands
 }
 
 QModelIndex HeadlineTreeView::indexOf(const TreeNode *node) const {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QStringList>
 
 namespace FontSubstitutes {
@@ -23,28 +24,44 @@ QStringList mincho() {
             QStringLiteral("Noto Serif CJK JP"), QStringLiteral("TakaoMincho")};
 }
 
-void substitute(const QString &family, const QStringList &candidates) {
-    if (QFontDatabase::hasFamily(family))
-        return;
-    QStringList installed;
-    for (const QString &candidate : candidates) {
-        if (QFontDatabase::hasFamily(candidate))
-            installed << candidate;
+// Asking the font database costs a pass through fontconfig's rules each time, and the same
+// candidates are asked for a dozen names at start-up: each is asked once.
+class Installed {
+public:
+    bool has(const QString &family) {
+        auto found = m_known.constFind(family);
+        if (found == m_known.cend())
+            found = m_known.insert(family, QFontDatabase::hasFamily(family));
+        return *found;
     }
-    if (!installed.isEmpty())
-        QFont::insertSubstitutions(family, installed);
+
+private:
+    QHash<QString, bool> m_known;
+};
+
+void substitute(Installed &installed, const QString &family, const QStringList &candidates) {
+    if (installed.has(family))
+        return;
+    QStringList present;
+    for (const QString &candidate : candidates) {
+        if (installed.has(candidate))
+            present << candidate;
+    }
+    if (!present.isEmpty())
+        QFont::insertSubstitutions(family, present);
 }
 
 } // namespace
 
 void install() {
+    Installed installed;
     for (const auto *name :
          {u"ＭＳ ゴシック", u"MS Gothic", u"ＭＳ ＵＩ ゴシック", u"MS UI Gothic"})
-        substitute(QString::fromUtf16(name), gothic());
+        substitute(installed, QString::fromUtf16(name), gothic());
     for (const auto *name : {u"ＭＳ Ｐゴシック", u"MS PGothic", u"メイリオ", u"Meiryo"})
-        substitute(QString::fromUtf16(name), proportionalGothic());
+        substitute(installed, QString::fromUtf16(name), proportionalGothic());
     for (const auto *name : {u"ＭＳ 明朝", u"MS Mincho", u"ＭＳ Ｐ明朝", u"MS PMincho"})
-        substitute(QString::fromUtf16(name), mincho());
+        substitute(installed, QString::fromUtf16(name), mincho());
 }
 
 QFont inUse(const QFont &font) {

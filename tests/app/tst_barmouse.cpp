@@ -6,6 +6,7 @@
 #include "headlinetree.h"
 #include "headlinetreeview.h"
 #include "tickerlabel.h"
+#include "treeviewpane.h"
 #include "twips.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void popups_data();
     void popups();
     void dropDown();
+    void listViewMadeWhenTheListOpens();
     void handleExtent_data();
     void handleExtent();
     void rightHandle();
@@ -54,6 +56,7 @@ private Q_SLOTS:
 private:
     Form1Probe probe() const { return Form1Probe(*m_form); }
     void press(const Press &p);
+    void fillTree();
 
     std::unique_ptr<TemporaryProgramFolder> m_folder;
     std::unique_ptr<Form1> m_form;
@@ -68,7 +71,11 @@ void TestBarMouse::init() {
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     probe().menu->setExecHook([this](QMenu *) { m_during = probe().menu->openItemStates(); });
-    // A small tree to select in.
+    fillTree();
+}
+
+// A small tree to select in.
+void TestBarMouse::fillTree() {
     HeadlineTree *tree = m_form->tree();
     tree->add(QString(), QStringLiteral("Root"), QStringLiteral("一覧"), NodeImage::Yahoo);
     tree->add(QStringLiteral("Root"), QStringLiteral("国内"), QStringLiteral("国内"),
@@ -171,6 +178,35 @@ void TestBarMouse::dropDown() {
     QCOMPARE(f.height(), Twips::toPixelsY(Twips::fromPixelsY(p.Label1->height()) + 30));
 }
 
+// The closed list has no view; the first opening makes one that fills the list's place and shows
+// the tree as it stands, its open nodes and its selection.
+void TestBarMouse::listViewMadeWhenTheListOpens() {
+    // A window that no probe has seen: the probe makes the view.
+    m_form.reset();
+    m_form = std::make_unique<Form1>(QStringLiteral("http://127.0.0.1:9"));
+    QVERIFY(m_form->Load());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    fillTree();
+    HeadlineTree *tree = m_form->tree();
+    QVERIFY(!m_form->findChild<HeadlineTreeView *>());
+    tree->setExpanded(tree->node(QStringLiteral("国内")), true);
+    tree->setSelectedItem(tree->headline(1));
+
+    QTest::mousePress(m_form->findChild<QPushButton *>(), Qt::LeftButton);
+    auto *view = m_form->findChild<HeadlineTreeView *>();
+    QVERIFY(view);
+    const auto *pane = m_form->findChild<TreeViewPane *>();
+    QCOMPARE(view->parentWidget(), pane);
+    QCOMPARE(view->geometry(), pane->rect());
+    QVERIFY(view->isVisible());
+    QVERIFY(view->isExpanded(view->indexOf(tree->node(QStringLiteral("国内")))));
+    for (int i = 1; i <= tree->count(); ++i)
+        QCOMPARE(view->isExpanded(view->indexOf(tree->node(i))), tree->node(i)->Expanded);
+    QCOMPARE(view->currentIndex(), view->indexOf(tree->headline(1)));
+    QCOMPARE(QApplication::focusWidget(), view);
+}
+
 void TestBarMouse::handleExtent_data() {
     QTest::addColumn<int>("cursor");
     QTest::addColumn<double>("twipsPerPixel");
@@ -206,7 +242,7 @@ void TestBarMouse::rightHandle() {
     QCOMPARE(f.width(), 400);
     QCOMPARE(p.Picture1->x(), Twips::toPixelsX(Twips::fromPixelsX(400) - 100));
     QCOMPARE(p.Picture2->width(), 400);
-    QCOMPARE(p.TreeView1->width(), 400);
+    QCOMPARE(p.listPane->width(), 400);
 
     // Too narrow: ignored, the last accepted width stays.
     QCursor::setPos(f.x() + 5, 60);
@@ -232,10 +268,10 @@ void TestBarMouse::bottomHandle() {
     QApplication::sendEvent(p.Picture2, &drag);
     QCOMPARE(f.height(), 250);
     const double label = Twips::fromPixelsY(p.Label1->height());
-    QCOMPARE(p.TreeView1->height(), Twips::toPixelsY(Twips::fromPixelsY(250) - (label + 130)));
+    QCOMPARE(p.listPane->height(), Twips::toPixelsY(Twips::fromPixelsY(250) - (label + 130)));
     QCOMPARE(p.Picture2->y(), Twips::toPixelsY(Twips::fromPixelsY(250) - 100));
     // The tree ends where the handle begins.
-    QCOMPARE(p.TreeView1->y() + p.TreeView1->height(), p.Picture2->y());
+    QCOMPARE(p.listPane->y() + p.listPane->height(), p.Picture2->y());
 }
 
 void TestBarMouse::pressesThatDoNotDrag() {

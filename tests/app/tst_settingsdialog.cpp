@@ -93,9 +93,9 @@ void TestSettingsDialog::okKeepsTheListState() {
     Form1Probe p(f);
     if (open)
         f.Command1_MouseDown(Qt::LeftButton);
-    p.TreeView1->resize(p.TreeView1->width(), 200); // the bottom handle is not under it now
+    p.listPane->resize(p.listPane->width(), 200); // the bottom handle is not under it now
     openDialog().Command1_Click();
-    const double handleTop = Twips::fromPixelsY(p.TreeView1->y() + p.TreeView1->height());
+    const double handleTop = Twips::fromPixelsY(p.listPane->y() + p.listPane->height());
     QCOMPARE(p.Picture2->y(), Twips::toPixelsY(handleTop));
     const double expected = open ? handleTop + 100 : Twips::fromPixelsY(p.Label1->height()) + 30;
     QCOMPARE(f.height(), Twips::toPixelsY(expected));
@@ -130,7 +130,7 @@ void TestSettingsDialog::relayoutPassesThroughTheOtherHeight() {
 
     const int closed = Twips::toPixelsY(Twips::fromPixelsY(p.Label1->height()) + 30);
     const int opened = Twips::toPixelsY(Twips::fromPixelsY(p.Picture2->y()) + 100);
-    QCOMPARE(p.Picture2->y(), p.TreeView1->y() + p.TreeView1->height());
+    QCOMPARE(p.Picture2->y(), p.listPane->y() + p.listPane->height());
     const QList<int> expected = open ? QList<int>{closed, opened} : QList<int>{opened, closed};
     QCOMPARE(heights.heights, expected);
     QCOMPARE(p.Command1->text(), open ? QStringLiteral("▲") : QStringLiteral("▼"));
@@ -156,8 +156,8 @@ void TestSettingsDialog::largerFontGrowsTheBar() {
     QCOMPARE(p.Command1->height(), bar);
     QCOMPARE(p.Command1->width(), bar);
     QCOMPARE(p.Picture1->height(), bar);
-    QCOMPARE(p.TreeView1->y(), bar);
-    QCOMPARE(p.Picture2->y(), p.TreeView1->y() + p.TreeView1->height());
+    QCOMPARE(p.listPane->y(), bar);
+    QCOMPARE(p.Picture2->y(), p.listPane->y() + p.listPane->height());
 }
 
 void TestSettingsDialog::boldFontIsSavedAndAppliedAtTheNextStart() {

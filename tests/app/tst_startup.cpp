@@ -96,7 +96,7 @@ void TestStartup::withoutSettingsFile() {
     QCOMPARE(p.Command1->height(), Twips::toPixelsY(p.BarHeight));
     QCOMPARE(p.Command1->width(), p.Command1->height());
     QCOMPARE(p.Picture1->height(), Twips::toPixelsY(p.BarHeight));
-    QCOMPARE(p.TreeView1->y(), Twips::toPixelsY(p.BarHeight));
+    QCOMPARE(p.listPane->y(), Twips::toPixelsY(p.BarHeight));
     const double centre = twipsX(form->width()) / 2 - twipsX(p.Label1->width()) / 2;
     QCOMPARE(p.Label1->x(), Twips::toPixelsX(centre));
     QVERIFY(p.menu->mnNormal->isChecked());

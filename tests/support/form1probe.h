@@ -1,6 +1,8 @@
 #pragma once
 
 #include "form1.h"
+#include "headlinetreeview.h"
+#include "treeviewpane.h"
 
 // The tests' view of the bar window: its controls and state fields, read and set as the
 // window's own code does.
@@ -11,7 +13,8 @@ public:
         , Command1(form.Command1)
         , Picture1(form.Picture1)
         , Picture2(form.Picture2)
-        , TreeView1(form.TreeView1)
+        , listPane(form.TreeView1)
+        , TreeView1(form.TreeView1->view())
         , Timer1(form.Timer1)
         , WebBrowser1(form.WebBrowser1)
         , menu(form.m_menu)
@@ -29,7 +32,8 @@ public:
     QPushButton *const Command1;
     QWidget *const Picture1;
     QWidget *const Picture2;
-    HeadlineTreeView *const TreeView1;
+    TreeViewPane *const listPane;      // TreeView1's place in the window
+    HeadlineTreeView *const TreeView1; // made by the probe when the list has not opened yet
     IntervalTimer *const Timer1;
     PageLoader *const WebBrowser1;
     ContextMenu *const menu;

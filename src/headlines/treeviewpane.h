@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class HeadlineTree;
+class HeadlineTreeView;
+
+// TreeView1's place in the window. The list is closed on most desktops for the whole run, and a
+// tree view costs megabytes of the program's memory and milliseconds of its start even unseen,
+// so the view is made only when the pane first comes into sight in its window (or when asked
+// for), and then fills the pane. It takes over the tree's state as it is at that moment.
+class TreeViewPane : public QWidget {
+    Q_OBJECT
+public:
+    TreeViewPane(HeadlineTree *tree, QWidget *parent);
+
+    // The view, made now when it was not yet.
+    HeadlineTreeView *view();
+    bool hasView() const { return m_view != nullptr; }
+
+Q_SIGNALS:
+    void viewMade(HeadlineTreeView *view);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void makeViewWhenInSight();
+
+    HeadlineTree *m_tree;
+    HeadlineTreeView *m_view = nullptr;
+};
