@@ -8,18 +8,32 @@
 #include <QMenu>
 #include <QWidget>
 
+namespace {
+
+QAction *separator(QObject *parent) {
+    auto *action = new QAction(parent);
+    action->setSeparator(true);
+    return action;
+}
+
+} // namespace
+
+// The items exist from the start, since the window keeps its state in them (the mode marks);
+// the menus that show them are made at the first opening, as most runs never open one.
 ContextMenu::ContextMenu(QWidget *parent)
     : QObject(parent)
-    , mnMenu(new QMenu(QStringLiteral("メニュー"), parent)) {
-    mnNews = mnMenu->addMenu(QStringLiteral("ニュース(&N)"));
-    mnNewsGet = mnNews->addAction(QStringLiteral("最新ニュース読み込み(&N)"));
-    mnNewsLook = mnNews->addAction(QStringLiteral("ニュースを開く(&O).."));
-    mnNewsLook2 = mnNews->addAction(QStringLiteral("選択ニュースを開く(&S).."));
-
-    mnView = mnMenu->addMenu(QStringLiteral("表示(&V)"));
-    mnNormal = mnView->addAction(QStringLiteral("標準(&N)"));
-    mnTop = mnView->addAction(QStringLiteral("最前面(&O)"));
-    mnTaskTray = mnView->addAction(QStringLiteral("タスクトレイ(&T)"));
+    , mnNewsGet(new QAction(QStringLiteral("最新ニュース読み込み(&N)"), this))
+    , mnNewsLook(new QAction(QStringLiteral("ニュースを開く(&O).."), this))
+    , mnNewsLook2(new QAction(QStringLiteral("選択ニュースを開く(&S).."), this))
+    , mnNormal(new QAction(QStringLiteral("標準(&N)"), this))
+    , mnTop(new QAction(QStringLiteral("最前面(&O)"), this))
+    , mnTaskTray(new QAction(QStringLiteral("タスクトレイ(&T)"), this))
+    , mnbd1(separator(this))
+    , mnConfig(new QAction(QStringLiteral("設定(&C).."), this))
+    , mnbd2(separator(this))
+    , mnVersion(new QAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A).."), this))
+    , mnEnd(new QAction(QStringLiteral("終了(&X)"), this))
+    , m_owner(parent) {
     for (QAction *mode : {mnNormal, mnTop, mnTaskTray})
         mode->setCheckable(true);
     mnNormal->setChecked(true);
@@ -28,12 +42,18 @@ ContextMenu::ContextMenu(QWidget *parent)
     modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     modes->addAction(mnNormal);
     modes->addAction(mnTop);
+}
 
-    mnbd1 = mnMenu->addSeparator();
-    mnConfig = mnMenu->addAction(QStringLiteral("設定(&C).."));
-    mnbd2 = mnMenu->addSeparator();
-    mnVersion = mnMenu->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A).."));
-    mnEnd = mnMenu->addAction(QStringLiteral("終了(&X)"));
+QMenu *ContextMenu::menu() {
+    if (m_mnMenu)
+        return m_mnMenu;
+    m_mnMenu = new QMenu(QStringLiteral("メニュー"), m_owner);
+    QMenu *news = m_mnMenu->addMenu(QStringLiteral("ニュース(&N)"));
+    news->addActions({mnNewsGet, mnNewsLook, mnNewsLook2});
+    QMenu *view = m_mnMenu->addMenu(QStringLiteral("表示(&V)"));
+    view->addActions({mnNormal, mnTop, mnTaskTray});
+    m_mnMenu->addActions({mnbd1, mnConfig, mnbd2, mnVersion, mnEnd});
+    return m_mnMenu;
 }
 
 ContextMenu::~ContextMenu() = default;
@@ -59,7 +79,7 @@ void ContextMenu::setOpenItemStates(const OpenItemStates &states) {
 
 void ContextMenu::exec(const QPoint &at) {
     if (m_execHook)
-        m_execHook(mnMenu);
+        m_execHook(menu());
     else
-        mnMenu->exec(at);
+        menu()->exec(at);
 }

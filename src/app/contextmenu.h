@@ -28,12 +28,9 @@ public:
     // Tests see the menu as it would open instead of blocking in it.
     void setExecHook(std::function<void(QMenu *)> hook) { m_execHook = std::move(hook); }
 
-    QMenu *mnMenu;
-    QMenu *mnNews;
     QAction *mnNewsGet;
     QAction *mnNewsLook;
     QAction *mnNewsLook2;
-    QMenu *mnView;
     QAction *mnNormal;
     QAction *mnTop;
     QAction *mnTaskTray;
@@ -44,8 +41,11 @@ public:
     QAction *mnEnd;
 
 private:
+    QMenu *menu();
     void setOpenItemStates(const OpenItemStates &states);
     void exec(const QPoint &at);
 
+    QWidget *m_owner;
+    QMenu *m_mnMenu = nullptr; // the menu of the items, with its two submenus
     std::function<void(QMenu *)> m_execHook;
 };

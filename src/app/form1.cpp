@@ -41,7 +41,7 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
     , m_tree(new HeadlineTree(this)) {
     FontSubstitutes::install();
     // Every window of the program, message boxes included, shows the program's icon.
-    QGuiApplication::setWindowIcon(AppIcon::icon());
+    QGuiApplication::setWindowIcon(AppIcon::windowIcon());
     // Hiding into the tray closes no window; only the exit command ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setWindowTitle(QStringLiteral("Moriwa"));

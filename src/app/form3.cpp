@@ -32,7 +32,7 @@ Form3::Form3(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-    setWindowIcon(AppIcon::icon());
+    setWindowIcon(AppIcon::windowIcon());
     setFixedSize(Twips::toPixelsX(5100), Twips::toPixelsY(1530));
     createControls();
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
