@@ -45,15 +45,15 @@ ContextMenu::ContextMenu(QWidget *parent)
 }
 
 QMenu *ContextMenu::menu() {
-    if (m_mnMenu)
-        return m_mnMenu;
-    m_mnMenu = new QMenu(QStringLiteral("メニュー"), m_owner);
-    QMenu *news = m_mnMenu->addMenu(QStringLiteral("ニュース(&N)"));
-    news->addActions({mnNewsGet, mnNewsLook, mnNewsLook2});
-    QMenu *view = m_mnMenu->addMenu(QStringLiteral("表示(&V)"));
-    view->addActions({mnNormal, mnTop, mnTaskTray});
-    m_mnMenu->addActions({mnbd1, mnConfig, mnbd2, mnVersion, mnEnd});
-    return m_mnMenu;
+    if (mnMenu)
+        return mnMenu;
+    mnMenu = new QMenu(QStringLiteral("メニュー"), m_owner);
+    mnNews = mnMenu->addMenu(QStringLiteral("ニュース(&N)"));
+    mnNews->addActions({mnNewsGet, mnNewsLook, mnNewsLook2});
+    mnView = mnMenu->addMenu(QStringLiteral("表示(&V)"));
+    mnView->addActions({mnNormal, mnTop, mnTaskTray});
+    mnMenu->addActions({mnbd1, mnConfig, mnbd2, mnVersion, mnEnd});
+    return mnMenu;
 }
 
 ContextMenu::~ContextMenu() = default;

@@ -46,6 +46,9 @@ private:
     void exec(const QPoint &at);
 
     QWidget *m_owner;
-    QMenu *m_mnMenu = nullptr; // the menu of the items, with its two submenus
+    // The menu and its two submenus, made at the first opening.
+    QMenu *mnMenu = nullptr;
+    QMenu *mnNews = nullptr;
+    QMenu *mnView = nullptr;
     std::function<void(QMenu *)> m_execHook;
 };
