@@ -10,6 +10,7 @@
 #include "sourcetree.h"
 
 #include <QTimer>
+#include <utility>
 
 void Form1::fetchNews() {
     // Read anew at each fetch, so that a list edited by hand counts from the next refresh.
@@ -31,7 +32,7 @@ void Form1::fetchNews() {
 
 // All sources failed: the bar says so exactly as for a page that did not load, and retries.
 void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
-    const MergedSources merged = SourceTree::merged(outcomes);
+    MergedSources merged = SourceTree::merged(outcomes);
     if (merged.allFailed) {
         WebBrowser1_NavigateError();
         return;
@@ -39,10 +40,14 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
     const bool unchanged = merged == m_lastSources && m_tree->node(QStringLiteral("Root"));
     const SplitResult result = unchanged ? SourceTree::restamp(NewsCount, m_settings, *m_tree)
                                          : SourceTree::build(merged, m_settings, *m_tree);
-    m_lastSources = merged;
     takeFetch(result);
-    // In a turn of its own: after a large tree, giving the freed memory back takes a while.
-    QTimer::singleShot(0, this, [] { ProcessTuning::releaseFreeMemory(); });
+    // In a turn of its own: after a large tree, freeing the headlines it was built from and
+    // giving the memory back take a while.
+    QTimer::singleShot(0, this,
+                       [previous = std::exchange(m_lastSources, std::move(merged))]() mutable {
+                           previous = {};
+                           ProcessTuning::releaseFreeMemory();
+                       });
 }
 
 QList<SourceEntry> Form1::appliedSources() const {

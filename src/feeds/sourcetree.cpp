@@ -23,6 +23,13 @@ public:
             if (m_result.categories.size() >= MaxCategories)
                 return;
             found = m_places.insert(key, m_result.categories.size());
+            // A name met for the first time takes the source's list as it is, shared rather
+            // than copied headline by headline: ten thousand copies would lengthen the rebuild.
+            if (m_headlines + category.headlines.size() <= MaxHeadlines) {
+                m_result.categories.append(category);
+                m_headlines += category.headlines.size();
+                return;
+            }
             m_result.categories.append({category.name, {}});
         }
         QList<CutHeadline> &into = m_result.categories[*found].headlines;
