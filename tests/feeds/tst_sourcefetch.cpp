@@ -4,6 +4,7 @@
 #include "settings.h"
 #include "sourcefetch.h"
 #include "sourcetree.h"
+#include "treebuilder.h"
 
 #include <QNetworkProxy>
 #include <QSignalSpy>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void atMostFourAtATime();
     void aNewRoundDropsTheOld();
     void failedSourceInTheTree();
+    void mergeStopsAtTheHeadlineCap();
 
 private:
     QList<SourceOutcome> fetch(SourceFetch &fetcher, const QList<FeedSource> &sources);
@@ -268,6 +270,25 @@ void TestSourceFetch::failedSourceInTheTree() {
     QVERIFY(failed->children.empty());
     QCOMPARE(tree.headline(2)->Tag, server.url(u"/2?x=1&y=2"_s));
     QCOMPARE(tree.headline(2)->Parent->Text, u"N"_s);
+}
+
+// The first source nearly fills the tree; the next one's list is cut where the tree is full, and
+// the first one's own list is left as its source holds it.
+void TestSourceFetch::mergeStopsAtTheHeadlineCap() {
+    const auto outcome = [](const QString &name, qsizetype headlines) {
+        CutCategory category{name, {}};
+        for (qsizetype i = 0; i < headlines; ++i)
+            category.headlines.append({u"t%1"_s.arg(i), u"http://e.org/%1"_s.arg(i)});
+        return SourceOutcome{{name, u"http://e.org/"_s + name}, {category}, {}, true, {}};
+    };
+    const QList<SourceOutcome> outcomes{outcome(u"A"_s, MaxHeadlines - 1), outcome(u"B"_s, 3),
+                                        outcome(u"A"_s, 2)};
+    const MergedSources merged = SourceTree::merged(outcomes);
+    QCOMPARE(merged.categories.size(), 2);
+    QCOMPARE(merged.categories[0].headlines.size(), MaxHeadlines - 1);
+    QCOMPARE(merged.categories[1].headlines.size(), 1);
+    QCOMPARE(merged.categories[1].headlines[0].title, u"t0"_s);
+    QCOMPARE(outcomes[0].categories[0].headlines.size(), MaxHeadlines - 1);
 }
 
 QTEST_GUILESS_MAIN(TestSourceFetch)
