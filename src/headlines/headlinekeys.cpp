@@ -1,5 +1,7 @@
 #include "headlinekeys.h"
 
+#include "treebuilder.h"
+
 #include <array>
 #include <limits>
 #include <memory>
@@ -10,8 +12,6 @@ namespace HeadlineKeys {
 namespace {
 
 constexpr int BlockSize = 256;
-// Headline numbers fit a qint16; a larger number is named with an allocation of its own.
-constexpr int LargestShared = 32767;
 
 struct Block {
     QString text;
@@ -46,7 +46,8 @@ const Block &blockOf(int index) {
 } // namespace
 
 QString key(int n) {
-    if (n < 1 || n > LargestShared)
+    // A number no tree can hold is named with an allocation of its own.
+    if (n < 1 || n > MaxHeadlines)
         return u'#' + QString::number(n);
     const Block &block = blockOf(n / BlockSize);
     const int i = n % BlockSize;

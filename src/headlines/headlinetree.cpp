@@ -24,7 +24,8 @@ TreeNode *HeadlineTree::add(const QString &relativeKey, const QString &key, cons
 
 TreeNode *HeadlineTree::add(TreeNode *relative, const QString &key, const QString &text,
                             const QString &image) {
-    if (node(key))
+    const int number = HeadlineKeys::number(key);
+    if (indexed(number) || keyed(key))
         return nullptr;
     const Rebuild rebuild(*this);
     TreeNode &added = m_nodes.emplace_back();
@@ -36,7 +37,7 @@ TreeNode *HeadlineTree::add(TreeNode *relative, const QString &key, const QStrin
     auto &siblings = relative ? relative->children : m_topLevel;
     added.row = int(siblings.size());
     siblings.push_back(&added);
-    if (HeadlineKeys::number(key) == qsizetype(m_headlines.size()) + 1)
+    if (number == qsizetype(m_headlines.size()) + 1)
         m_headlines.push_back(&added);
     else
         m_byKey.emplace(key, &added);
@@ -44,16 +45,24 @@ TreeNode *HeadlineTree::add(TreeNode *relative, const QString &key, const QStrin
 }
 
 TreeNode *HeadlineTree::node(const QString &key) const {
-    if (const int n = HeadlineKeys::number(key); n > 0 && size_t(n) <= m_headlines.size())
-        return m_headlines[size_t(n - 1)];
-    const auto found = m_byKey.find(key);
-    return found == m_byKey.end() ? nullptr : found->second;
+    if (TreeNode *found = indexed(HeadlineKeys::number(key)))
+        return found;
+    return keyed(key);
 }
 
 TreeNode *HeadlineTree::headline(int n) const {
-    if (n > 0 && size_t(n) <= m_headlines.size())
-        return m_headlines[size_t(n - 1)];
-    return node(headlineKey(n));
+    if (TreeNode *found = indexed(n))
+        return found;
+    return keyed(headlineKey(n));
+}
+
+TreeNode *HeadlineTree::indexed(int n) const {
+    return n > 0 && size_t(n) <= m_headlines.size() ? m_headlines[size_t(n - 1)] : nullptr;
+}
+
+TreeNode *HeadlineTree::keyed(const QString &key) const {
+    const auto found = m_byKey.find(key);
+    return found == m_byKey.end() ? nullptr : found->second;
 }
 
 TreeNode *HeadlineTree::node(int index) const {

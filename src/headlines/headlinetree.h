@@ -116,6 +116,8 @@ private:
     void beginRebuild();
     void endRebuild();
     bool rebuilding() const { return m_rebuildDepth > 0; }
+    TreeNode *indexed(int n) const;            // in m_headlines; nullptr for 0 or beyond
+    TreeNode *keyed(const QString &key) const; // in m_byKey
 
     std::deque<TreeNode> m_nodes; // stable addresses, insertion order
     std::vector<TreeNode *> m_topLevel;

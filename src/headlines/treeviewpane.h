@@ -16,7 +16,6 @@ public:
 
     // The view, made now when it was not yet.
     HeadlineTreeView *view();
-    bool hasView() const { return m_view != nullptr; }
 
 Q_SIGNALS:
     void viewMade(HeadlineTreeView *view);
