@@ -1,11 +1,13 @@
 // What feeds cost the running bar: the real window (offscreen) with a sources file of 50 feeds
-// of 200 items each, served on loopback by a server on a thread of its own, is refreshed with
-// every feed changed and with none changed (every answer 304). Prints the wall time of each
-// refresh (from the command to the ticker running again), the longest gap between two ticks of
-// a 10 ms timer meanwhile, the bytes the server sent per refresh, and the peak resident memory.
+// of 200 items each ("feeds") or of 1,000 such feeds ("thousand"), served on loopback by a server
+// on a thread of its own, is loaded and then refreshed with every feed changed and with none
+// changed (every answer 304). Prints the time from exec to the first headline (the ticker
+// running after the first load), the wall time of each refresh (from the command to the ticker
+// running again), the longest gap between two ticks of a 1 ms timer during the load and each
+// kind of refresh, the bytes the server sent per refresh, and the peak resident memory.
 // "portal" runs the same window on the portal page alone, for the memory it takes without feeds.
 //
-// Usage: bench_feeds feeds|portal [refreshes]   (default 5 of each kind)
+// Usage: bench_feeds feeds|thousand|portal [refreshes]   (default 5 of each kind)
 
 #include "../tests/support/form1probe.h"
 #include "benchsupport.h"
@@ -27,11 +29,26 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
-constexpr int Feeds = 50;
 constexpr int Items = 200;
+int Feeds = 50;
+
+// Milliseconds since this process was started, to the kernel's clock tick (10 ms at most).
+double sinceExecMs() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+    // Field 22 of the file, the start time in clock ticks since boot; the 20th after the name.
+    const double started = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started) * 1000;
+}
 
 QByteArray feed(int n, int version) {
     QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel>"
@@ -110,13 +127,16 @@ struct Round {
     double ms = 0;
     double longestGapMs = 0;
     qint64 bytes = 0;
+    double sinceExecMs = 0; // when the ticker ran again
 };
 
 class Meter {
 public:
     explicit Meter(Form1Probe &probe)
         : m_probe(probe) {
-        m_ticks.setInterval(10);
+        // A fine timer, so that the gap is the time the loop was held plus at most a millisecond.
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        m_ticks.setInterval(1);
         QObject::connect(&m_ticks, &QTimer::timeout, [this] {
             m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed());
             m_sinceTick.start();
@@ -126,22 +146,34 @@ public:
     // Runs the refresh and waits until the ticker runs again.
     Round refresh(Form1 &form, FeedServer &server) {
         const qint64 bytes = server.bytesSent;
+        Round round = measured([&form] { form.mnNewsGet_Click(); });
+        round.bytes = server.bytesSent - bytes;
+        return round;
+    }
+    // The first load, which the window starts itself.
+    Round load() {
+        return measured([] {});
+    }
+
+private:
+    template <typename Start> Round measured(Start start) {
         m_sinceTick.start();
         m_longest = 0;
         QElapsedTimer wall;
         wall.start();
-        form.mnNewsGet_Click();
+        start();
         while (!m_probe.Timer1->isRunning() && wall.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        Round round{double(wall.nsecsElapsed()) / 1e6, 0, 0};
-        // The gap that spans the end of the round counts too.
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        Round round{double(wall.nsecsElapsed()) / 1e6, 0, 0, sinceExecMs()};
+        // The gap that spans the end of the round, and the freeing after it, count too.
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 50)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         round.longestGapMs = double(m_longest) / 1e6;
-        round.bytes = server.bytesSent - bytes;
         return round;
     }
 
-private:
     Form1Probe &m_probe;
     QTimer m_ticks;
     QElapsedTimer m_sinceTick;
@@ -166,6 +198,8 @@ int main(int argc, char *argv[]) {
     ProcessTuning::apply(); // as the program does
     QApplication app(argc, argv);
     const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray("feeds");
+    if (kind == "thousand")
+        Feeds = 1000;
     const int refreshes = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
     QThread serverThread;
@@ -182,7 +216,7 @@ int main(int argc, char *argv[]) {
     MessageBox::setHandler([](const QString &text, MessageBox::Icon) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     });
-    if (kind == "feeds") {
+    if (kind == "feeds" || kind == "thousand") {
         QList<FeedSource> sources;
         for (int n = 0; n < Feeds; ++n)
             sources.append({QString(), base + QStringLiteral("/feed/%1").arg(n)});
@@ -193,13 +227,15 @@ int main(int argc, char *argv[]) {
     const long before = peakRssKiB();
     {
         Form1 form(base + QStringLiteral("/portal"));
+        Form1Probe probe(form);
+        Meter meter(probe);
         form.Load();
         form.show();
-        Form1Probe probe(form);
-        const qint64 loadMs = waitForTheTicker(probe);
-        std::printf("%s: first load %lld ms, %d headlines\n", kind.constData(), loadMs,
-                    int(probe.NewsCount));
-        Meter meter(probe);
+        const Round load = meter.load();
+        std::printf("%s: %d sources; first load %.0f ms, first headline %.0f ms after exec, %d "
+                    "headlines; longest event-loop gap during the load %.1f ms\n",
+                    kind.constData(), kind == "portal" ? 0 : Feeds, load.ms, load.sinceExecMs,
+                    int(probe.NewsCount), load.longestGapMs);
         QList<Round> changed;
         QList<Round> unchanged;
         for (int i = 0; i < refreshes; ++i) {
