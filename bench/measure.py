@@ -8,7 +8,11 @@ Private_Dirty); exec to mapped bar from a MapNotify wait (x11probe wait-map), ex
 GET at the loopback portal, and exec to first headline from the first change of the bar's right
 end, the 8 pixels left of the 7-pixel handle (x11probe wait-change): the headline's ink shows there
 once it has scrolled past the handle and the bearing of its first glyph, at 1 pixel a tick.
+Exec to the first drawn step ("step ms") is when the program placed its first caption on the bar,
+as its own start-up trace tells (the moriwa.startup logging category, on the monotonic clock).
+The subject moriwa-qt is the program with its drawing through Qt (MORIWA_TICKER_DRAWING=qt).
 """
+import re
 import argparse
 import functools
 import http.server
@@ -91,14 +95,30 @@ def x11probe(args, env, timeout):
     return float(out.stdout) if out.returncode == 0 else None
 
 
+def is_moriwa(name):
+    return name.startswith("moriwa")
+
+
+def first_step(folder):
+    """The monotonic time of the first drawn step from the program's start-up trace, or None."""
+    with open(os.path.join(folder, "stderr.txt"), errors="replace") as f:
+        found = re.search(r"first caption placed at ([0-9.]+) s", f.read())
+    return float(found.group(1)) if found else None
+
+
 def subject_command(name, folder):
-    if name == "moriwa":
+    if is_moriwa(name):
         shutil.copy(ARGS.moriwa, os.path.join(folder, "moriwa"))
         with open(os.path.join(folder, "moriwa.ini"), "wb") as f:
             f.write(b"WindowLeft=0\r\nWindowTop=0\r\nWindowWidth=28800\r\n"
                     b"ScrollSpeed=%d\r\nScrollWidth=%d\r\n" % (ARGS.speed, ARGS.step))
             for line in ARGS.setting:  # options after the settings file's own lines
                 f.write(line.encode() + b"\r\n")
+        if ARGS.feed:  # a sources file of one feed, served from the portal's folder
+            with open(os.path.join(folder, "moriwa.opml"), "w", encoding="utf-8") as f:
+                f.write('<?xml version="1.0" encoding="UTF-8"?>\n<opml version="2.0"><body>'
+                        f'<outline type="rss" xmlUrl="http://127.0.0.1:{ARGS.port}/{ARGS.feed}"/>'
+                        '</body></opml>\n')
         return [os.path.join(folder, "moriwa")], "Moriwa"
     if name == "probe":
         return [ARGS.probe, "scroll", "1920", "21", "10", "3600"], "x11probe"
@@ -124,6 +144,10 @@ def measure(name, round_no):
     for assignment in ARGS.env:
         key, _, value = assignment.partition("=")
         env[key] = value
+    if is_moriwa(name):
+        env["QT_LOGGING_RULES"] = "moriwa.startup.info=true"
+    if name == "moriwa-qt":
+        env["MORIWA_TICKER_DRAWING"] = "qt"
     command, window = subject_command(name, folder)
     proc = None
     try:
@@ -137,7 +161,7 @@ def measure(name, round_no):
         out, _ = waiter.communicate(timeout=15)
         mapped = (float(out) - start) * 1000 if waiter.returncode == 0 else None
         first = None
-        if name == "moriwa":
+        if is_moriwa(name):
             changed = x11probe(["wait-change", "1905", "2", "8", "12", "0000c0", "10"], env, 10)
             first = (changed - start) * 1000 if changed else None
         time.sleep(ARGS.settle)
@@ -157,10 +181,13 @@ def measure(name, round_no):
             "map_ms": mapped,
             "get_ms": (Portal.gets[0] - start) * 1000 if Portal.gets else None,
             "first_ms": first,
+            "step_ms": None,
         }
+        if is_moriwa(name) and first_step(folder):
+            result["step_ms"] = (first_step(folder) - start) * 1000
         result["total"] = result["program"] + result["xserver"]
-        if ARGS.smaps and name == "moriwa":
-            shutil.copy(f"/proc/{proc.pid}/smaps", os.path.join(ARGS.smaps, f"smaps-{round_no}"))
+        if ARGS.smaps and is_moriwa(name):
+            shutil.copy(f"/proc/{proc.pid}/smaps", os.path.join(ARGS.smaps, f"smaps-{name[7:] + '-' if name != 'moriwa' else ''}{round_no}"))
         return result
     finally:
         if proc:
@@ -176,7 +203,8 @@ def fmt(value, pattern):
 COLUMNS = [("total", "CPU %", ".2f"), ("program", "prog %", ".2f"), ("xserver", "X %", ".2f"),
            ("rss_mb", "RSS MB", ".1f"), ("private_mb", "priv MB", ".1f"),
            ("dirty_mb", "dirty MB", ".1f"), ("map_ms", "map ms", ".0f"),
-           ("get_ms", "GET ms", ".0f"), ("first_ms", "1st ms", ".0f")]
+           ("get_ms", "GET ms", ".0f"), ("step_ms", "step ms", ".0f"),
+           ("first_ms", "1st ms", ".0f")]
 
 
 def line(label, row):
@@ -216,7 +244,7 @@ def main():
         print("tickr is not installed: left out")
         subjects.remove("tickr")
     print(f"{'run':<14}" + "".join(f"{h:>9}" for _, h, _ in COLUMNS))
-    server = serve() if "moriwa" in subjects else None
+    server = serve() if any(is_moriwa(s) for s in subjects) else None
     time.sleep(0.5)
     results = {s: [] for s in subjects}
     try:
@@ -232,11 +260,14 @@ def main():
     medians = {s: median_row(rows) for s, rows in results.items()}
     for name in subjects:
         print(line(name, medians[name]))
-    if "moriwa" in medians and "probe" in medians and medians["probe"]["total"]:
+    if "probe" in medians and medians["probe"]["total"]:
         for other in subjects:
             if other != "probe":
                 print(f"ratio {other}/probe (program + X server CPU): "
                       f"{medians[other]['total'] / medians['probe']['total']:.2f}")
+    if "moriwa" in medians and "moriwa-qt" in medians and medians["moriwa"]["total"]:
+        print(f"ratio moriwa-qt/moriwa (program + X server CPU): "
+              f"{medians['moriwa-qt']['total'] / medians['moriwa']['total']:.2f}")
 
 
 if __name__ == "__main__":
@@ -246,6 +277,8 @@ if __name__ == "__main__":
     parser.add_argument("--port", type=int, default=18931)
     parser.add_argument("--portal", default="data/sample-portal")
     parser.add_argument("--subjects", default="moriwa")
+    parser.add_argument("--feed", help="path of a feed in the portal's folder: the program reads "
+                        "a sources file of that one feed instead of the portal page")
     parser.add_argument("--speed", type=int, default=10, help="Moriwa's ScrollSpeed, ms a tick")
     parser.add_argument("--step", type=int, default=15, help="Moriwa's ScrollWidth, twips")
     parser.add_argument("--rounds", type=int, default=3)

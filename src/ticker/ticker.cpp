@@ -7,7 +7,24 @@
 #include "settingvalues.h"
 #include "tickerbar.h"
 
+#include <QLoggingCategory>
+#include <chrono>
+
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="moriwa.startup.info=true"): the first step that puts
+// a headline on the bar, on the monotonic clock, so that a benchmark can count start-up to it.
+Q_LOGGING_CATEGORY(startupTrace, "moriwa.startup", QtWarningMsg)
+
+void noteFirstStep() {
+    static bool noted = false;
+    if (noted || !startupTrace().isInfoEnabled())
+        return;
+    noted = true;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    qCInfo(startupTrace, "first caption placed at %.6f s (monotonic)",
+           std::chrono::duration<double>(now).count());
+}
 
 qint64 clockMinutes(const QDateTime &t) {
     return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
@@ -87,6 +104,7 @@ void advanceTicker(TickerFields f, const Settings &settings, const HeadlineTree 
                                  HeadlineTree::shownText(*node)));
     bar.setLabelLeft(bar.windowWidth() - float(f.ScrollOffset));
     bar.setLabelVisible(true);
+    noteFirstStep();
 
     f.ScrollOffset += SettingValues::scrollWidth(settings);
     if (bar.labelWidth() + bar.windowWidth() - float(f.ScrollOffset) < 0)
