@@ -128,7 +128,14 @@ struct Round {
     double longestGapMs = 0;
     qint64 bytes = 0;
     double sinceExecMs = 0; // when the ticker ran again
+    double mainCpuMs = 0;   // the window's thread was busy this long meanwhile
 };
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
 
 class Meter {
 public:
@@ -161,10 +168,11 @@ private:
         m_longest = 0;
         QElapsedTimer wall;
         wall.start();
+        const double cpu = threadCpuMs();
         start();
         while (!m_probe.Timer1->isRunning() && wall.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        Round round{double(wall.nsecsElapsed()) / 1e6, 0, 0, sinceExecMs()};
+        Round round{double(wall.nsecsElapsed()) / 1e6, 0, 0, sinceExecMs(), threadCpuMs() - cpu};
         // The gap that spans the end of the round, and the freeing after it, count too.
         QElapsedTimer after;
         after.start();
@@ -185,10 +193,12 @@ void report(const char *kind, QList<Round> rounds) {
     double gap = 0;
     for (const Round &r : rounds)
         gap = std::max(gap, r.longestGapMs);
+    const Round &median = rounds[rounds.size() / 2];
     std::printf("%s refresh x%lld: wall min %.1f ms, median %.1f ms, max %.1f ms; longest "
-                "event-loop gap %.1f ms; %lld bytes sent per refresh (%.0f per feed)\n",
-                kind, qint64(rounds.size()), rounds.first().ms, rounds[rounds.size() / 2].ms,
-                rounds.last().ms, gap, rounds.first().bytes, double(rounds.first().bytes) / Feeds);
+                "event-loop gap %.1f ms; window thread busy %.0f ms in the median one; %lld bytes "
+                "sent per refresh (%.0f per feed)\n",
+                kind, qint64(rounds.size()), rounds.first().ms, median.ms, rounds.last().ms, gap,
+                median.mainCpuMs, rounds.first().bytes, double(rounds.first().bytes) / Feeds);
 }
 
 } // namespace
@@ -233,9 +243,10 @@ int main(int argc, char *argv[]) {
         form.show();
         const Round load = meter.load();
         std::printf("%s: %d sources; first load %.0f ms, first headline %.0f ms after exec, %d "
-                    "headlines; longest event-loop gap during the load %.1f ms\n",
+                    "headlines; longest event-loop gap during the load %.1f ms; window thread "
+                    "busy %.0f ms\n",
                     kind.constData(), kind == "portal" ? 0 : Feeds, load.ms, load.sinceExecMs,
-                    int(probe.NewsCount), load.longestGapMs);
+                    int(probe.NewsCount), load.longestGapMs, load.mainCpuMs);
         QList<Round> changed;
         QList<Round> unchanged;
         for (int i = 0; i < refreshes; ++i) {

@@ -4,25 +4,20 @@
 
 SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     : QObject(parent)
-    , m_loader(loader) {
+    , m_loader(loader)
+    , m_background(MaxParallel) {
     connect(&m_loader, &PageLoader::Fetched, this, &SourceFetch::take);
-    m_reader.setSingleShot(true);
-    m_reader.setInterval(0);
-    connect(&m_reader, &QTimer::timeout, this, &SourceFetch::readNext);
+    connect(&m_background, &SourceBackground::done, this, &SourceFetch::readDone);
 }
 
 SourceFetch::~SourceFetch() = default;
 
 void SourceFetch::start(const QList<FeedSource> &sources) {
-    ++m_round;
-    m_outcomes.clear();
+    cancel();
     m_outcomes.reserve(sources.size());
     for (const FeedSource &source : sources)
         m_outcomes.append({source, {}, {}, false, {}});
-    m_next = 0;
-    m_answered = 0;
-    m_unread.clear();
-    m_reader.stop();
+    m_answers.assign(size_t(sources.size()), {});
     if (sources.isEmpty()) {
         reportLater();
         return;
@@ -33,22 +28,29 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
 void SourceFetch::cancel() {
     ++m_round;
     m_outcomes.clear();
+    m_answers.clear();
     m_next = 0;
-    m_answered = 0;
-    m_unread.clear();
-    m_reader.stop();
+    m_merged = 0;
+    m_again.clear();
+    m_merger = {};
+    m_keptThisRound.clear();
 }
 
 void SourceFetch::pump() {
-    while (m_pending.size() + m_unread.size() < MaxParallel && m_next < m_outcomes.size()) {
-        const qsizetype index = m_next++;
+    // An answer keeps its place among the MaxParallel until it is read, so that no more than
+    // that many bodies are ever held.
+    while (m_pending.size() + m_background.busy() < MaxParallel &&
+           (!m_again.isEmpty() || m_next < m_outcomes.size())) {
+        const bool full = !m_again.isEmpty();
+        const qsizetype index = full ? m_again.takeFirst() : m_next++;
         const QString url = m_outcomes[index].source.url;
         FetchRequest request{url, {}, {}};
-        if (const auto known = m_remembered.constFind(url); known != m_remembered.cend()) {
+        const auto known = m_remembered.constFind(url);
+        if (!full && known != m_remembered.cend()) {
             request.ifNoneMatch = known->etag;
             request.ifModifiedSince = known->lastModified;
         }
-        m_pending.insert(m_loader.fetch(request), {m_round, index});
+        m_pending.insert(m_loader.fetch(request), {m_round, index, {}, {}});
     }
 }
 
@@ -56,36 +58,91 @@ void SourceFetch::take(const FetchResult &result) {
     const auto found = m_pending.constFind(result.id);
     if (found == m_pending.cend())
         return; // another caller's fetch
-    const Pending pending = *found;
+    Pending pending = *found;
     m_pending.erase(found);
     if (pending.round != m_round) {
         pump();
         return;
     }
-    // Read later, one answer per turn of the event loop: a feed of a few hundred items takes
-    // milliseconds, and several answers often arrive at once. The answer keeps its place among
-    // the MaxParallel until it is read, so that no more than that many bodies are ever held.
-    m_unread.append({result, pending.index});
-    if (m_unread.size() == 1)
-        m_reader.start();
+    const FeedSource &source = m_outcomes[pending.index].source;
+    if (!result.error.isEmpty()) {
+        settle(pending.index, {source, {}, result.error, false, {}}, false);
+    } else if (result.notModified) {
+        bool fromCut = false;
+        const SourceOutcome outcome = again(source, &fromCut);
+        settle(pending.index, outcome, fromCut);
+    } else {
+        // Read on a thread of its own: a feed of a few hundred items takes milliseconds, and
+        // several answers often arrive at once.
+        pending.etag = result.etag;
+        pending.lastModified = result.lastModified;
+        m_reading.insert(result.id, pending);
+        m_background.read(result.id, source, result);
+    }
+    pump();
 }
 
-void SourceFetch::readNext() {
-    if (m_unread.isEmpty())
+void SourceFetch::readDone(quint64 ticket, const SourceOutcome &outcome) {
+    const auto found = m_reading.constFind(ticket);
+    if (found == m_reading.cend())
         return;
-    const Unread next = m_unread.takeFirst();
-    SourceOutcome &outcome = m_outcomes[next.index];
-    outcome = outcomeOf(outcome.source, next.result);
-    ++m_answered;
-    if (!m_unread.isEmpty())
-        m_reader.start();
+    const Pending pending = *found;
+    m_reading.erase(found);
+    if (pending.round == m_round) {
+        remember(outcome.source.url, pending, outcome);
+        settle(pending.index, outcome, false);
+    }
     pump();
-    if (m_answered == m_outcomes.size())
+}
+
+void SourceFetch::settle(qsizetype index, const SourceOutcome &outcome, bool fromCut) {
+    m_outcomes[index] = outcome;
+    m_answers[size_t(index)] = {true, fromCut};
+    mergeAnswered();
+}
+
+// The outcomes merge in the list's order: what the tree can show of a source depends on every
+// source before it.
+void SourceFetch::mergeAnswered() {
+    while (m_merged < m_outcomes.size() && m_answers[size_t(m_merged)].answered) {
+        const qsizetype index = m_merged;
+        if (m_answers[size_t(index)].fromCut && m_merger.room() > 0) {
+            // What was kept of it is less than the tree now has room for.
+            m_answers[size_t(index)] = {};
+            m_again.append(index);
+            return;
+        }
+        const QList<CutCategory> shown = m_merger.add(m_outcomes[index]);
+        keepShown(index, shown);
+        ++m_merged;
+    }
+    if (!m_outcomes.isEmpty() && m_merged == m_outcomes.size())
         reportLater();
 }
 
-// From a turn of its own: the last answer's reading and the rebuild that the report starts each
-// take milliseconds, and together they would hold the event loop twice as long.
+void SourceFetch::keepShown(qsizetype index, const QList<CutCategory> &shown) {
+    SourceOutcome &outcome = m_outcomes[index];
+    const auto count = [](const QList<CutCategory> &categories) {
+        qsizetype n = 0;
+        for (const CutCategory &category : categories)
+            n += category.headlines.size();
+        return n;
+    };
+    const bool cut = m_answers[size_t(index)].fromCut || count(shown) < count(outcome.categories);
+    outcome.categories = shown;
+    // A source listed twice keeps what its first place showed, the most of the two.
+    if (m_keptThisRound.contains(outcome.source.url))
+        return;
+    m_keptThisRound.insert(outcome.source.url);
+    const auto known = m_remembered.find(outcome.source.url);
+    if (known == m_remembered.end())
+        return;
+    known->categories = shown;
+    known->cut = cut;
+}
+
+// From a turn of its own: the last answer's merging and the rebuild that the report starts
+// each take milliseconds, and together they would hold the event loop twice as long.
 void SourceFetch::reportLater() {
     QMetaObject::invokeMethod(
         this,
@@ -96,34 +153,25 @@ void SourceFetch::reportLater() {
         Qt::QueuedConnection);
 }
 
-SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult &result) {
-    if (!result.error.isEmpty())
-        return {source, {}, result.error, false, {}};
-    if (result.notModified) {
-        const auto known = m_remembered.constFind(source.url);
-        if (known == m_remembered.cend())
-            return {source,
-                    {},
-                    QStringLiteral("the server answered 304 to a plain request"),
-                    false,
-                    {}};
-        SourceOutcome again{source, known->categories, {}, known->isFeed, known->feedTitle};
-        // The list may have renamed the source since.
-        if (again.isFeed && !again.categories.isEmpty())
-            again.categories.first().name = OpmlSources::categoryName(source, again.feedTitle);
-        return again;
-    }
-    SourceOutcome outcome = SourceReading::read(source, result);
-    remember(source.url, result, outcome);
-    return outcome;
+SourceOutcome SourceFetch::again(const FeedSource &source, bool *fromCut) const {
+    const auto known = m_remembered.constFind(source.url);
+    if (known == m_remembered.cend())
+        return {
+            source, {}, QStringLiteral("the server answered 304 to a plain request"), false, {}};
+    *fromCut = known->cut;
+    SourceOutcome again{source, known->categories, {}, known->isFeed, known->feedTitle};
+    // The list may have renamed the source since.
+    if (again.isFeed && !again.categories.isEmpty())
+        again.categories.first().name = OpmlSources::categoryName(source, again.feedTitle);
+    return again;
 }
 
-void SourceFetch::remember(const QString &url, const FetchResult &result,
+void SourceFetch::remember(const QString &url, const Pending &answer,
                            const SourceOutcome &outcome) {
-    if (outcome.failed() || (result.etag.isEmpty() && result.lastModified.isEmpty())) {
+    if (outcome.failed() || (answer.etag.isEmpty() && answer.lastModified.isEmpty())) {
         m_remembered.remove(url);
         return;
     }
-    m_remembered.insert(url, {result.etag, result.lastModified, outcome.categories, outcome.isFeed,
-                              outcome.feedTitle});
+    m_remembered.insert(url, {answer.etag, answer.lastModified, outcome.categories, outcome.isFeed,
+                              outcome.feedTitle, false});
 }

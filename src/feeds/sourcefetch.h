@@ -1,17 +1,25 @@
 #pragma once
 
 #include "pageloader.h"
+#include "sourcebackground.h"
+#include "sourcemerger.h"
 #include "sourcereading.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QTimer>
+#include <QSet>
+#include <vector>
 
 // Fetches every source of a list through the page loader, a few at a time, and reports once
 // when each has answered or failed, with the outcomes in the list's order. Each source's ETag
 // and Last-Modified are kept for the run and sent with its next fetch; a 304 gives that
 // source's last outcome again.
+//
+// A tree holds MaxHeadlines headlines, the first ones in the list's order, so each outcome keeps
+// only what the tree can show of it (SourceMerger, as the outcomes come in, in order), and so
+// does what is kept for the 304 answers. A source whose kept list was cut is fetched again in
+// full when a later round has room for more of it.
 class SourceFetch : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +31,7 @@ public:
     // Starts a round over these sources. A round still running is dropped: its answers that
     // arrive later are not reported, and its fetches still count against MaxParallel.
     void start(const QList<FeedSource> &sources);
-    bool isRunning() const { return m_answered < m_outcomes.size(); }
+    bool isRunning() const { return m_merged < m_outcomes.size(); }
     // Drops the running round, if any, as a new round would; nothing more is reported for it.
     void cancel();
 
@@ -34,33 +42,43 @@ private:
     struct Remembered {
         QByteArray etag;
         QByteArray lastModified;
-        QList<CutCategory> categories;
+        QList<CutCategory> categories; // as far as the tree could show them
         bool isFeed = false;
         QString feedTitle;
+        bool cut = false; // the source gave more than the categories hold
     };
     struct Pending {
         quint64 round = 0;
         qsizetype index = 0;
+        QByteArray etag; // of the answer being read
+        QByteArray lastModified;
+    };
+    struct Answer {
+        bool answered = false;
+        bool fromCut = false; // a 304 gave a list that was cut
     };
 
     void pump();
     void take(const FetchResult &result);
-    void readNext();
+    void readDone(quint64 ticket, const SourceOutcome &outcome);
+    void settle(qsizetype index, const SourceOutcome &outcome, bool fromCut);
+    void mergeAnswered();
+    void keepShown(qsizetype index, const QList<CutCategory> &shown);
     void reportLater();
-    SourceOutcome outcomeOf(const FeedSource &source, const FetchResult &result);
-    void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
+    SourceOutcome again(const FeedSource &source, bool *fromCut) const;
+    void remember(const QString &url, const Pending &answer, const SourceOutcome &outcome);
 
     PageLoader &m_loader;
+    SourceBackground m_background;
     QList<SourceOutcome> m_outcomes; // of the current round
+    std::vector<Answer> m_answers;   // of the current round, by index
     qsizetype m_next = 0;            // the next source of the round to start
-    qsizetype m_answered = 0;
+    qsizetype m_merged = 0;          // the outcomes before this one are merged
+    QList<qsizetype> m_again;        // sources to fetch again, without validators
+    SourceMerger m_merger;
+    QSet<QString> m_keptThisRound; // addresses whose kept list this round has set
     quint64 m_round = 0;
     QHash<quint64, Pending> m_pending;       // by fetch id, of every round
+    QHash<quint64, Pending> m_reading;       // by fetch id, of every round
     QHash<QString, Remembered> m_remembered; // by address
-    struct Unread {
-        FetchResult result;
-        qsizetype index = 0;
-    };
-    QList<Unread> m_unread; // answers of the current round not read yet, in arrival order
-    QTimer m_reader;
 };

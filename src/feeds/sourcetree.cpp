@@ -11,49 +11,6 @@
 namespace SourceTree {
 namespace {
 
-// A reason is shown as a tip; a server's text must not make it a page long.
-constexpr qsizetype MaxReasonLength = 500;
-
-class Merger {
-public:
-    void add(const CutCategory &category) {
-        const QString key = categoryKey(category.name);
-        auto found = m_places.constFind(key);
-        if (found == m_places.cend()) {
-            if (m_result.categories.size() >= MaxCategories)
-                return;
-            found = m_places.insert(key, m_result.categories.size());
-            // A name met for the first time takes the source's list as it is, shared rather
-            // than copied headline by headline: ten thousand copies would lengthen the rebuild.
-            if (m_headlines + category.headlines.size() <= MaxHeadlines) {
-                m_result.categories.append(category);
-                m_headlines += category.headlines.size();
-                return;
-            }
-            m_result.categories.append({category.name, {}});
-        }
-        QList<CutHeadline> &into = m_result.categories[*found].headlines;
-        for (const CutHeadline &headline : category.headlines) {
-            if (m_headlines >= MaxHeadlines)
-                return;
-            into.append(headline);
-            ++m_headlines;
-        }
-    }
-    void fail(const FeedSource &source, const QString &why) {
-        const QString name = failedName(source);
-        add({name, {}});
-        if (!m_result.failures.contains(name))
-            m_result.failures.insert(name, why.left(MaxReasonLength));
-    }
-    MergedSources take() { return std::move(m_result); }
-
-private:
-    MergedSources m_result;
-    QHash<QString, qsizetype> m_places; // by category key
-    qsizetype m_headlines = 0;
-};
-
 void markFailures(HeadlineTree &tree, const MergedSources &sources) {
     for (auto it = sources.failures.cbegin(); it != sources.failures.cend(); ++it) {
         TreeNode *node = tree.node(categoryKey(it.key()));
@@ -81,20 +38,10 @@ QString failedName(const FeedSource &source) {
 }
 
 MergedSources merged(const QList<SourceOutcome> &outcomes) {
-    Merger merger;
-    bool anyAnswered = false;
-    for (const SourceOutcome &outcome : outcomes) {
-        if (outcome.failed()) {
-            merger.fail(outcome.source, outcome.failure);
-            continue;
-        }
-        anyAnswered = true;
-        for (const CutCategory &category : outcome.categories)
-            merger.add(category);
-    }
-    MergedSources result = merger.take();
-    result.allFailed = !outcomes.isEmpty() && !anyAnswered;
-    return result;
+    SourceMerger merger;
+    for (const SourceOutcome &outcome : outcomes)
+        merger.add(outcome);
+    return merger.take();
 }
 
 SplitResult build(const MergedSources &sources, const Settings &settings, HeadlineTree &tree) {

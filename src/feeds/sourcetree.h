@@ -1,26 +1,15 @@
 #pragma once
 
 #include "pagecut.h"
+#include "sourcemerger.h"
 #include "sourcereading.h"
 #include "splitsource.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
 struct Settings;
 class HeadlineTree;
-
-// The categories of a round of sources, in the list's order: a name that several sources share
-// gathers their headlines under its first place. A failed source keeps its place as an empty
-// category, with the reason.
-struct MergedSources {
-    QList<CutCategory> categories;
-    QHash<QString, QString> failures; // category name -> why its source gave nothing
-    bool allFailed = false;
-
-    bool operator==(const MergedSources &) const = default;
-};
 
 namespace SourceTree {
 

@@ -1,0 +1,65 @@
+#include "sourcemerger.h"
+
+#include "opmlsources.h"
+
+namespace {
+
+// A reason is shown as a tip; a server's text must not make it a page long.
+constexpr qsizetype MaxReasonLength = 500;
+
+} // namespace
+
+QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
+    m_anyOutcome = true;
+    if (outcome.failed()) {
+        fail(outcome.source, outcome.failure);
+        return {};
+    }
+    m_anyAnswered = true;
+    QList<CutCategory> taken;
+    taken.reserve(outcome.categories.size());
+    for (const CutCategory &category : outcome.categories) {
+        const qsizetype count = addCategory(category);
+        if (count == category.headlines.size())
+            taken.append(category);
+        else
+            taken.append({category.name, category.headlines.first(count)});
+    }
+    return taken;
+}
+
+// Returns how many of the category's headlines were taken, the first ones of its list.
+qsizetype SourceMerger::addCategory(const CutCategory &category) {
+    const QString key = categoryKey(category.name);
+    auto found = m_places.constFind(key);
+    if (found == m_places.cend()) {
+        if (m_result.categories.size() >= MaxCategories)
+            return 0;
+        found = m_places.insert(key, m_result.categories.size());
+        // A name met for the first time takes the source's list as it is, shared rather than
+        // copied headline by headline: ten thousand copies would lengthen the rebuild.
+        if (category.headlines.size() <= room()) {
+            m_result.categories.append(category);
+            m_headlines += category.headlines.size();
+            return category.headlines.size();
+        }
+        m_result.categories.append({category.name, {}});
+    }
+    QList<CutHeadline> &into = m_result.categories[*found].headlines;
+    const qsizetype count = qMin(room(), category.headlines.size());
+    into.append(category.headlines.first(count));
+    m_headlines += count;
+    return count;
+}
+
+void SourceMerger::fail(const FeedSource &source, const QString &why) {
+    const QString name = OpmlSources::categoryName(source, QString());
+    addCategory({name, {}});
+    if (!m_result.failures.contains(name))
+        m_result.failures.insert(name, why.left(MaxReasonLength));
+}
+
+MergedSources SourceMerger::take() {
+    m_result.allFailed = m_anyOutcome && !m_anyAnswered;
+    return std::move(m_result);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pagecut.h"
+#include "sourcereading.h"
+#include "treebuilder.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The categories of a round of sources, in the list's order: a name that several sources share
+// gathers their headlines under its first place. A failed source keeps its place as an empty
+// category, with the reason.
+struct MergedSources {
+    QList<CutCategory> categories;
+    QHash<QString, QString> failures; // category name -> why its source gave nothing
+    bool allFailed = false;
+
+    bool operator==(const MergedSources &) const = default;
+};
+
+// Gathers a round's outcomes, one source after another in the list's order, into the
+// categories of one tree: at most MaxCategories categories and MaxHeadlines headlines, the
+// first ones in that order.
+class SourceMerger {
+public:
+    // Adds the next source's outcome. Returns its categories as far as they were taken: a
+    // category cut at the tree's limit keeps the headlines taken, one left out whole keeps its
+    // name alone, and the lists taken whole stay shared with the outcome's.
+    QList<CutCategory> add(const SourceOutcome &outcome);
+    // How many more headlines the tree can hold.
+    qsizetype room() const { return MaxHeadlines - m_headlines; }
+    MergedSources take();
+
+private:
+    qsizetype addCategory(const CutCategory &category);
+    void fail(const FeedSource &source, const QString &why);
+
+    MergedSources m_result;
+    QHash<QString, qsizetype> m_places; // by category key
+    qsizetype m_headlines = 0;
+    bool m_anyOutcome = false;
+    bool m_anyAnswered = false;
+};
