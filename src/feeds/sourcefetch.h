@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pageloader.h"
-#include "sourcebackground.h"
-#include "sourcemerger.h"
-#include "sourcereading.h"
+#include "feeds/sourcebackground.h"
+#include "feeds/sourcemerger.h"
+#include "feeds/sourcereading.h"
+#include "net/pageloader.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "sourcemerger.h"
 
-#include "opmlsources.h"
+#include "feeds/opmlsources.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pagecut.h"
-#include "sourcereading.h"
-#include "treebuilder.h"
+#include "feeds/sourcereading.h"
+#include "headlines/pagecut.h"
+#include "headlines/treebuilder.h"
 
 #include <QHash>
 #include <QList>

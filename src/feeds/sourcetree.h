@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pagecut.h"
-#include "sourcemerger.h"
-#include "sourcereading.h"
-#include "splitsource.h"
+#include "feeds/sourcemerger.h"
+#include "feeds/sourcereading.h"
+#include "headlines/pagecut.h"
+#include "headlines/splitsource.h"
 
 #include <QList>
 #include <QString>
