@@ -1,4 +1,5 @@
 #include "feeds/sourcefetch.h"
+#include "feeds/sourcemerger.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
 #include "headlines/treebuilder.h"
@@ -46,6 +47,36 @@ QByteArray ok(const QByteArray &body, const QByteArray &headers = {}) {
     return httpAnswer("200 OK", body, headers);
 }
 
+// A feed of n items titled prefix + i.
+QByteArray rssOf(int n, const QByteArray &prefix) {
+    QByteArray body = "<rss version=\"2.0\"><channel>";
+    for (int i = 0; i < n; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        body += "<item><title>" + prefix + number + "</title><link>http://e.org/" + prefix +
+                number + "</link></item>";
+    }
+    return body + "</channel></rss>";
+}
+
+// A portal page of one category "B" with n headlines titled "b" + i.
+QByteArray portalOf(int n) {
+    QByteArray page = "<html><body><A name=B>B</A>";
+    for (int i = 0; i < n; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        page += "<a href=\"/fc/b/" + number + "\">b" + number + "</a>";
+    }
+    return page + "</body></html>";
+}
+
+// A source that answers 304 to the ETag of what it serves now, and the whole feed otherwise.
+QByteArray conditionally(const QByteArray &request, const QByteArray &etag,
+                         const QByteArray &body) {
+    const QByteArray header = "ETag: \"" + etag + "\"\r\n";
+    if (request.contains("If-None-Match: \"" + etag + "\"\r\n"))
+        return httpAnswer("304 Not Modified", {}, header);
+    return ok(body, header);
+}
+
 // The merged tree in one text: a line per category, "name:title|title", "!" after the name of
 // a failed source.
 QString describe(const MergedSources &merged) {
@@ -77,6 +108,8 @@ private Q_SLOTS:
     void aNewRoundDropsTheOld();
     void failedSourceInTheTree();
     void mergeStopsAtTheHeadlineCap();
+    void mergerGivesBackWhatItTook();
+    void aCutListIsFetchedAgainWhenThereIsRoom();
 
 private:
     QList<SourceOutcome> fetch(SourceFetch &fetcher, const QList<FeedSource> &sources);
@@ -289,6 +322,83 @@ void TestSourceFetch::mergeStopsAtTheHeadlineCap() {
     QCOMPARE(merged.categories[1].headlines.size(), 1);
     QCOMPARE(merged.categories[1].headlines[0].title, u"t0"_s);
     QCOMPARE(outcomes[0].categories[0].headlines.size(), MaxHeadlines - 1);
+}
+
+// What the merger hands back of each outcome is what the tree shows of it: a list taken whole
+// stays the source's own (shared), a list cut at the limit keeps its first headlines, and a name
+// that comes when the tree is full keeps its place with no headlines.
+void TestSourceFetch::mergerGivesBackWhatItTook() {
+    const auto outcome = [](const QString &name, qsizetype headlines) {
+        CutCategory category{name, {}};
+        for (qsizetype i = 0; i < headlines; ++i)
+            category.headlines.append({u"t%1"_s.arg(i), u"http://e.org/%1"_s.arg(i)});
+        return SourceOutcome{{name, u"http://e.org/"_s + name}, {category}, {}, true, {}};
+    };
+    const SourceOutcome first = outcome(u"A"_s, MaxHeadlines - 2);
+    const SourceOutcome failed{{u"F"_s, u"http://e.org/f"_s}, {}, u"refused"_s, false, {}};
+    SourceMerger merger;
+    const QList<CutCategory> whole = merger.add(first);
+    QCOMPARE(whole.size(), 1);
+    QVERIFY(whole[0].headlines.isSharedWith(first.categories[0].headlines));
+    QVERIFY(merger.add(failed).isEmpty());
+    const QList<CutCategory> cut = merger.add(outcome(u"B"_s, 5));
+    QCOMPARE(cut.size(), 1);
+    QCOMPARE(cut[0].headlines.size(), 2);
+    QCOMPARE(cut[0].headlines[1].title, u"t1"_s);
+    QCOMPARE(merger.room(), 0);
+    const QList<CutCategory> late = merger.add(outcome(u"C"_s, 3));
+    QCOMPARE(late.size(), 1);
+    QCOMPARE(late[0].name, u"C"_s);
+    QVERIFY(late[0].headlines.isEmpty());
+    const MergedSources merged = merger.take();
+    QCOMPARE(merged.categories.size(), 4);
+    QCOMPARE(merged.failures.value(u"F"_s), u"refused"_s);
+    QVERIFY(!merged.allFailed);
+}
+
+// A source cut at the tree's limit keeps only the headlines shown. When a later round has room
+// for more (the source before it shrank) and the source answers 304, what was kept would show
+// less than the source holds: it is fetched again in full. Once it is kept whole, a 304 is
+// enough again.
+void TestSourceFetch::aCutListIsFetchedAgainWhenThereIsRoom() {
+    ScriptedServer server;
+    int bigItems = int(MaxHeadlines) - 1;
+    server.answerBy("/big", [&bigItems](const QByteArray &request) {
+        return conditionally(request, QByteArray::number(bigItems), portalOf(bigItems));
+    });
+    server.answerBy("/small", [](const QByteArray &request) {
+        return conditionally(request, "s1", rssOf(3, "s"));
+    });
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<FeedSource> sources{{QString(), server.url(u"/big"_s)},
+                                    {u"S"_s, server.url(u"/small"_s)}};
+    const QList<SourceOutcome> first = fetch(fetcher, sources);
+    QCOMPARE(first.size(), 2);
+    QCOMPARE(first[0].categories[0].headlines.size(), MaxHeadlines - 1);
+    QCOMPARE(first[1].categories[0].headlines.size(), 1);
+
+    const auto smallRequests = [&server](qsizetype from) {
+        QList<QByteArray> found;
+        for (const QByteArray &request : server.requests().mid(from)) {
+            if (request.startsWith("GET /small "))
+                found << request;
+        }
+        return found;
+    };
+    bigItems = 1;
+    qsizetype before = server.requests().size();
+    QCOMPARE(describe(SourceTree::merged(fetch(fetcher, sources))), u"B:b0\nS:s0|s1|s2"_s);
+    QList<QByteArray> asked = smallRequests(before);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(asked[0].contains("If-None-Match: \"s1\""));
+    QVERIFY(!asked[1].contains("If-None-Match"));
+
+    before = server.requests().size();
+    QCOMPARE(describe(SourceTree::merged(fetch(fetcher, sources))), u"B:b0\nS:s0|s1|s2"_s);
+    asked = smallRequests(before);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].contains("If-None-Match: \"s1\""));
 }
 
 QTEST_GUILESS_MAIN(TestSourceFetch)

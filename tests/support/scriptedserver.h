@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cctype>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,10 @@ public:
         m_answers.insert(path, {bytes, then});
     }
     void answerAll(const QByteArray &bytes, Then then) { m_fallback = {bytes, then}; }
+    // Answers the path with what the function makes of the request (headers included).
+    void answerBy(const QByteArray &path, std::function<QByteArray(const QByteArray &)> answer) {
+        m_answerers.insert(path, std::move(answer));
+    }
 
     // Every request read so far, headers included, in arrival order.
     const QList<QByteArray> &requests() const { return m_requests; }
@@ -53,13 +58,16 @@ private:
             return;
         m_requests.append(socket->readAll());
         const QByteArray path = textual ? request.split(' ').value(1) : QByteArray();
-        const Answer answer = m_answers.value(path, m_fallback);
+        Answer answer = m_answers.value(path, m_fallback);
+        if (const auto by = m_answerers.constFind(path); by != m_answerers.cend())
+            answer = {(*by)(m_requests.last()), Then::Close};
         socket->write(answer.bytes);
         if (answer.then == Then::Close)
             socket->disconnectFromHost();
     }
 
     QHash<QByteArray, Answer> m_answers;
+    QHash<QByteArray, std::function<QByteArray(const QByteArray &)>> m_answerers;
     QList<QByteArray> m_requests;
     Answer m_fallback{"HTTP/1.1 500 Unscripted\r\nContent-Length: 0\r\n\r\n", Then::Close};
 };
