@@ -4,10 +4,11 @@
 
 SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     : QObject(parent)
-    , m_loader(loader)
-    , m_background(MaxParallel) {
+    , m_loader(loader) {
     connect(&m_loader, &PageLoader::Fetched, this, &SourceFetch::take);
-    connect(&m_background, &SourceBackground::done, this, &SourceFetch::readDone);
+    m_reader.setSingleShot(true);
+    m_reader.setInterval(0);
+    connect(&m_reader, &QTimer::timeout, this, &SourceFetch::readNext);
 }
 
 SourceFetch::~SourceFetch() = default;
@@ -34,12 +35,14 @@ void SourceFetch::cancel() {
     m_again.clear();
     m_merger = {};
     m_keptThisRound.clear();
+    m_unread.clear();
+    m_reader.stop();
 }
 
 void SourceFetch::pump() {
     // An answer keeps its place among the MaxParallel until it is read, so that no more than
     // that many bodies are ever held.
-    while (m_pending.size() + m_background.busy() < MaxParallel &&
+    while (m_pending.size() + m_unread.size() < MaxParallel &&
            (!m_again.isEmpty() || m_next < m_outcomes.size())) {
         const bool full = !m_again.isEmpty();
         const qsizetype index = full ? m_again.takeFirst() : m_next++;
@@ -50,7 +53,7 @@ void SourceFetch::pump() {
             request.ifNoneMatch = known->etag;
             request.ifModifiedSince = known->lastModified;
         }
-        m_pending.insert(m_loader.fetch(request), {m_round, index, {}, {}});
+        m_pending.insert(m_loader.fetch(request), {m_round, index});
     }
 }
 
@@ -58,39 +61,37 @@ void SourceFetch::take(const FetchResult &result) {
     const auto found = m_pending.constFind(result.id);
     if (found == m_pending.cend())
         return; // another caller's fetch
-    Pending pending = *found;
+    const Pending pending = *found;
     m_pending.erase(found);
     if (pending.round != m_round) {
         pump();
         return;
     }
-    const FeedSource &source = m_outcomes[pending.index].source;
+    // Read later, one answer per turn of the event loop: a feed of a few hundred items takes
+    // milliseconds, and several answers often arrive at once.
+    m_unread.append({result, pending.index});
+    if (m_unread.size() == 1)
+        m_reader.start();
+}
+
+void SourceFetch::readNext() {
+    if (m_unread.isEmpty())
+        return;
+    const Unread next = m_unread.takeFirst();
+    if (!m_unread.isEmpty())
+        m_reader.start();
+    const FeedSource source = m_outcomes[next.index].source;
+    const FetchResult &result = next.result;
     if (!result.error.isEmpty()) {
-        settle(pending.index, {source, {}, result.error, false, {}}, false);
+        settle(next.index, {source, {}, result.error, false, {}}, false);
     } else if (result.notModified) {
         bool fromCut = false;
         const SourceOutcome outcome = again(source, &fromCut);
-        settle(pending.index, outcome, fromCut);
+        settle(next.index, outcome, fromCut);
     } else {
-        // Read on a thread of its own: a feed of a few hundred items takes milliseconds, and
-        // several answers often arrive at once.
-        pending.etag = result.etag;
-        pending.lastModified = result.lastModified;
-        m_reading.insert(result.id, pending);
-        m_background.read(result.id, source, result);
-    }
-    pump();
-}
-
-void SourceFetch::readDone(quint64 ticket, const SourceOutcome &outcome) {
-    const auto found = m_reading.constFind(ticket);
-    if (found == m_reading.cend())
-        return;
-    const Pending pending = *found;
-    m_reading.erase(found);
-    if (pending.round == m_round) {
-        remember(outcome.source.url, pending, outcome);
-        settle(pending.index, outcome, false);
+        const SourceOutcome outcome = SourceReading::read(source, result);
+        remember(source.url, result, outcome);
+        settle(next.index, outcome, false);
     }
     pump();
 }
@@ -166,12 +167,12 @@ SourceOutcome SourceFetch::again(const FeedSource &source, bool *fromCut) const 
     return again;
 }
 
-void SourceFetch::remember(const QString &url, const Pending &answer,
+void SourceFetch::remember(const QString &url, const FetchResult &result,
                            const SourceOutcome &outcome) {
-    if (outcome.failed() || (answer.etag.isEmpty() && answer.lastModified.isEmpty())) {
+    if (outcome.failed() || (result.etag.isEmpty() && result.lastModified.isEmpty())) {
         m_remembered.remove(url);
         return;
     }
-    m_remembered.insert(url, {answer.etag, answer.lastModified, outcome.categories, outcome.isFeed,
+    m_remembered.insert(url, {result.etag, result.lastModified, outcome.categories, outcome.isFeed,
                               outcome.feedTitle, false});
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "feeds/sourcebackground.h"
 #include "feeds/sourcemerger.h"
 #include "feeds/sourcereading.h"
 #include "net/pageloader.h"
@@ -9,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <vector>
 
 // Fetches every source of a list through the page loader, a few at a time, and reports once
@@ -50,8 +50,6 @@ private:
     struct Pending {
         quint64 round = 0;
         qsizetype index = 0;
-        QByteArray etag; // of the answer being read
-        QByteArray lastModified;
     };
     struct Answer {
         bool answered = false;
@@ -60,16 +58,15 @@ private:
 
     void pump();
     void take(const FetchResult &result);
-    void readDone(quint64 ticket, const SourceOutcome &outcome);
+    void readNext();
     void settle(qsizetype index, const SourceOutcome &outcome, bool fromCut);
     void mergeAnswered();
     void keepShown(qsizetype index, const QList<CutCategory> &shown);
     void reportLater();
     SourceOutcome again(const FeedSource &source, bool *fromCut) const;
-    void remember(const QString &url, const Pending &answer, const SourceOutcome &outcome);
+    void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
 
     PageLoader &m_loader;
-    SourceBackground m_background;
     QList<SourceOutcome> m_outcomes; // of the current round
     std::vector<Answer> m_answers;   // of the current round, by index
     qsizetype m_next = 0;            // the next source of the round to start
@@ -79,6 +76,11 @@ private:
     QSet<QString> m_keptThisRound; // addresses whose kept list this round has set
     quint64 m_round = 0;
     QHash<quint64, Pending> m_pending;       // by fetch id, of every round
-    QHash<quint64, Pending> m_reading;       // by fetch id, of every round
     QHash<QString, Remembered> m_remembered; // by address
+    struct Unread {
+        FetchResult result;
+        qsizetype index = 0;
+    };
+    QList<Unread> m_unread; // answers of the current round not read yet, in arrival order
+    QTimer m_reader;
 };
