@@ -77,7 +77,7 @@ void TestSettingsDialog::cleanup() {
 }
 
 Form2 &TestSettingsDialog::openDialog() {
-    probe().menu->mnConfig->trigger();
+    probe().menu.mnConfig->trigger();
     return *m_form->settingsDialog();
 }
 
@@ -264,10 +264,10 @@ void TestSettingsDialog::applyRestartsTheHeadlineOkDoesNot() {
 }
 
 void TestSettingsDialog::oneAboutBox() {
-    probe().menu->mnVersion->trigger();
+    probe().menu.mnVersion->trigger();
     Form3 *first = m_form->aboutBox()->window();
     QVERIFY(first && first->isVisible());
-    probe().menu->mnVersion->trigger();
+    probe().menu.mnVersion->trigger();
     QCOMPARE(m_form->aboutBox()->window(), first);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),
