@@ -103,6 +103,9 @@ bool Form1::Load() {
     if (ProgramFolder::fileIsPresent(settingsPath))
         FileRead(settingsPath, m_settings, *this);
     applyOpacity();
+    // Asked for before the rest of the window is set up, which takes as long as a page on a
+    // near server: its answer is taken from the event loop once the window shows.
+    fetchNews();
     TrayIcon(NIM_ADD);
     ApplyTickerFont();
     setCaption(fetchingCaption());
@@ -112,7 +115,6 @@ bool Form1::Load() {
     keepOnScreen();
     m_ticker.NewsNo = 1;
     WindowShown = true;
-    fetchNews();
     return true;
 }
 
