@@ -1,15 +1,13 @@
 // Fetching the news: the portal page alone, or every source of the sources file.
 #include "app/form1.h"
 
-#include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
+#include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
 #include "net/pageloader.h"
 #include "platform/intervaltimer.h"
-#include "platform/processtuning.h"
 
-#include <QTimer>
 #include <utility>
 
 void Form1::fetchNews() {
@@ -42,13 +40,9 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
                                    ? SourceTree::restamp(m_ticker.NewsCount, m_settings, *m_tree)
                                    : SourceTree::build(merged, m_settings, *m_tree);
     takeFetch(result);
-    // In a turn of its own: after a large tree, freeing the headlines it was built from and
-    // giving the memory back take a while.
-    QTimer::singleShot(0, this,
-                       [previous = std::exchange(m_lastSources, std::move(merged))]() mutable {
-                           previous = {};
-                           ProcessTuning::releaseFreeMemory();
-                       });
+    // After the turn of the rebuild: freeing the headlines the previous tree was built from,
+    // and giving the memory back, take a while.
+    SourceTree::releaseInTurns(std::exchange(m_lastSources, std::move(merged)), this);
 }
 
 QList<SourceEntry> Form1::appliedSources() const {

@@ -92,7 +92,10 @@ void TickerLabel::setVisible(bool visible) {
 }
 
 void TickerLabel::placeOnSurface() {
-    const qreal ratio = devicePixelRatioF();
+    // The ratio the caption was rendered at: asking the window for it goes through the screen on
+    // every step, and a window moved to a screen of another ratio is painted (and the caption
+    // rendered again) anyway.
+    const qreal ratio = m_ratio;
     const auto left =
         m_captionShown ? std::optional<int>(int(std::lround(m_captionLeft * ratio))) : std::nullopt;
     if (!m_surface->place(left))

@@ -6,7 +6,11 @@
 #include "headlines/readmarks.h"
 #include "headlines/treebuilder.h"
 #include "platform/clock.h"
+#include "platform/processtuning.h"
 #include "settings/settingvalues.h"
+
+#include <QTimer>
+#include <memory>
 
 namespace SourceTree {
 namespace {
@@ -21,6 +25,22 @@ void markFailures(HeadlineTree &tree, const MergedSources &sources) {
         if (node->children.empty())
             node->Text = it.key() + FailedSuffix;
     }
+}
+
+// About two milliseconds of freeing.
+constexpr qsizetype ReleasedPerTurn = 4096;
+
+void releaseBatch(std::shared_ptr<QList<CutCategory>> categories, QObject *context) {
+    qsizetype released = 0;
+    while (!categories->isEmpty() && released < ReleasedPerTurn) {
+        released += qMax<qsizetype>(1, categories->last().headlines.size());
+        categories->removeLast();
+    }
+    if (categories->isEmpty()) {
+        ProcessTuning::releaseFreeMemory();
+        return;
+    }
+    QTimer::singleShot(0, context, [categories, context] { releaseBatch(categories, context); });
 }
 
 bool allExpanded(const HeadlineTree &tree) {
@@ -65,6 +85,12 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
         tree.expandAll();
     result.timerInterval = SettingValues::scrollSpeed(settings);
     return result;
+}
+
+void releaseInTurns(MergedSources sources, QObject *context) {
+    auto categories = std::make_shared<QList<CutCategory>>(std::move(sources.categories));
+    sources = {};
+    QTimer::singleShot(0, context, [categories, context] { releaseBatch(categories, context); });
 }
 
 SplitResult restamp(qint16 newsCount, const Settings &settings, HeadlineTree &tree) {

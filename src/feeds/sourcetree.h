@@ -6,6 +6,7 @@
 #include "headlines/splitsource.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 struct Settings;
@@ -31,5 +32,10 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
 // it ends as a rebuild does: a new time and fetch stamp, no selection, every node expanded when
 // the settings ask for it.
 SplitResult restamp(qint16 newsCount, const Settings &settings, HeadlineTree &tree);
+
+// Frees an earlier round's categories a batch at a time, one batch per turn of the event loop
+// (of context's thread; none once context is gone), then gives the memory back to the system:
+// tens of thousands of headlines take longer to free than one turn should hold the window.
+void releaseInTurns(MergedSources sources, QObject *context);
 
 } // namespace SourceTree
