@@ -154,6 +154,8 @@ private:
     // The sources list (form1sources.cpp).
     void fetchNews();
     void sourcesFetched(const QList<SourceOutcome> &outcomes);
+    void buildNextSlice(quint64 generation);
+    void noteReadMeanwhile(TreeNode *node);
     void showNoHeadlines();
     void takeFetch(const SplitResult &result);
     QList<SourceEntry> appliedSources() const;
@@ -189,6 +191,8 @@ private:
     int m_wheelDelta = 0;          // wheel turns not yet a whole notch
     bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
     bool m_loadErrorShown = false; // a load-error box is open
-    SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
-    MergedSources m_lastSources;          // what the tree was last built from
+    SourceFetch *m_sourceFetch = nullptr;              // made by the first fetch of a sources list
+    MergedSources m_lastSources;                       // what the tree was last built from
+    std::unique_ptr<SourceTree::StagedBuild> m_staged; // the next tree, while it is built
+    quint64 m_stagedGeneration = 0;
 };

@@ -1,6 +1,8 @@
 // Fetching the news: the portal page alone, or every source of the sources file.
 #include "app/form1.h"
 
+#include "app/barlayout.h"
+
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
@@ -8,9 +10,14 @@
 #include "net/pageloader.h"
 #include "platform/intervaltimer.h"
 
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
 #include <utility>
 
 void Form1::fetchNews() {
+    // A tree still being built from the previous round is not wanted any more.
+    m_staged.reset();
     // Read anew at each fetch, so that a list edited by hand counts from the next refresh.
     const QList<FeedSource> sources = SourcesList::configured();
     if (sources.isEmpty()) {
@@ -24,6 +31,7 @@ void Form1::fetchNews() {
     if (!m_sourceFetch) {
         m_sourceFetch = new SourceFetch(*WebBrowser1, this);
         connect(m_sourceFetch, &SourceFetch::finished, this, &Form1::sourcesFetched);
+        connect(m_tree, &HeadlineTree::nodeChanged, this, &Form1::noteReadMeanwhile);
     }
     m_sourceFetch->start(sources);
 }
@@ -35,14 +43,39 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
         WebBrowser1_NavigateError();
         return;
     }
-    const bool unchanged = merged == m_lastSources && m_tree->node(QStringLiteral("Root"));
-    const SplitResult result = unchanged
-                                   ? SourceTree::restamp(m_ticker.NewsCount, m_settings, *m_tree)
-                                   : SourceTree::build(merged, m_settings, *m_tree);
-    takeFetch(result);
-    // After the turn of the rebuild: freeing the headlines the previous tree was built from,
-    // and giving the memory back, take a while.
-    SourceTree::releaseInTurns(std::exchange(m_lastSources, std::move(merged)), this);
+    if (merged == m_lastSources && m_tree->node(QStringLiteral("Root"))) {
+        takeFetch(SourceTree::restamp(m_ticker.NewsCount, m_settings, *m_tree));
+        SourceTree::releaseInTurns(std::move(merged), this);
+        return;
+    }
+    // A slice a turn: the window stays responsive while a large tree is built. The bar shows
+    // that it fetches meanwhile, so with the list closed nobody sees the old tree: its nodes go
+    // now rather than stay beside the new ones.
+    m_staged = std::make_unique<SourceTree::StagedBuild>(std::move(merged));
+    if (Command1->text() == BarLayout::closedCaption())
+        m_tree->clear();
+    buildNextSlice(++m_stagedGeneration);
+}
+
+void Form1::buildNextSlice(quint64 generation) {
+    if (!m_staged || generation != m_stagedGeneration)
+        return;
+    if (!m_staged->step()) {
+        QTimer::singleShot(0, this, [this, generation] { buildNextSlice(generation); });
+        return;
+    }
+    std::shared_ptr<SourceTree::StagedBuild> built = std::move(m_staged);
+    takeFetch(built->finish(m_settings, *m_tree));
+    // After the turn of the rebuild: freeing the headlines the previous tree was built from and
+    // its nodes, and giving the memory back, take a while.
+    SourceTree::releaseInTurns(std::exchange(m_lastSources, built->takeSources()), this);
+    QTimer::singleShot(0, this, [built] {});
+}
+
+// A headline opened while the next tree is built keeps its read mark there too.
+void Form1::noteReadMeanwhile(TreeNode *node) {
+    if (m_staged && HeadlineTree::isHeadline(node) && HeadlineTree::isRead(node) && node->Parent)
+        m_staged->markedMeanwhile(node->Parent->Text, node->Text);
 }
 
 QList<SourceEntry> Form1::appliedSources() const {

@@ -65,24 +65,56 @@ MergedSources merged(const QList<SourceOutcome> &outcomes) {
 }
 
 SplitResult build(const MergedSources &sources, const Settings &settings, HeadlineTree &tree) {
-    SplitResult result;
-    result.LastFetch = Clock::now();
-    const QString stamp = fetchStamp(Clock::now());
-    ReadMarks marks;
-    {
-        const HeadlineTree::Rebuild rebuild(tree);
-        // Pages among the sources hold HTML text; feed titles are plain already, and decoding
-        // them once more only undoes the double escaping some feeds have.
-        result.NewsCount = buildTree(
-            tree, sources.categories, rootText(stamp),
-            [&marks](const QString &category, const QString &title) {
-                return marks.isListed(category, title);
-            },
-            DisplayText::decodedForm);
-        markFailures(tree, sources);
+    StagedBuild staged(sources);
+    while (!staged.step()) {
     }
+    return staged.finish(settings, tree);
+}
+
+namespace {
+
+// About three milliseconds of adding.
+constexpr qsizetype NodesPerStep = 4096;
+
+} // namespace
+
+// Pages among the sources hold HTML text; feed titles are plain already, and decoding them once
+// more only undoes the double escaping some feeds have.
+StagedBuild::StagedBuild(MergedSources sources)
+    : m_sources(std::move(sources))
+    , m_started(Clock::now())
+    , m_build(
+          m_sources.categories, rootText(fetchStamp(m_started)),
+          [this](const QString &category, const QString &title) {
+              return m_marks.isListed(category, title);
+          },
+          DisplayText::decodedForm) {}
+
+bool StagedBuild::step() {
+    return m_build.step(NodesPerStep);
+}
+
+void StagedBuild::markedMeanwhile(const QString &category, const QString &title) {
+    m_marked.append({category, title});
+}
+
+SplitResult StagedBuild::finish(const Settings &settings, HeadlineTree &tree) {
+    HeadlineTree &built = m_build.tree();
+    markFailures(built, m_sources);
+    for (const auto &[category, title] : std::as_const(m_marked)) {
+        if (const TreeNode *parent = built.node(categoryKey(category))) {
+            for (TreeNode *node : parent->children) {
+                if (node->Text == title)
+                    built.markRead(node);
+            }
+        }
+    }
+    tree.takeOver(built);
     if (SettingValues::nodesOpen(settings))
         tree.expandAll();
+    SplitResult result;
+    result.LastFetch = m_started;
+    result.NewsCount = m_build.count();
     result.timerInterval = SettingValues::scrollSpeed(settings);
     return result;
 }

@@ -3,8 +3,11 @@
 #include "feeds/sourcemerger.h"
 #include "feeds/sourcereading.h"
 #include "headlines/pagecut.h"
+#include "headlines/readmarks.h"
 #include "headlines/splitsource.h"
+#include "headlines/treebuilder.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -26,6 +29,32 @@ MergedSources merged(const QList<SourceOutcome> &outcomes);
 // the fetch stamp in the root, read marks given back, nodes expanded when the settings ask for
 // it. A failed source's node has no headlines, says so after its name and tells why as its tip.
 SplitResult build(const MergedSources &sources, const Settings &settings, HeadlineTree &tree);
+
+// The same build a slice per step (see TreeBuild), for a window that takes one step per turn of
+// its event loop: a thousand sources fill a tree of tens of thousands of headlines. A read mark
+// made in the window's tree meanwhile is given to the new tree too (markedMeanwhile).
+class StagedBuild {
+public:
+    explicit StagedBuild(MergedSources sources);
+    StagedBuild(const StagedBuild &) = delete;
+    StagedBuild &operator=(const StagedBuild &) = delete;
+
+    // One slice; true once the tree is whole.
+    bool step();
+    void markedMeanwhile(const QString &category, const QString &title);
+    // The built tree becomes the window's, as build() leaves it; this build keeps the nodes the
+    // window had, to be freed with it.
+    SplitResult finish(const Settings &settings, HeadlineTree &tree);
+    const MergedSources &sources() const { return m_sources; }
+    MergedSources takeSources() { return std::move(m_sources); }
+
+private:
+    MergedSources m_sources;
+    QDateTime m_started;
+    ReadMarks m_marks;
+    TreeBuild m_build;
+    QList<std::pair<QString, QString>> m_marked; // category, title
+};
 
 // A round that brought exactly the tree there is (every source unchanged): the nodes and their
 // read marks stay, so the window is spared rebuilding thousands of rows for nothing; otherwise

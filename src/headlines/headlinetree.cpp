@@ -14,6 +14,16 @@ void HeadlineTree::clear() {
     m_nodes.clear();
 }
 
+void HeadlineTree::takeOver(HeadlineTree &built) {
+    const Rebuild rebuild(*this);
+    m_selected = nullptr;
+    built.m_selected = nullptr;
+    std::swap(m_nodes, built.m_nodes);
+    std::swap(m_topLevel, built.m_topLevel);
+    std::swap(m_byKey, built.m_byKey);
+    std::swap(m_headlines, built.m_headlines);
+}
+
 TreeNode *HeadlineTree::add(const QString &relativeKey, const NewNode &node) {
     if (relativeKey.isEmpty())
         return add(static_cast<TreeNode *>(nullptr), node);

@@ -55,6 +55,9 @@ public:
 
     // Remove every node.
     void clear();
+    // Takes over the nodes of a tree built apart, announced as one rebuild, and hands it these
+    // nodes in exchange (so that they can be freed later); the selection is cleared in both.
+    void takeOver(HeadlineTree &built);
     // Room for this many headlines, so a large rebuild does not grow their index step by step.
     void reserve(qsizetype headlines) { m_headlines.reserve(size_t(headlines)); }
     // Add a node as the last top-level node (empty relativeKey) or as the last child of the node

@@ -2,6 +2,8 @@
 
 #include "headlines/headlinetree.h"
 
+#include <limits>
+
 QString categoryKey(const QString &name) {
     if (name.isEmpty() || name.startsWith(u'#') || name == u"Root")
         return u'>' + name;
@@ -27,31 +29,50 @@ TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
                  const ReadListLookup &isListed, const ShownForm &shownForm) {
     const HeadlineTree::Rebuild rebuild(tree);
-    tree.clear();
+    TreeBuild build(categories, rootText, isListed, shownForm);
+    build.step(std::numeric_limits<qsizetype>::max());
+    tree.takeOver(build.tree());
+    return build.count();
+}
+
+TreeBuild::TreeBuild(const QList<CutCategory> &categories, const QString &rootText,
+                     ReadListLookup isListed, ShownForm shownForm)
+    : m_categories(categories)
+    , m_isListed(std::move(isListed))
+    , m_shownForm(std::move(shownForm)) {
     qsizetype headlines = 0;
     for (const CutCategory &category : categories)
         headlines += category.headlines.size();
-    tree.reserve(qMin(headlines, MaxHeadlines));
-    TreeNode *root = tree.add(
+    m_tree.reserve(qMin(headlines, MaxHeadlines));
+    m_root = m_tree.add(
         nullptr, {.key = QStringLiteral("Root"), .text = rootText, .image = NodeImage::Yahoo});
-    root->Bold = true;
-    int n = 1; // at most MaxHeadlines + 1
-    for (const CutCategory &category : categories) {
-        TreeNode *parent = categoryNode(tree, root, category.name, shownForm);
-        for (const CutHeadline &headline : category.headlines) {
-            if (n > MaxHeadlines)
-                break;
+    m_root->Bold = true;
+}
+
+bool TreeBuild::step(qsizetype nodes) {
+    qsizetype added = 0;
+    for (; m_category < m_categories.size(); ++m_category, m_headline = 0, m_parent = nullptr) {
+        const CutCategory &category = m_categories[m_category];
+        if (!m_parent) {
+            if (added++ >= nodes)
+                return false;
+            m_parent = categoryNode(m_tree, m_root, category.name, m_shownForm);
+        }
+        for (; m_headline < category.headlines.size() && m_n <= MaxHeadlines; ++m_headline) {
+            if (added++ >= nodes)
+                return false;
+            const CutHeadline &headline = category.headlines[m_headline];
             // Category keys never begin with "#", so the headline's key is always free.
-            TreeNode *node = tree.add(parent, {.key = HeadlineTree::headlineKey(n),
-                                               .text = headline.title,
-                                               .image = NodeImage::ImageData});
+            TreeNode *node = m_tree.add(m_parent, {.key = HeadlineTree::headlineKey(m_n),
+                                                   .text = headline.title,
+                                                   .image = NodeImage::ImageData});
             node->Tag = headline.url;
-            if (shownForm)
-                node->Shown = shownForm(headline.title);
-            if (isListed && isListed(category.name, headline.title))
-                tree.markRead(node);
-            ++n;
+            if (m_shownForm)
+                node->Shown = m_shownForm(headline.title);
+            if (m_isListed && m_isListed(category.name, headline.title))
+                m_tree.markRead(node);
+            ++m_n;
         }
     }
-    return qint16(n - 1);
+    return true;
 }

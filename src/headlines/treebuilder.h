@@ -1,5 +1,6 @@
 #pragma once
 
+#include "headlines/headlinetree.h"
 #include "headlines/pagecut.h"
 
 #include <QString>
@@ -30,3 +31,32 @@ QString categoryKey(const QString &name);
 // number of headlines.
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
                  const ReadListLookup &isListed, const ShownForm &shownForm = {});
+
+// The same build a slice at a time, into a tree of its own, so that a tree of tens of thousands
+// of headlines need not hold the event loop for all of it: step() until it returns true, then
+// HeadlineTree::takeOver(tree()). The categories are shared, not copied.
+class TreeBuild {
+public:
+    TreeBuild(const QList<CutCategory> &categories, const QString &rootText,
+              ReadListLookup isListed, ShownForm shownForm = {});
+    TreeBuild(const TreeBuild &) = delete;
+    TreeBuild &operator=(const TreeBuild &) = delete;
+
+    // Adds up to this many more nodes; true once the tree is whole.
+    bool step(qsizetype nodes);
+    HeadlineTree &tree() { return m_tree; }
+    // The headlines added so far.
+    qint16 count() const { return qint16(m_n - 1); }
+
+private:
+    const QList<CutCategory> m_categories;
+    const ReadListLookup m_isListed;
+    const ShownForm m_shownForm;
+    HeadlineTree m_tree;
+    const HeadlineTree::Rebuild m_quiet{m_tree}; // nobody watches the tree while it grows
+    TreeNode *m_root = nullptr;
+    TreeNode *m_parent = nullptr; // of the category being added, once made
+    qsizetype m_category = 0;
+    qsizetype m_headline = 0;
+    int m_n = 1; // the next headline's number, at most MaxHeadlines + 1
+};

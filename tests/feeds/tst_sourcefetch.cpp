@@ -110,6 +110,8 @@ private Q_SLOTS:
     void mergeStopsAtTheHeadlineCap();
     void mergerGivesBackWhatItTook();
     void aCutListIsFetchedAgainWhenThereIsRoom();
+    void aTreeBuiltInSlicesIsTheSame();
+    void aReadMarkMadeWhileTheTreeIsBuiltStays();
 
 private:
     QList<SourceOutcome> fetch(SourceFetch &fetcher, const QList<FeedSource> &sources);
@@ -399,6 +401,76 @@ void TestSourceFetch::aCutListIsFetchedAgainWhenThereIsRoom() {
     asked = smallRequests(before);
     QCOMPARE(asked.size(), 1);
     QVERIFY(asked[0].contains("If-None-Match: \"s1\""));
+}
+
+namespace {
+
+CutCategory categoryOf(const QString &name, qsizetype headlines) {
+    CutCategory category{name, {}};
+    for (qsizetype i = 0; i < headlines; ++i)
+        category.headlines.append(
+            {u"%1%2"_s.arg(name).arg(i), u"http://e.org/%1/%2"_s.arg(name).arg(i)});
+    return category;
+}
+
+// Every node in index order: key, parent's key, text, tag, read.
+QStringList nodesOf(const HeadlineTree &tree) {
+    QStringList nodes;
+    for (int i = 1; i <= tree.count(); ++i) {
+        const TreeNode *node = tree.node(i);
+        nodes << QStringList{node->Key, node->Parent ? node->Parent->Key : QString(), node->Text,
+                             node->Tag, HeadlineTree::isRead(node) ? u"read"_s : QString()}
+                     .join(u'|');
+    }
+    return nodes;
+}
+
+} // namespace
+
+// One node a step gives the tree that the whole build gives, with the headline limit, a name met
+// twice and a category after the limit.
+void TestSourceFetch::aTreeBuiltInSlicesIsTheSame() {
+    const QList<CutCategory> categories{categoryOf(u"A"_s, MaxHeadlines - 1), categoryOf(u"B"_s, 3),
+                                        categoryOf(u"A"_s, 2), categoryOf(u"C"_s, 1)};
+    const auto isListed = [](const QString &category, const QString &title) {
+        return category == u"B"_s || title == u"A7"_s;
+    };
+    HeadlineTree whole;
+    QCOMPARE(buildTree(whole, categories, u"root"_s, isListed), qint16(MaxHeadlines));
+    TreeBuild sliced(categories, u"root"_s, isListed);
+    int steps = 0;
+    while (!sliced.step(1))
+        ++steps;
+    QVERIFY(steps > int(MaxHeadlines));
+    HeadlineTree taken;
+    taken.takeOver(sliced.tree());
+    QCOMPARE(sliced.count(), qint16(MaxHeadlines));
+    QCOMPARE(nodesOf(taken), nodesOf(whole));
+    QCOMPARE(taken.headline(int(MaxHeadlines))->Text, u"B0"_s);
+    QVERIFY(taken.node(u"C"_s)->children.empty());
+}
+
+// A headline opened in the window's tree while the next one is built is read in the next one
+// too, whether or not its category's read list had been looked at by then.
+void TestSourceFetch::aReadMarkMadeWhileTheTreeIsBuiltStays() {
+    MergedSources sources;
+    sources.categories = {categoryOf(u"N"_s, 10'000), categoryOf(u"M"_s, 2)};
+    SourceTree::StagedBuild staged(sources);
+    QVERIFY(!staged.step());
+    staged.markedMeanwhile(u"N"_s, u"N3"_s);
+    staged.markedMeanwhile(u"M"_s, u"M1"_s);
+    while (!staged.step()) {
+    }
+    HeadlineTree tree;
+    Settings settings;
+    const SplitResult result = staged.finish(settings, tree);
+    QCOMPARE(result.NewsCount, qint16(10'002));
+    QStringList read;
+    for (int n = 1; n <= result.NewsCount; ++n) {
+        if (HeadlineTree::isRead(tree.headline(n)))
+            read << tree.headline(n)->Text;
+    }
+    QCOMPARE(read, (QStringList{u"N3"_s, u"M1"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestSourceFetch)
