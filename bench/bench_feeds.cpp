@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "benchsupport.h"
 #include "feeds/opmlsources.h"
+#include "feeds/sourcefetch.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
 #include "platform/processtuning.h"
@@ -129,6 +130,7 @@ struct Round {
     qint64 bytes = 0;
     double sinceExecMs = 0; // when the ticker ran again
     double mainCpuMs = 0;   // the window's thread was busy this long meanwhile
+    double wholeMs = 0;     // until the round was over and its tree built
 };
 
 double threadCpuMs() {
@@ -157,13 +159,14 @@ public:
         round.bytes = server.bytesSent - bytes;
         return round;
     }
-    // The first load, which the window starts itself.
+    // The first load, which the window starts itself: the bar may start on the first sources
+    // before the round is over, so the round's end is waited for as well.
     Round load() {
-        return measured([] {});
+        return measured([] {}, true);
     }
 
 private:
-    template <typename Start> Round measured(Start start) {
+    template <typename Start> Round measured(Start start, bool whole = false) {
         m_sinceTick.start();
         m_longest = 0;
         QElapsedTimer wall;
@@ -173,6 +176,9 @@ private:
         while (!m_probe.Timer1->isRunning() && wall.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         Round round{double(wall.nsecsElapsed()) / 1e6, 0, 0, sinceExecMs(), threadCpuMs() - cpu};
+        while (whole && roundRuns() && wall.elapsed() < 60'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        round.wholeMs = double(wall.nsecsElapsed()) / 1e6;
         // The gap that spans the end of the round, and the freeing after it, count too.
         QElapsedTimer after;
         after.start();
@@ -180,6 +186,10 @@ private:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         round.longestGapMs = double(m_longest) / 1e6;
         return round;
+    }
+
+    bool roundRuns() const {
+        return (m_probe.sourceFetch && m_probe.sourceFetch->isRunning()) || m_probe.staged;
     }
 
     Form1Probe &m_probe;
@@ -242,11 +252,12 @@ int main(int argc, char *argv[]) {
         form.Load();
         form.show();
         const Round load = meter.load();
-        std::printf("%s: %d sources; first load %.0f ms, first headline %.0f ms after exec, %d "
-                    "headlines; longest event-loop gap during the load %.1f ms; window thread "
-                    "busy %.0f ms\n",
+        std::printf("%s: %d sources; first headline %.0f ms after the load began, %.0f ms after "
+                    "exec; the whole first round %.0f ms, %d headlines; longest event-loop gap "
+                    "during the load %.1f ms; window thread busy %.0f ms until the first "
+                    "headline\n",
                     kind.constData(), kind == "portal" ? 0 : Feeds, load.ms, load.sinceExecMs,
-                    int(probe.NewsCount), load.longestGapMs, load.mainCpuMs);
+                    load.wholeMs, int(probe.NewsCount), load.longestGapMs, load.mainCpuMs);
         QList<Round> changed;
         QList<Round> unchanged;
         for (int i = 0; i < refreshes; ++i) {

@@ -154,6 +154,7 @@ private:
     // The sources list (form1sources.cpp).
     void fetchNews();
     void sourcesFetched(const QList<SourceOutcome> &outcomes);
+    void sourcesFilled(const QList<SourceOutcome> &first);
     void buildNextSlice(quint64 generation);
     void noteReadMeanwhile(TreeNode *node);
     void showNoHeadlines();

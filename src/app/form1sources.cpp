@@ -31,6 +31,7 @@ void Form1::fetchNews() {
     if (!m_sourceFetch) {
         m_sourceFetch = new SourceFetch(*WebBrowser1, this);
         connect(m_sourceFetch, &SourceFetch::finished, this, &Form1::sourcesFetched);
+        connect(m_sourceFetch, &SourceFetch::filled, this, &Form1::sourcesFilled);
         connect(m_tree, &HeadlineTree::nodeChanged, this, &Form1::noteReadMeanwhile);
     }
     m_sourceFetch->start(sources);
@@ -48,12 +49,22 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
         SourceTree::releaseInTurns(std::move(merged), this);
         return;
     }
-    // A slice a turn: the window stays responsive while a large tree is built. The bar shows
-    // that it fetches meanwhile, so with the list closed nobody sees the old tree: its nodes go
-    // now rather than stay beside the new ones.
+    // A slice a turn: the window stays responsive while a large tree is built. While the bar
+    // says that it fetches and the list is closed, nobody sees the old tree: its nodes go now
+    // rather than stay beside the new ones. A bar that runs on the first sources of the round
+    // keeps them until the whole tree takes their place.
     m_staged = std::make_unique<SourceTree::StagedBuild>(std::move(merged));
-    if (Command1->text() == BarLayout::closedCaption())
+    if (!Timer1->isRunning() && Command1->text() == BarLayout::closedCaption())
         m_tree->clear();
+    buildNextSlice(++m_stagedGeneration);
+}
+
+// The first load of a long list need not wait for its last sources: once the first ones fill
+// the tree, the bar starts on them, and the whole round's tree, with the same headlines, follows.
+void Form1::sourcesFilled(const QList<SourceOutcome> &first) {
+    if (m_tree->node(QStringLiteral("Root")) || m_staged)
+        return;
+    m_staged = std::make_unique<SourceTree::StagedBuild>(SourceTree::merged(first));
     buildNextSlice(++m_stagedGeneration);
 }
 

@@ -35,6 +35,7 @@ void SourceFetch::cancel() {
     m_again.clear();
     m_merger = {};
     m_keptThisRound.clear();
+    m_filledReported = false;
     m_unread.clear();
     m_reader.stop();
 }
@@ -119,6 +120,8 @@ void SourceFetch::mergeAnswered() {
     }
     if (!m_outcomes.isEmpty() && m_merged == m_outcomes.size())
         reportLater();
+    else if (m_merger.room() == 0 && !m_filledReported)
+        reportFilledLater();
 }
 
 void SourceFetch::keepShown(qsizetype index, const QList<CutCategory> &shown) {
@@ -150,6 +153,17 @@ void SourceFetch::reportLater() {
         [this, round = m_round] {
             if (round == m_round)
                 Q_EMIT finished(m_outcomes);
+        },
+        Qt::QueuedConnection);
+}
+
+void SourceFetch::reportFilledLater() {
+    m_filledReported = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, round = m_round, first = m_outcomes.first(m_merged)] {
+            if (round == m_round)
+                Q_EMIT filled(first);
         },
         Qt::QueuedConnection);
 }

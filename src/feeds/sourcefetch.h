@@ -37,6 +37,10 @@ public:
 
 Q_SIGNALS:
     void finished(const QList<SourceOutcome> &outcomes);
+    // Once a round, when the sources answered so far, from the first on, fill the tree while
+    // others are still to come: what the tree will show is known, only the rest's categories
+    // (each empty, or failed) are not. The outcomes are those first ones.
+    void filled(const QList<SourceOutcome> &first);
 
 private:
     struct Remembered {
@@ -63,6 +67,7 @@ private:
     void mergeAnswered();
     void keepShown(qsizetype index, const QList<CutCategory> &shown);
     void reportLater();
+    void reportFilledLater();
     SourceOutcome again(const FeedSource &source, bool *fromCut) const;
     void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
 
@@ -74,6 +79,7 @@ private:
     QList<qsizetype> m_again;        // sources to fetch again, without validators
     SourceMerger m_merger;
     QSet<QString> m_keptThisRound; // addresses whose kept list this round has set
+    bool m_filledReported = false;
     quint64 m_round = 0;
     QHash<quint64, Pending> m_pending;       // by fetch id, of every round
     QHash<QString, Remembered> m_remembered; // by address

@@ -4,6 +4,7 @@
 #include "dialogs/sourcespane.h"
 #include "feeds/opmlsources.h"
 #include "headlines/headlinetree.h"
+#include "headlines/treebuilder.h"
 #include "platform/intervaltimer.h"
 #include "support/form1probe.h"
 #include "support/form2probe.h"
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void allFailedIsALoadError();
     void dialogWritesTheList();
     void unchangedRoundKeepsTheTree();
+    void aLongListStartsOnItsFirstSources();
 
 private:
     void writeSources(const QList<FeedSource> &sources);
@@ -201,6 +203,24 @@ void TestSources::unchangedRoundKeepsTheTree() {
     m_form->mnNewsGet_Click();
     QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
     QCOMPARE(m_form->tree()->headline(1)->Text, u"A2"_s);
+}
+
+// The first load of a list whose first sources fill the tree starts the bar on them while the
+// rest still load (here one that never answers).
+void TestSources::aLongListStartsOnItsFirstSources() {
+    QByteArray page = "<html><body><A name=Big>Big</A>";
+    for (int i = 0; i < MaxHeadlines; ++i)
+        page +=
+            "<a href=\"/fc/b/" + QByteArray::number(i) + "\">b" + QByteArray::number(i) + "</a>";
+    m_server->answer("/big", httpAnswer("200 OK", page + "</body></html>"));
+    m_server->answer("/stall", {}, ScriptedServer::Then::Stall);
+    writeSources({{QString(), m_server->url(u"/big"_s)}, {u"S"_s, m_server->url(u"/stall"_s)}});
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
+    QCOMPARE(p.NewsCount, qint16(MaxHeadlines));
+    QCOMPARE(m_form->tree()->headline(int(MaxHeadlines))->Text, u"b32766"_s);
+    QVERIFY(!m_form->tree()->node(u"S"_s)); // still to come
 }
 
 QTEST_MAIN(TestSources)

@@ -27,7 +27,9 @@ public:
         , BarHeight(form.BarHeight)
         , ScrollOffset(form.m_ticker.ScrollOffset)
         , retry(form.m_retry)
-        , smooth(form.m_smooth) {}
+        , smooth(form.m_smooth)
+        , sourceFetch(form.m_sourceFetch)
+        , staged(form.m_staged) {}
 
     TickerLabel *const Label1;
     QPushButton *const Command1;
@@ -48,4 +50,6 @@ public:
     qint32 &ScrollOffset;
     LoadRetry &retry;
     SmoothSteps &smooth;
+    SourceFetch *const &sourceFetch; // none before the first round of a sources list
+    const std::unique_ptr<SourceTree::StagedBuild> &staged;
 };
