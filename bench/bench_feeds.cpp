@@ -258,6 +258,7 @@ int main(int argc, char *argv[]) {
                     "headline\n",
                     kind.constData(), kind == "portal" ? 0 : Feeds, load.ms, load.sinceExecMs,
                     load.wholeMs, int(probe.NewsCount), load.longestGapMs, load.mainCpuMs);
+        std::printf("peak RSS after the first round %.1f MiB\n", double(peakRssKiB()) / 1024);
         QList<Round> changed;
         QList<Round> unchanged;
         for (int i = 0; i < refreshes; ++i) {
