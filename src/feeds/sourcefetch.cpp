@@ -54,7 +54,9 @@ void SourceFetch::pump() {
             request.ifNoneMatch = known->etag;
             request.ifModifiedSince = known->lastModified;
         }
-        m_pending.insert(m_loader.fetch(request), {m_round, index});
+        m_pending.insert(
+            m_loader.fetch(request),
+            {m_round, index, request.ifNoneMatch.isEmpty() && request.ifModifiedSince.isEmpty()});
     }
 }
 
@@ -70,7 +72,7 @@ void SourceFetch::take(const FetchResult &result) {
     }
     // Read later, one answer per turn of the event loop: a feed of a few hundred items takes
     // milliseconds, and several answers often arrive at once.
-    m_unread.append({result, pending.index});
+    m_unread.append({result, pending.index, pending.plain});
     if (m_unread.size() == 1)
         m_reader.start();
 }
@@ -87,7 +89,7 @@ void SourceFetch::readNext() {
         settle(next.index, {source, {}, result.error, false, {}}, false);
     } else if (result.notModified) {
         bool fromCut = false;
-        const SourceOutcome outcome = again(source, &fromCut);
+        const SourceOutcome outcome = again(source, next.plain, &fromCut);
         settle(next.index, outcome, fromCut);
     } else {
         const SourceOutcome outcome = SourceReading::read(source, result);
@@ -168,9 +170,9 @@ void SourceFetch::reportFilledLater() {
         Qt::QueuedConnection);
 }
 
-SourceOutcome SourceFetch::again(const FeedSource &source, bool *fromCut) const {
+SourceOutcome SourceFetch::again(const FeedSource &source, bool plain, bool *fromCut) const {
     const auto known = m_remembered.constFind(source.url);
-    if (known == m_remembered.cend())
+    if (plain || known == m_remembered.cend())
         return {
             source, {}, QStringLiteral("the server answered 304 to a plain request"), false, {}};
     *fromCut = known->cut;

@@ -54,6 +54,7 @@ private:
     struct Pending {
         quint64 round = 0;
         qsizetype index = 0;
+        bool plain = false; // asked without validators, so a 304 answers nothing
     };
     struct Answer {
         bool answered = false;
@@ -68,7 +69,7 @@ private:
     void keepShown(qsizetype index, const QList<CutCategory> &shown);
     void reportLater();
     void reportFilledLater();
-    SourceOutcome again(const FeedSource &source, bool *fromCut) const;
+    SourceOutcome again(const FeedSource &source, bool plain, bool *fromCut) const;
     void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
 
     PageLoader &m_loader;
@@ -86,6 +87,7 @@ private:
     struct Unread {
         FetchResult result;
         qsizetype index = 0;
+        bool plain = false;
     };
     QList<Unread> m_unread; // answers of the current round not read yet, in arrival order
     QTimer m_reader;

@@ -401,6 +401,19 @@ void TestSourceFetch::aCutListIsFetchedAgainWhenThereIsRoom() {
     asked = smallRequests(before);
     QCOMPARE(asked.size(), 1);
     QVERIFY(asked[0].contains("If-None-Match: \"s1\""));
+
+    // Cut once more, then a server that answers 304 even to the plain request: the source fails
+    // rather than being asked again and again.
+    bigItems = int(MaxHeadlines) - 1;
+    QCOMPARE(fetch(fetcher, sources)[1].categories[0].headlines.size(), 1);
+    bigItems = 1;
+    server.answer("/small", httpAnswer("304 Not Modified", {}, "ETag: \"s1\"\r\n"));
+    server.answerBy("/small", {});
+    before = server.requests().size();
+    const QList<SourceOutcome> last = fetch(fetcher, sources);
+    QCOMPARE(last.size(), 2);
+    QVERIFY2(last[1].failure.contains(u"304"_s), qPrintable(last[1].failure));
+    QCOMPARE(smallRequests(before).size(), 2);
 }
 
 namespace {

@@ -26,8 +26,12 @@ public:
     }
     void answerAll(const QByteArray &bytes, Then then) { m_fallback = {bytes, then}; }
     // Answers the path with what the function makes of the request (headers included).
+    // An empty function takes that back.
     void answerBy(const QByteArray &path, std::function<QByteArray(const QByteArray &)> answer) {
-        m_answerers.insert(path, std::move(answer));
+        if (answer)
+            m_answerers.insert(path, std::move(answer));
+        else
+            m_answerers.remove(path);
     }
 
     // Every request read so far, headers included, in arrival order.
