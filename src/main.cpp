@@ -4,12 +4,13 @@
 #include "processexit.h"
 #include "processtuning.h"
 #include "qttranslations.h"
+#include "sessionend.h"
 #include "systemproxy.h"
-#include "terminationsignals.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
+    ProcessTuning::keepRunningAtFileSizeLimit();
     if (const auto status = CommandLine::run(argc, argv, QStringLiteral(MORIWA_BASE_URL)))
         return *status;
     ProcessTuning::apply();
@@ -22,11 +23,11 @@ int main(int argc, char *argv[]) {
         Form1 form(QStringLiteral(MORIWA_BASE_URL));
         if (!form.Load())
             return 0;
-        TerminationSignals termination;
-        QObject::connect(&termination, &TerminationSignals::terminationRequested, &form,
-                         &Form1::mnEnd_Click, Qt::SingleShotConnection);
+        SessionEnd sessionEnd(form);
         form.show();
         status = app.exec();
+        if (status == 0)
+            status = sessionEnd.status();
     }
     ProcessExit::now(status);
 }
