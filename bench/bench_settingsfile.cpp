@@ -2,7 +2,7 @@
 // the peak resident memory. The file repeats the sixteen lines a user's file holds, so that a
 // reader that splits it into lines pays for every one of them.
 // Usage: bench_settingsfile <MiB>
-#include "settingsfile.h"
+#include "settings/settingsfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

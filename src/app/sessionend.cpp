@@ -1,7 +1,7 @@
 #include "sessionend.h"
 
-#include "form1.h"
-#include "messagebox.h"
+#include "app/form1.h"
+#include "platform/messagebox.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "terminationsignals.h"
+#include "platform/terminationsignals.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
-#include "../support/seams.h"
-#include "../support/unprivileged.h"
 #include "recordingtarget.h"
-#include "settingsfile.h"
-#include "textcodec.h"
+#include "settings/settingsfile.h"
+#include "support/seams.h"
+#include "support/unprivileged.h"
+#include "text/textcodec.h"
 
 #include <QDir>
 #include <QFile>
