@@ -1,6 +1,8 @@
 #include "sourcefetch.h"
 
+#include "feeds/retryafter.h"
 #include "net/pageloader.h"
+#include "platform/clock.h"
 
 SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     : QObject(parent)
@@ -9,6 +11,8 @@ SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     m_reader.setSingleShot(true);
     m_reader.setInterval(0);
     connect(&m_reader, &QTimer::timeout, this, &SourceFetch::readNext);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &SourceFetch::endRound);
 }
 
 SourceFetch::~SourceFetch() = default;
@@ -24,9 +28,11 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     m_unread.clear();
     m_reader.stop();
     if (sources.isEmpty()) {
+        m_deadline.stop();
         reportLater();
         return;
     }
+    m_deadline.start(m_roundDeadlineMs);
     pump();
 }
 
@@ -37,12 +43,18 @@ void SourceFetch::cancel() {
     m_answered = 0;
     m_unread.clear();
     m_reader.stop();
+    m_deadline.stop();
 }
 
 void SourceFetch::pump() {
     while (m_pending.size() + m_unread.size() < MaxParallel && m_next < m_outcomes.size()) {
         const qsizetype index = m_next++;
         const QString url = m_outcomes[index].source.url;
+        if (const QString wait = waitAsked(url); !wait.isEmpty()) {
+            m_outcomes[index].failure = wait;
+            answered();
+            continue;
+        }
         FetchRequest request{url, {}, {}};
         if (const auto known = m_remembered.constFind(url); known != m_remembered.cend()) {
             request.ifNoneMatch = known->etag;
@@ -76,12 +88,66 @@ void SourceFetch::readNext() {
     const Unread next = m_unread.takeFirst();
     SourceOutcome &outcome = m_outcomes[next.index];
     outcome = outcomeOf(outcome.source, next.result);
-    ++m_answered;
     if (!m_unread.isEmpty())
         m_reader.start();
+    answered();
     pump();
-    if (m_answered == m_outcomes.size())
-        reportLater();
+}
+
+void SourceFetch::answered() {
+    if (++m_answered < m_outcomes.size())
+        return;
+    m_deadline.stop();
+    reportLater();
+}
+
+// The round's time is up: the fetches still under way end, the sources not asked yet are not
+// asked, and both fail saying why. Answers already in are read as usual.
+void SourceFetch::endRound() {
+    const QString seconds = QString::number(m_roundDeadlineMs / 1000.0);
+    const QString late =
+        QStringLiteral("no answer within the %1 s that a round of sources may take").arg(seconds);
+    const QString notAsked =
+        QStringLiteral("not asked: the round of sources ran out of its %1 s").arg(seconds);
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->round != m_round) {
+            ++it;
+            continue;
+        }
+        m_loader.cancel(it.key());
+        m_outcomes[it->index].failure = late;
+        it = m_pending.erase(it);
+        answered();
+    }
+    while (m_next < m_outcomes.size()) {
+        m_outcomes[m_next++].failure = notAsked;
+        answered();
+    }
+}
+
+// Why the source is not asked now, or an empty text when it may be.
+QString SourceFetch::waitAsked(const QString &url) {
+    const auto found = m_notBefore.constFind(url);
+    if (found == m_notBefore.cend())
+        return {};
+    if (Clock::now() >= *found) {
+        m_notBefore.erase(found);
+        return {};
+    }
+    return QStringLiteral("the server asked to be left alone until %1 (Retry-After)")
+        .arg(found->toString(QStringLiteral("HH:mm:ss")));
+}
+
+// Keeps the wait that a failed answer asks for; returns what to add to its failure.
+QString SourceFetch::noteRetryAfter(const QString &url, const FetchResult &result) {
+    const QDateTime now = Clock::now();
+    const auto seconds = RetryAfter::secondsToWait(result.status, result.retryAfter, now);
+    if (!seconds)
+        return {};
+    const QDateTime until = now.addSecs(*seconds);
+    m_notBefore.insert(url, until);
+    return QStringLiteral("; asked again at %1 at the earliest")
+        .arg(until.toString(QStringLiteral("HH:mm:ss")));
 }
 
 // From a turn of its own: the last answer's reading and the rebuild that the report starts each
@@ -98,7 +164,7 @@ void SourceFetch::reportLater() {
 
 SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult &result) {
     if (!result.error.isEmpty())
-        return {source, {}, result.error, false, {}};
+        return {source, {}, result.error + noteRetryAfter(source.url, result), false, {}};
     if (result.notModified) {
         const auto known = m_remembered.constFind(source.url);
         if (known == m_remembered.cend())

@@ -3,6 +3,7 @@
 #include "feeds/sourcereading.h"
 #include "net/pageloader.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -11,11 +12,17 @@
 // Fetches every source of a list through the page loader, a few at a time, and reports once
 // when each has answered or failed, with the outcomes in the list's order. Each source's ETag
 // and Last-Modified are kept for the run and sent with its next fetch; a 304 gives that
-// source's last outcome again.
+// source's last outcome again. A round ends by its deadline whatever its sources do: what has
+// not answered by then fails, saying so. A source whose server answered 429 or 503 with a
+// Retry-After is not asked again before the time it named (bounded, see RetryAfter); until
+// then it fails, saying when it will be asked.
 class SourceFetch : public QObject {
     Q_OBJECT
 public:
     static constexpr int MaxParallel = 4;
+    // As long as one load may take (PageLoader::DefaultDeadlineMs): sources that never answer
+    // or trickle cannot hold a refresh, or --list, any longer than one slow page could.
+    static constexpr int RoundDeadlineMs = 120'000;
 
     explicit SourceFetch(PageLoader &loader, QObject *parent = nullptr);
     ~SourceFetch() override;
@@ -26,6 +33,8 @@ public:
     bool isRunning() const { return m_answered < m_outcomes.size(); }
     // Drops the running round, if any, as a new round would; nothing more is reported for it.
     void cancel();
+    // Takes effect from the next round.
+    void setRoundDeadline(int milliseconds) { m_roundDeadlineMs = milliseconds; }
 
 Q_SIGNALS:
     void finished(const QList<SourceOutcome> &outcomes);
@@ -46,6 +55,10 @@ private:
     void pump();
     void take(const FetchResult &result);
     void readNext();
+    void answered();
+    void endRound();
+    QString waitAsked(const QString &url);
+    QString noteRetryAfter(const QString &url, const FetchResult &result);
     void reportLater();
     SourceOutcome outcomeOf(const FeedSource &source, const FetchResult &result);
     void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
@@ -63,4 +76,7 @@ private:
     };
     QList<Unread> m_unread; // answers of the current round not read yet, in arrival order
     QTimer m_reader;
+    QTimer m_deadline;
+    int m_roundDeadlineMs = RoundDeadlineMs;
+    QHash<QString, QDateTime> m_notBefore; // by address: when a server asked to be left alone
 };

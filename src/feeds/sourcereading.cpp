@@ -28,10 +28,14 @@ CutCategory feedCategory(const FeedSource &source, const FeedContent &content) {
     return category;
 }
 
-QList<CutCategory> portalCategories(const FeedSource &source, const FetchResult &result) {
-    const QString body =
-        PageDecoding::bodyOf(PageDecoding::decode(result.bytes, result.contentType));
-    return cutPage(body, portalBase(source.url), MaxHeadlines, MaxCategories);
+// A page cut short fails, as a broken transfer does, rather than replace a longer list.
+void readPortal(const FetchResult &result, SourceOutcome &outcome) {
+    const QString html = PageDecoding::decode(result.bytes, result.contentType);
+    outcome.failure = PageDecoding::incompleteness(html);
+    if (outcome.failed())
+        return;
+    outcome.categories = cutPage(PageDecoding::bodyOf(html), portalBase(outcome.source.url),
+                                 MaxHeadlines, MaxCategories);
 }
 
 } // namespace
@@ -47,7 +51,7 @@ QString portalBase(const QString &sourceUrl) {
 SourceOutcome read(const FeedSource &source, const FetchResult &result) {
     SourceOutcome outcome{source, {}, {}, false, {}};
     if (!FeedDetection::isFeed(result.bytes.left(DetectionPrefix), result.contentType)) {
-        outcome.categories = portalCategories(source, result);
+        readPortal(result, outcome);
         return outcome;
     }
     const FeedContent content =

@@ -23,8 +23,7 @@ void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
 }
 
 bool SaveReadList(const HeadlineTree &tree, const QString &category, qint16 NewsCount) {
-    const auto path = ReadList::pathFor(category);
-    if (!path || !ProgramFolder::prepareForWriting())
+    if (!ProgramFolder::prepareForWriting())
         return false;
     QStringList titles;
     for (int i = 1; i <= NewsCount; ++i) {
@@ -32,5 +31,5 @@ bool SaveReadList(const HeadlineTree &tree, const QString &category, qint16 News
         if (node && node->Parent && node->Parent->Text == category && HeadlineTree::isRead(node))
             titles << node->Text;
     }
-    return AtomicFile::write(*path, ReadList::format(category, titles));
+    return AtomicFile::write(ReadList::pathFor(category), ReadList::format(category, titles));
 }

@@ -25,7 +25,9 @@ struct FetchResult {
     QByteArray contentLocation;
     QByteArray etag;
     QByteArray lastModified;
-    QUrl finalUrl; // after redirects
+    QUrl finalUrl;         // after redirects
+    int status = 0;        // the HTTP status of the last answer; 0 when none came
+    QByteArray retryAfter; // the Retry-After header of a failed answer, as sent
 };
 
 // The program's only access to the network. Navigate2 starts a load and returns at once; the
@@ -53,13 +55,16 @@ public:
     // limits as Navigate2; never DocumentComplete or NavigateError.
     quint64 fetch(const FetchRequest &request);
 
+    // Ends a fetch() still under way; nothing is reported for it.
+    void cancel(quint64 id);
+
     // The body of the last completed document.
     QString bodyHtml() const { return m_bodyHtml; }
     // Why the last navigation failed, for diagnostics only.
     QString lastError() const { return m_lastError; }
 
     // The following take effect from the next Navigate2.
-    // A transfer that receives nothing for this long fails.
+    // A transfer that receives nothing for this long fails, on every hop of its redirects.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     // A load that has not completed this long after Navigate2 fails, however steadily its bytes
     // arrive.
@@ -80,6 +85,7 @@ private:
     void complete(QNetworkReply *reply, const QByteArray &bytes);
     void finish(QNetworkReply *reply, qint64 sizeLimit);
     void startDeadline(QNetworkReply *reply, int milliseconds);
+    void startIdleTimer(QNetworkReply *reply, int milliseconds);
     void release(QNetworkReply *reply);
     void fail(QNetworkReply *reply, const QString &why);
     void failLater(const QString &why);

@@ -46,7 +46,7 @@ private Q_SLOTS:
     void earlierTitlesAreDropped();
     void oneTitleTwice();
     void treeOpensOnlyHeadlines();
-    void categoryWithoutFile();
+    void categoryWithUnsafeName();
     void browserThatCannotStart();
     void nothingToOpen();
     void fetchLeavesTheTickerWhereItWas();
@@ -148,15 +148,24 @@ void TestOpening::treeOpensOnlyHeadlines() {
     QCOMPARE(fileBytes(datPath("海外")), readList({"【既読 海外】", "選挙"}));
 }
 
-void TestOpening::categoryWithoutFile() {
+// A category whose name is no file name keeps its marks in a file of a name made from it, in
+// the program folder and nowhere else, and they come back at the next fetch.
+void TestOpening::categoryWithUnsafeName() {
     startWithPage();
     probe().NewsNo = 5;
     m_form->Label1_DblClick();
     QCOMPARE(m_opened.size(), 1);
     QVERIFY(HeadlineTree::isRead(headline(5)));
     QVERIFY(m_folder->messages.isEmpty());
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("a%2Fb.dat")});
+    QCOMPARE(fileBytes(m_folder->filePath(QStringLiteral("a%2Fb.dat"))),
+             readList({"【既読 a/b】", "号外"}));
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("a"))));
+
+    m_form->mnNewsGet_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
+    QVERIFY(HeadlineTree::isRead(headline(5)));
 }
 
 void TestOpening::browserThatCannotStart() {

@@ -1,8 +1,10 @@
+#include "feeds/retryafter.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
 #include "headlines/treebuilder.h"
 #include "net/pageloader.h"
+#include "platform/clock.h"
 #include "settings/settings.h"
 #include "support/scriptedserver.h"
 
@@ -77,6 +79,12 @@ private Q_SLOTS:
     void aNewRoundDropsTheOld();
     void failedSourceInTheTree();
     void mergeStopsAtTheHeadlineCap();
+    void roundEndsByItsDeadline();
+    void retryAfterHoldsTheNextTry();
+    void waitAsked_data();
+    void waitAsked();
+    void cutPortalPageFails();
+    void cleanup() { Clock::setSource({}); }
 
 private:
     QList<SourceOutcome> fetch(SourceFetch &fetcher, const QList<FeedSource> &sources);
@@ -289,6 +297,115 @@ void TestSourceFetch::mergeStopsAtTheHeadlineCap() {
     QCOMPARE(merged.categories[1].headlines.size(), 1);
     QCOMPARE(merged.categories[1].headlines[0].title, u"t0"_s);
     QCOMPARE(outcomes[0].categories[0].headlines.size(), MaxHeadlines - 1);
+}
+
+// Sources that never answer hold a round no longer than its deadline: those under way and those
+// not yet asked fail saying so, an answer already in counts, and the next round has every slot.
+void TestSourceFetch::roundEndsByItsDeadline() {
+    ScriptedServer server;
+    server.answer("/rss", ok(Rss));
+    server.answerAll({}, ScriptedServer::Then::Stall);
+    PageLoader loader;
+    loader.setTimeout(60'000);
+    loader.setDeadline(60'000);
+    SourceFetch fetcher(loader);
+    fetcher.setRoundDeadline(500);
+    QList<FeedSource> sources{{u"N"_s, server.url(u"/rss"_s)}};
+    for (int i = 0; i < 6; ++i)
+        sources.append({u"S%1"_s.arg(i), server.url(u"/never/%1"_s.arg(i))});
+    const QList<SourceOutcome> outcomes = fetch(fetcher, sources);
+    QCOMPARE(outcomes.size(), sources.size());
+    QVERIFY(!outcomes[0].failed());
+    QStringList failures;
+    for (const SourceOutcome &outcome : outcomes.mid(1))
+        failures << outcome.failure.section(u':', 0, 0).section(u' ', 0, 1);
+    // Four at a time: the rss and three silent ones first, one more when the rss is read.
+    QCOMPARE(failures, QStringList({u"no answer"_s, u"no answer"_s, u"no answer"_s, u"no answer"_s,
+                                    u"not asked"_s, u"not asked"_s}));
+
+    const qsizetype before = server.requests().size();
+    fetcher.start({{u"A"_s, server.url(u"/a"_s)},
+                   {u"B"_s, server.url(u"/b"_s)},
+                   {u"C"_s, server.url(u"/c"_s)},
+                   {u"D"_s, server.url(u"/d"_s)}});
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size() - before, 4, WaitMs);
+    fetcher.cancel();
+}
+
+// A 429 with Retry-After: the next round does not ask that server before the time it named
+// (shown as the source's failure), and asks again after it; other sources go on as usual.
+void TestSourceFetch::retryAfterHoldsTheNextTry() {
+    QDateTime now = QDateTime::fromString(u"2026-12-20T09:00:00Z"_s, Qt::ISODate);
+    Clock::setSource([&now] { return now; });
+    ScriptedServer server;
+    server.answer("/busy", httpAnswer("429 Too Many Requests", {}, "Retry-After: 300\r\n"));
+    server.answer("/rss", ok(Rss));
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<FeedSource> sources{{u"B"_s, server.url(u"/busy"_s)},
+                                    {u"N"_s, server.url(u"/rss"_s)}};
+    const auto busyRequests = [&server] {
+        return std::count_if(server.requests().cbegin(), server.requests().cend(),
+                             [](const QByteArray &r) { return r.startsWith("GET /busy "); });
+    };
+    QList<SourceOutcome> outcomes = fetch(fetcher, sources);
+    QVERIFY2(outcomes[0].failure.contains(u"429"), qPrintable(outcomes[0].failure));
+    QVERIFY2(outcomes[0].failure.contains(u"09:05:00"), qPrintable(outcomes[0].failure));
+    QCOMPARE(busyRequests(), 1);
+
+    now = now.addSecs(299);
+    outcomes = fetch(fetcher, sources);
+    QVERIFY2(outcomes[0].failure.contains(u"Retry-After"), qPrintable(outcomes[0].failure));
+    QVERIFY(!outcomes[1].failed());
+    QCOMPARE(busyRequests(), 1);
+
+    now = now.addSecs(1);
+    outcomes = fetch(fetcher, sources);
+    QCOMPARE(busyRequests(), 2);
+}
+
+void TestSourceFetch::waitAsked_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<qint64>("seconds"); // -1: no wait
+    QTest::newRow("429 with seconds") << 429 << QByteArray("300") << qint64(300);
+    QTest::newRow("503 with seconds") << 503 << QByteArray(" 600 ") << qint64(600);
+    QTest::newRow("too short: a minute") << 429 << QByteArray("0") << qint64(60);
+    QTest::newRow("too long: half an hour") << 503 << QByteArray("86400") << qint64(1800);
+    QTest::newRow("endless digits") << 503 << QByteArray(500, '9') << qint64(1800);
+    QTest::newRow("HTTP date") << 503 << QByteArray("Sun, 20 Dec 2026 09:10:00 GMT") << qint64(600);
+    QTest::newRow("date in the past")
+        << 429 << QByteArray("Sun, 20 Dec 2026 08:00:00 GMT") << qint64(60);
+    QTest::newRow("not a number or date") << 429 << QByteArray("soon") << qint64(-1);
+    QTest::newRow("negative") << 429 << QByteArray("-5") << qint64(-1);
+    QTest::newRow("no header") << 503 << QByteArray() << qint64(-1);
+    QTest::newRow("another status") << 500 << QByteArray("300") << qint64(-1);
+}
+
+void TestSourceFetch::waitAsked() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, header);
+    QFETCH(qint64, seconds);
+    const QDateTime now = QDateTime::fromString(u"2026-12-20T09:00:00Z"_s, Qt::ISODate);
+    QCOMPARE(RetryAfter::secondsToWait(status, header, now).value_or(-1), seconds);
+}
+
+// A portal page among the sources that arrives without its end (Qt takes a broken chunk for the
+// end of the body) fails, rather than stand in for the whole page.
+void TestSourceFetch::cutPortalPageFails() {
+    ScriptedServer server;
+    server.answer("/cut", ok(Portal.left(Portal.indexOf("<A name=World>"))));
+    server.answer("/empty", ok({}));
+    server.answer("/whole", ok(Portal));
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<SourceOutcome> outcomes = fetch(fetcher, {{u"C"_s, server.url(u"/cut"_s)},
+                                                          {u"E"_s, server.url(u"/empty"_s)},
+                                                          {u"W"_s, server.url(u"/whole"_s)}});
+    QCOMPARE(outcomes.size(), 3);
+    QVERIFY2(outcomes[0].failure.contains(u"</html>"), qPrintable(outcomes[0].failure));
+    QVERIFY2(outcomes[1].failure.contains(u"empty"), qPrintable(outcomes[1].failure));
+    QVERIFY(!outcomes[2].failed());
 }
 
 QTEST_GUILESS_MAIN(TestSourceFetch)
