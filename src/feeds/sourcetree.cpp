@@ -101,7 +101,7 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
     SplitResult result;
     result.LastFetch = Clock::now();
     const QString stamp = fetchStamp(Clock::now());
-    ReadMarks marks;
+    ReadMarks marks(&tree.unsavedMarks());
     {
         const HeadlineTree::Rebuild rebuild(tree);
         // Pages among the sources hold HTML text; feed titles are plain already, and decoding

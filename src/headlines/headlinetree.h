@@ -2,6 +2,7 @@
 
 #include "headlines/headlinekeys.h"
 #include "headlines/stringhash.h"
+#include "headlines/unsavedreadmarks.h"
 
 #include <QObject>
 #include <QString>
@@ -91,6 +92,10 @@ public:
     }
     static bool isRead(const TreeNode *node) { return node && node->ForeColor == ReadColour; }
 
+    // Marks whose read list could not be written; they outlive every rebuild.
+    UnsavedReadMarks &unsavedMarks() { return m_unsaved; }
+    const UnsavedReadMarks &unsavedMarks() const { return m_unsaved; }
+
     // Groups structural changes into one rebuild announcement; may be nested.
     class Rebuild {
     public:
@@ -127,4 +132,5 @@ private:
     std::vector<TreeNode *> m_headlines;
     TreeNode *m_selected = nullptr;
     int m_rebuildDepth = 0;
+    UnsavedReadMarks m_unsaved;
 };

@@ -5,7 +5,7 @@
 
 bool ReadMarks::isListed(const QString &category, QStringView title) {
     const auto &lines = fileOf(category).lines;
-    return lines.find(title) != lines.end();
+    return lines.find(title) != lines.end() || (m_unsaved && m_unsaved->isListed(category, title));
 }
 
 const ReadMarks::File &ReadMarks::fileOf(const QString &category) {

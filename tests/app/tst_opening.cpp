@@ -48,6 +48,7 @@ private Q_SLOTS:
     void treeOpensOnlyHeadlines();
     void categoryWithUnsafeName();
     void browserThatCannotStart();
+    void failedSaveKeepsTheMark();
     void nothingToOpen();
     void fetchLeavesTheTickerWhereItWas();
 
@@ -166,6 +167,41 @@ void TestOpening::categoryWithUnsafeName() {
     m_form->mnNewsGet_Click();
     QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
     QVERIFY(HeadlineTree::isRead(headline(5)));
+}
+
+// A read list that cannot be written (here a folder stands in its place): the user is told once
+// for the run of failures, the marks outlive the next fetch, and the first save that works writes
+// them all; a failure after it is told again.
+void TestOpening::failedSaveKeepsTheMark() {
+    startWithPage();
+    QVERIFY(QDir().mkpath(datPath("国内")));
+    probe().NewsNo = 2;
+    m_form->Label1_DblClick();
+    probe().NewsNo = 1;
+    m_form->Label1_DblClick();
+    QCOMPARE(m_opened.size(), 2);
+    QCOMPARE(m_folder->messages.size(), 1);
+    QVERIFY2(m_folder->messages[0].text.startsWith(u"既読を保存できませんでした。"),
+             qPrintable(m_folder->messages[0].text));
+    QCOMPARE(m_folder->messages[0].icon, MessageBox::Icon::Critical);
+
+    m_form->mnNewsGet_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
+    for (int n : {1, 2, 3})
+        QVERIFY2(HeadlineTree::isRead(headline(n)), qPrintable(QString::number(n)));
+    QVERIFY(!HeadlineTree::isRead(headline(4)));
+
+    QVERIFY(QDir().rmdir(datPath("国内")));
+    probe().NewsNo = 4;
+    m_form->Label1_DblClick();
+    QCOMPARE(m_folder->messages.size(), 1);
+    QCOMPARE(fileBytes(datPath("海外")), readList({"【既読 海外】", "選挙"}));
+    QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "夏祭り", "台風", "夏祭り"}));
+    QVERIFY(m_form->tree()->unsavedMarks().isEmpty());
+
+    QVERIFY(QFile::remove(datPath("海外")) && QDir().mkpath(datPath("海外")));
+    m_form->Label1_DblClick();
+    QCOMPARE(m_folder->messages.size(), 2);
 }
 
 void TestOpening::browserThatCannotStart() {
