@@ -5,7 +5,9 @@ the program answers --version and --paths at /usr/bin/moriwa without a display, 
 entry, icons, metainfo and man page are in place, and started under Xvfb it loads the portal and
 keeps its settings in the user's configuration folder (made readable by the user alone), not in
 the root-owned /usr/bin. The package is removed again whatever happens. Needs root: skips
-without it, and skips rather than replace a moriwa package that was installed before."""
+without it, and skips rather than replace a moriwa package that is installed: checked before the
+build, and again right before installing, since the build takes minutes; a package the test did
+not install is never removed."""
 
 import argparse
 import os
@@ -111,7 +113,13 @@ def check_running(s):
     check(not os.path.exists("/usr/bin/moriwa.ini"), "settings were written into /usr/bin", s)
 
 
+class PackageAppeared(Exception):
+    """A moriwa package was installed by someone else while the test built its own."""
+
+
 def test_installed(s, deb):
+    if installed_version():
+        raise PackageAppeared()
     try:
         tool("dpkg", "-i", deb)
         missing = [path for path in INSTALLED_FILES + [INSTALLED] if not os.path.isfile(path)]
@@ -143,7 +151,12 @@ def main():
         print("FAIL: %s" % failure, file=sys.stderr)
         return 1
     sys.argv = [sys.argv[0]] + rest
-    return run(lambda s: test_installed(s, deb))
+    try:
+        return run(lambda s: test_installed(s, deb))
+    except PackageAppeared:
+        print("SKIP: a moriwa package was installed while the test built its own; not replacing "
+              "it")
+        return SKIPPED
 
 
 if __name__ == "__main__":
