@@ -137,6 +137,8 @@ private:
     void followDrag(QEvent *event);
     void toggleList();
     void fitListToBar();
+    void fitToScreen();
+    static QList<QRect> availableAreas();
     void keepOnScreen();
     void placeBottomHandleUnderList();
     static QString fetchingCaption();

@@ -109,6 +109,7 @@ void Form1::WebBrowser1_DocumentComplete() {
 void Form1::takeFetch(const SplitResult &result) {
     m_ticker.NewsCount = result.NewsCount;
     m_ticker.LastFetch = result.LastFetch;
+    m_ticker.fetched();
     Timer1->setInterval(result.timerInterval);
     m_retry.succeeded();
     m_emptyFetch = m_ticker.NewsCount < 1;

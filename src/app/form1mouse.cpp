@@ -53,7 +53,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
 
 void Form1::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
-        m_drag.begin(event->globalPosition().toPoint());
+        m_drag.press(event->globalPosition().toPoint());
     else if (PopupRules::opensMenu(EntryPoint::Bar, event->button()))
         m_menu->popup(EntryPoint::Bar);
 }
@@ -70,15 +70,15 @@ void Form1::followDrag(QEvent *event) {
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)
         return;
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (event->type() == QEvent::MouseMove && mouse->buttons() & Qt::LeftButton)
-        m_drag.follow(mouse->globalPosition().toPoint());
+    if (event->type() == QEvent::MouseMove)
+        m_drag.follow(mouse->globalPosition().toPoint(), mouse->buttons() & Qt::LeftButton);
     else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
         m_drag.end();
 }
 
 void Form1::Label1_MouseDown(Qt::MouseButton button) {
     if (button == Qt::LeftButton)
-        m_drag.begin(QCursor::pos());
+        m_drag.press(QCursor::pos());
     else if (PopupRules::opensMenu(EntryPoint::Label, button))
         m_menu->popup(EntryPoint::Label);
 }

@@ -16,19 +16,20 @@
 
 void Form1::Timer1_Timer() {
     m_smooth.stop();
-    if (m_emptyFetch || (m_pointerOnBar && SettingValues::pauseOnHover(m_settings))) {
-        m_ticker.hold(m_settings, *this, Clock::now());
-        return;
-    }
+    const bool held = m_emptyFetch || (m_pointerOnBar && SettingValues::pauseOnHover(m_settings));
     // The label's own state, not whether it is on screen: while the window is in the tray every
     // widget counts as invisible, and a label the tick hides must stay hidden when it returns.
     m_labelShown = !Label1->isCaptionHidden();
-    m_ticker.advance(m_settings, *m_tree, *this, Clock::now());
+    if (held)
+        m_ticker.hold(m_settings, *m_tree, *this, Clock::now());
+    else
+        m_ticker.advance(m_settings, *m_tree, *this, Clock::now());
     // Nothing paints during the tick, so hiding the label while it changes and showing it again
     // comes down to its visibility at the end; that saves two repaints of the bar a tick.
     if (Label1->isCaptionHidden() == m_labelShown)
         Label1->setVisible(m_labelShown);
-    glideToNextTick();
+    if (!held)
+        glideToNextTick();
 }
 
 void Form1::glideToNextTick() {

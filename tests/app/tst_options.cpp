@@ -34,6 +34,7 @@ private Q_SLOTS:
     void cleanup();
     void pauseOnHover_data();
     void pauseOnHover();
+    void pointerOnTheBarFromTheStart();
     void pausedTickerStillRefreshes();
     void wheelChangesTheSpeed_data();
     void wheelChangesTheSpeed();
@@ -123,6 +124,30 @@ void TestOptions::pauseOnHover() {
     const qint32 left = probe().ScrollOffset;
     m_form->Timer1_Timer();
     QCOMPARE(probe().ScrollOffset, left + 200);
+}
+
+// The pointer already rests on the bar when the first fetch ends: the bar shows the first
+// headline at once and holds it, rather than the fetching caption.
+void TestOptions::pointerOnTheBarFromTheStart() {
+    QFile file(ProgramFolder::settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("PauseOnHover=1\r\n");
+    file.close();
+    m_form = std::make_unique<Form1>(m_server->url(QString()));
+    QVERIFY(m_form->Load());
+    m_form->show();
+    hover(true);
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
+    m_form->Timer1_Timer();
+    QVERIFY(probe().Label1->text() != QStringLiteral("ニュース取得中"));
+    QVERIFY(probe().Label1->text().startsWith(u"【 "));
+    QCOMPARE(probe().Label1->captionLeft(), 0);
+    m_form->Timer1_Timer();
+    QCOMPARE(probe().Label1->captionLeft(), 0);
+    hover(false);
+    m_form->Timer1_Timer();
+    m_form->Timer1_Timer();
+    QVERIFY(probe().Label1->captionLeft() < 0);
 }
 
 void TestOptions::pausedTickerStillRefreshes() {
