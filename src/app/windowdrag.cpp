@@ -16,21 +16,28 @@ void WindowDrag::follow(const QPoint &cursor, bool leftHeld) {
         end();
         return;
     }
-    if (m_state == State::Pressed && (cursor - m_pressed).manhattanLength() >= startDistance())
-        start();
-    if (m_state == State::Following)
+    if (m_state == State::Pressed) {
+        if ((cursor - m_pressed).manhattanLength() < startDistance())
+            return;
+        // The window first catches up with the pointer's travel since the press, so that the
+        // point it was grabbed at stays under the pointer.
+        m_grab = m_pressed - m_window->pos();
         m_window->move(cursor - m_grab);
-}
-
-void WindowDrag::start() {
-    QWindow *handle = m_window->windowHandle();
-    if (handle && handle->startSystemMove()) {
-        m_state = State::Idle; // the window manager moves it from here
+        m_state = State::CatchingUp;
         return;
     }
-    // Follows from where the button went down, so the window catches up with the pointer.
-    m_grab = m_pressed - m_window->pos();
-    m_state = State::Following;
+    if (m_state == State::CatchingUp) {
+        // Handed to the window manager only now that it has the caught-up place: it moves the
+        // window by the pointer's travel from where the window stands when it takes over.
+        QWindow *handle = m_window->windowHandle();
+        if (handle && handle->startSystemMove()) {
+            m_state = State::Idle;
+            return;
+        }
+        m_state = State::Following;
+    }
+    if (m_state == State::Following)
+        m_window->move(cursor - m_grab);
 }
 
 int WindowDrag::startDistance() const {

@@ -20,15 +20,14 @@ public:
     // The cursor moved; leftHeld says whether the left button is still down.
     void follow(const QPoint &cursor, bool leftHeld);
     void end() { m_state = State::Idle; }
-    bool isFollowing() const { return m_state == State::Following; }
+    bool isFollowing() const { return m_state == State::CatchingUp || m_state == State::Following; }
 
     // How far the pointer must travel before a press becomes a move; the platform's own
     // distance unless set (tests).
     void setStartDistance(int pixels) { m_startDistance = pixels; }
 
 private:
-    enum class State { Idle, Pressed, Following };
-    void start();
+    enum class State { Idle, Pressed, CatchingUp, Following };
     int startDistance() const;
 
     QWidget *m_window;
