@@ -8,14 +8,22 @@
 namespace FeedDetection {
 
 FeedFamily familyOf(const QByteArray &body, const QByteArray &contentType) {
-    const FeedMarkup::Prepared prepared =
-        FeedMarkup::prepare(FeedCharset::decode(body, contentType));
-    QXmlStreamReader reader(prepared.xml);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
+    if (FeedCharset::isUnmarkedUtf16(body, contentType))
+        return FeedFamily::None;
+    // Only as much is decoded as comes before the root element, however long that is.
+    FeedMarkup::Stream input(body, FeedCharset::charsetOf(body, contentType));
+    QXmlStreamReader reader;
+    reader.addData(input.next());
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
             return FeedNamespaces::familyOfRoot(reader.namespaceUri(), reader.name());
+        if (token != QXmlStreamReader::Invalid)
+            continue;
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || input.atEnd())
+            return FeedFamily::None;
+        reader.addData(input.next());
     }
-    return FeedFamily::None;
 }
 
 } // namespace FeedDetection
