@@ -23,6 +23,7 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     m_answered = 0;
     m_unread.clear();
     m_reader.stop();
+    findRepeats();
     if (sources.isEmpty()) {
         reportLater();
         return;
@@ -42,6 +43,8 @@ void SourceFetch::cancel() {
 void SourceFetch::pump() {
     while (m_pending.size() + m_unread.size() < MaxParallel && m_next < m_outcomes.size()) {
         const qsizetype index = m_next++;
+        if (!startsFetch(index))
+            continue;
         const QString url = m_outcomes[index].source.url;
         FetchRequest request{url, {}, {}};
         if (const auto known = m_remembered.constFind(url); known != m_remembered.cend()) {
@@ -65,7 +68,7 @@ void SourceFetch::take(const FetchResult &result) {
     // Read later, one answer per turn of the event loop: a feed of a few hundred items takes
     // milliseconds, and several answers often arrive at once. The answer keeps its place among
     // the MaxParallel until it is read, so that no more than that many bodies are ever held.
-    m_unread.append({result, pending.index});
+    m_unread.append({result, pending.index, pending.declared});
     if (m_unread.size() == 1)
         m_reader.start();
 }
@@ -75,13 +78,60 @@ void SourceFetch::readNext() {
         return;
     const Unread next = m_unread.takeFirst();
     SourceOutcome &outcome = m_outcomes[next.index];
-    outcome = outcomeOf(outcome.source, next.result);
-    ++m_answered;
+    outcome = next.declared ? SourceReading::readDeclared(outcome, next.result)
+                            : outcomeOf(outcome.source, next.result);
+    if (!next.declared && !outcome.declaredFeeds.isEmpty())
+        fetchDeclared(next.index);
+    else
+        settle(next.index);
     if (!m_unread.isEmpty())
         m_reader.start();
     pump();
     if (m_answered == m_outcomes.size())
         reportLater();
+}
+
+// A source is fetched once per round however often the list names its address, and not at all
+// when the address is refused.
+void SourceFetch::findRepeats() {
+    m_firstOf.clear();
+    m_firstOf.reserve(m_outcomes.size());
+    QHash<QString, qsizetype> first;
+    for (qsizetype i = 0; i < m_outcomes.size(); ++i) {
+        const QString key = m_outcomes[i].source.url.trimmed();
+        m_firstOf.append(first.contains(key) ? first.value(key) : first.insert(key, i).value());
+    }
+}
+
+bool SourceFetch::startsFetch(qsizetype index) {
+    if (m_firstOf[index] != index)
+        return false; // answered with its first entry
+    const QString refusal = SourceReading::refusalOf(m_outcomes[index].source);
+    if (refusal.isEmpty())
+        return true;
+    m_outcomes[index].failure = refusal;
+    settle(index);
+    if (m_answered == m_outcomes.size())
+        reportLater();
+    return false;
+}
+
+// A page that declares feeds is read through the first of them, within the same place among
+// the MaxParallel.
+void SourceFetch::fetchDeclared(qsizetype index) {
+    const FetchRequest request{m_outcomes[index].declaredFeeds.first(), {}, {}};
+    m_pending.insert(m_loader.fetch(request), {m_round, index, true});
+}
+
+// The outcome at `index` is final: the later entries of its address get it too.
+void SourceFetch::settle(qsizetype index) {
+    ++m_answered;
+    for (qsizetype i = index + 1; i < m_outcomes.size(); ++i) {
+        if (m_firstOf[i] == index) {
+            m_outcomes[i] = SourceReading::sameAnswer(m_outcomes[index], m_outcomes[i].source);
+            ++m_answered;
+        }
+    }
 }
 
 // From a turn of its own: the last answer's reading and the rebuild that the report starts each

@@ -6,6 +6,7 @@
 #include "headlinetree.h"
 #include "readmarks.h"
 #include "settingvalues.h"
+#include "sourcefailures.h"
 #include "treebuilder.h"
 
 namespace SourceTree {
@@ -44,7 +45,7 @@ public:
         const QString name = failedName(source);
         add({name, {}});
         if (!m_result.failures.contains(name))
-            m_result.failures.insert(name, why.left(MaxReasonLength));
+            m_result.failures.insert(name, SourceFailures::tip(why).left(MaxReasonLength));
     }
     MergedSources take() { return std::move(m_result); }
 
