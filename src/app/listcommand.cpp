@@ -1,10 +1,10 @@
 #include "listcommand.h"
 
-#include "openheadline.h"
-#include "pageloader.h"
-#include "sourcefetch.h"
-#include "sourceslist.h"
-#include "sourcetree.h"
+#include "app/sourceslist.h"
+#include "feeds/sourcefetch.h"
+#include "feeds/sourcetree.h"
+#include "headlines/openheadline.h"
+#include "net/pageloader.h"
 
 #include <QEventLoop>
 

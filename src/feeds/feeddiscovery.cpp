@@ -1,8 +1,8 @@
 #include "feeddiscovery.h"
 
-#include "characterreferences.h"
-#include "feedlinks.h"
-#include "feedtext.h"
+#include "feeds/feedlinks.h"
+#include "feeds/feedtext.h"
+#include "text/characterreferences.h"
 
 #include <QHash>
 

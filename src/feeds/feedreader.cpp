@@ -1,13 +1,13 @@
 #include "feedreader.h"
 
-#include "feedcharset.h"
-#include "feeddates.h"
-#include "feedlinkrank.h"
-#include "feedlinks.h"
-#include "feedmarkup.h"
-#include "feednamespaces.h"
-#include "feedtext.h"
-#include "textconstruct.h"
+#include "feeds/feedcharset.h"
+#include "feeds/feeddates.h"
+#include "feeds/feedlinkrank.h"
+#include "feeds/feedlinks.h"
+#include "feeds/feedmarkup.h"
+#include "feeds/feednamespaces.h"
+#include "feeds/feedtext.h"
+#include "feeds/textconstruct.h"
 
 #include <QXmlStreamReader>
 #include <array>

@@ -1,14 +1,14 @@
 #include "sourcereading.h"
 
-#include "feeddetection.h"
-#include "feeddiscovery.h"
-#include "feedlinks.h"
-#include "feedreader.h"
-#include "openheadline.h"
-#include "pagedecoding.h"
-#include "pageloader.h"
-#include "sourcefailures.h"
-#include "treebuilder.h"
+#include "feeds/feeddetection.h"
+#include "feeds/feeddiscovery.h"
+#include "feeds/feedlinks.h"
+#include "feeds/feedreader.h"
+#include "feeds/sourcefailures.h"
+#include "headlines/openheadline.h"
+#include "headlines/treebuilder.h"
+#include "net/pagedecoding.h"
+#include "net/pageloader.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "treebuilder.h"
 
-#include "headlinetree.h"
+#include "headlines/headlinetree.h"
 
 #include <QLocale>
 

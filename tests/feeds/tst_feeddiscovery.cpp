@@ -1,4 +1,4 @@
-#include "feeddiscovery.h"
+#include "feeds/feeddiscovery.h"
 
 #include <QTest>
 

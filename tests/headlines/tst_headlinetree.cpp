@@ -1,5 +1,5 @@
-#include "headlinetree.h"
-#include "treebuilder.h"
+#include "headlines/headlinetree.h"
+#include "headlines/treebuilder.h"
 
 #include <QLocale>
 
