@@ -2,18 +2,13 @@
 
 #include "net/gzipbody.h"
 #include "net/pagedecoding.h"
+#include "net/tlstrust.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
-#if QT_CONFIG(ssl)
-#include <QSslConfiguration>
-#include <QSslError>
-#endif
 
 namespace {
 
@@ -48,68 +43,11 @@ QString tooLarge(qint64 sizeLimit) {
     return QStringLiteral("the page is larger than %1 bytes").arg(sizeLimit);
 }
 
-#if QT_CONFIG(ssl)
-constexpr const char *SslErrorsProperty = "moriwaSslErrors";
-
-// A bundle or a folder of authorities is a few hundred small files; anything far larger is no
-// such thing, and reading it must not hold the program up.
-constexpr qint64 MaxAuthorityFileSize = 16 * 1024 * 1024;
-constexpr int MaxAuthorityFiles = 4096;
-
-QList<QSslCertificate> authoritiesIn(const QString &file) {
-    const QFileInfo info(file);
-    if (!info.isFile() || info.size() > MaxAuthorityFileSize)
-        return {};
-    return QSslCertificate::fromPath(file, QSsl::Pem);
-}
-
-// The authorities OpenSSL's tools read from SSL_CERT_FILE (a bundle) and SSL_CERT_DIR (folders,
-// ":"-separated), which Qt does not read: behind a company's proxy these are how its own
-// authority is trusted. They are added to the system's, never in their place.
-void trustEnvironmentAuthorities() {
-    QList<QSslCertificate> added = authoritiesIn(qEnvironmentVariable("SSL_CERT_FILE"));
-    const QStringList folders =
-        qEnvironmentVariable("SSL_CERT_DIR").split(u':', Qt::SkipEmptyParts);
-    for (const QString &folder : folders) {
-        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable);
-        for (qsizetype i = 0; i < files.size() && i < MaxAuthorityFiles; ++i)
-            added += authoritiesIn(files[i].filePath());
-    }
-    if (added.isEmpty())
-        return;
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(added);
-    QSslConfiguration::setDefaultConfiguration(configuration);
-}
-
-QString describeTls(const QNetworkReply *reply) {
-    const QList<int> errors = reply->property(SslErrorsProperty).value<QList<int>>();
-    const auto has = [&errors](std::initializer_list<QSslError::SslError> wanted) {
-        for (const QSslError::SslError error : wanted) {
-            if (errors.contains(int(error)))
-                return true;
-        }
-        return false;
-    };
-    const QString detail = reply->errorString();
-    if (has({QSslError::CertificateExpired}))
-        return QStringLiteral("the server's certificate has expired (%1)").arg(detail);
-    if (has({QSslError::UnableToGetLocalIssuerCertificate, QSslError::UnableToGetIssuerCertificate,
-             QSslError::SelfSignedCertificate, QSslError::SelfSignedCertificateInChain,
-             QSslError::CertificateUntrusted, QSslError::UnableToVerifyFirstCertificate,
-             QSslError::HostNameMismatch, QSslError::CertificateNotYetValid}))
-        return QStringLiteral("the server's certificate is not trusted (%1)").arg(detail);
-    return QStringLiteral("the secure connection failed (%1)").arg(detail);
-}
-#endif
-
 // A short reason for a reply that Qt reports as failed.
 QString describe(const QNetworkReply *reply) {
     switch (reply->error()) {
-#if QT_CONFIG(ssl)
     case QNetworkReply::SslHandshakeFailedError:
-        return describeTls(reply);
-#endif
+        return TlsTrust::describeFailure(reply);
     case QNetworkReply::OperationCanceledError:
         // The loader never cancels a reply it still listens to, so this is the transfer time-out.
         return QStringLiteral("the server sent nothing within the time-out");
@@ -156,10 +94,7 @@ GzipBody::Unpacked unpackedBody(const QNetworkReply *reply, const QByteArray &bo
 PageLoader::PageLoader(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this)) {
-#if QT_CONFIG(ssl)
-    static const bool trusted = (trustEnvironmentAuthorities(), true);
-    Q_UNUSED(trusted);
-#endif
+    TlsTrust::addEnvironmentAuthorities();
 }
 
 PageLoader::~PageLoader() = default;
@@ -227,15 +162,7 @@ void PageLoader::startDeadline(QNetworkReply *reply, int milliseconds) {
 }
 
 void PageLoader::watch(QNetworkReply *reply, qint64 sizeLimit) {
-#if QT_CONFIG(ssl)
-    // Kept for the reason given when the handshake then fails.
-    connect(reply, &QNetworkReply::sslErrors, this, [reply](const QList<QSslError> &errors) {
-        QList<int> kinds;
-        for (const QSslError &error : errors)
-            kinds.append(int(error.error()));
-        reply->setProperty(SslErrorsProperty, QVariant::fromValue(kinds));
-    });
-#endif
+    TlsTrust::watch(reply);
     // The declared length refuses an over-large page before its bytes arrive; the count of bytes
     // received catches pages that declare no length or a false one.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, sizeLimit] {
