@@ -1,9 +1,12 @@
 #include "readlist.h"
 
+#include "platform/atomicfile.h"
 #include "platform/programfolder.h"
 #include "text/textcodec.h"
+#include "text/textlines.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace ReadList {
 namespace {
@@ -101,6 +104,51 @@ std::optional<QString> readText(const QString &path) {
     if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return TextCodec::decode(bytes);
+}
+
+namespace {
+
+// The titles of a category's file, without its header; empty when it has no file.
+QStringList titlesOf(const QString &path) {
+    const std::optional<QString> text = readText(path);
+    if (!text)
+        return {};
+    QStringList lines = TextLines::split(*text);
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+bool rename(const QString &from, const QString &to, QString *error) {
+    const std::optional<QString> source = pathFor(from);
+    const std::optional<QString> target = pathFor(to);
+    if (from == to || (source && !ProgramFolder::fileIsPresent(*source)))
+        return true;
+    if (!source || !target) {
+        if (error)
+            *error = QStringLiteral("%1: no plain file name").arg(source ? to : from);
+        return !source; // a name without a file has no marks to carry
+    }
+    QStringList titles = titlesOf(*target);
+    QSet<QString> listed(titles.cbegin(), titles.cend());
+    for (const QString &title : titlesOf(*source)) {
+        if (!listed.contains(title)) {
+            listed.insert(title);
+            titles.append(title);
+        }
+    }
+    if (!ProgramFolder::prepareForWriting(error) ||
+        !AtomicFile::write(*target, format(to, titles), error))
+        return false;
+    if (!QFile::remove(*source)) {
+        if (error)
+            *error = QStringLiteral("%1: cannot be removed").arg(*source);
+        return false;
+    }
+    return true;
 }
 
 } // namespace ReadList

@@ -94,6 +94,8 @@ def check_window(s, base):
     check(s.count_gets("/") == 0, "the portal page was fetched beside the sources file", s)
 
     # The first headline has no link: the ticker shows it, and opening it opens the site.
+    # The ticker stands still under the pointer: it goes out of the way first.
+    s.pointer_to_screen(s.geometry(bar).width + 200, 600)
     bar_px, text = check_scrolls(s, bar)
     opened = open_from_ticker(s, bar, {site: status[0]}, bar_px, text)
     check(opened == status[0], "the ticker opened %s, not %s" % (opened, status[0]), s)
