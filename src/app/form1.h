@@ -193,4 +193,5 @@ private:
     bool m_loadErrorShown = false; // a load-error box is open
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
     MergedSources m_lastSources;          // what the tree was last built from
+    QHash<QString, QString> m_feedTitles; // the feeds' own titles at the last fetch, by address
 };

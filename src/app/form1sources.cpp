@@ -1,10 +1,11 @@
 // Fetching the news: the portal page alone, or every source of the sources file.
 #include "app/form1.h"
 
-#include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
+#include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
+#include "headlines/readlist.h"
 #include "net/pageloader.h"
 #include "platform/intervaltimer.h"
 #include "platform/processtuning.h"
@@ -32,6 +33,11 @@ void Form1::fetchNews() {
 
 // All sources failed: the bar says so exactly as for a page that did not load, and retries.
 void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
+    m_feedTitles.clear();
+    for (const SourceOutcome &outcome : outcomes) {
+        if (outcome.isFeed && !outcome.feedTitle.isEmpty())
+            m_feedTitles.insert(outcome.source.url, outcome.feedTitle);
+    }
     MergedSources merged = SourceTree::merged(outcomes);
     if (merged.allFailed) {
         WebBrowser1_NavigateError();
@@ -58,9 +64,15 @@ QList<SourceEntry> Form1::appliedSources() const {
 // A changed list is written (or removed when empty) and fetched at once; an unchanged one is
 // left alone, so confirming other settings costs no fetch.
 bool Form1::applySources(const QList<SourceEntry> &edited, QString *error) {
-    if (edited == appliedSources())
+    const QList<SourceEntry> applied = appliedSources();
+    if (edited == applied)
         return true;
-    const bool saved = SourcesList::save(SourcesList::sourcesOf(edited), error);
+    bool saved = SourcesList::save(SourcesList::sourcesOf(edited), error);
+    // A renamed source keeps what was read: its read list goes with it to the new name.
+    if (saved) {
+        for (const auto &[from, to] : SourcesList::renamedCategories(applied, edited, m_feedTitles))
+            saved = ReadList::rename(from, to, error) && saved;
+    }
     mnNewsGet_Click();
     return saved;
 }

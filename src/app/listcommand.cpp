@@ -3,6 +3,7 @@
 #include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
+#include "headlines/openheadline.h"
 #include "net/pageloader.h"
 
 #include <QEventLoop>
@@ -51,6 +52,9 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
     const QList<SourceOutcome> outcomes = fetched(sourcesFor(urls, portalUrl));
     Printed printed;
     for (const SourceOutcome &outcome : outcomes) {
+        if (!outcome.usedFeed.isEmpty())
+            printed.err += QStringLiteral("moriwa: %1: using %2\n")
+                               .arg(field(outcome.source.url), field(outcome.usedFeed));
         if (!outcome.failed())
             continue;
         printed.status = 1;
@@ -60,7 +64,7 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
     for (const CutCategory &category : SourceTree::merged(outcomes).categories) {
         for (const CutHeadline &headline : category.headlines)
             printed.out += field(category.name) + u'\t' + field(headline.title) + u'\t' +
-                           field(headline.url) + u'\n';
+                           field(SiteTag::articleOf(headline.url)) + u'\n';
     }
     return printed;
 }

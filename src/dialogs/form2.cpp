@@ -115,11 +115,13 @@ QList<QWidget *> tabStops(QWidget *pane) {
 
 Form2::Form2(SettingsDialogHost &host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+                          Qt::WindowCloseButtonHint)
     , m_host(host) {
     setWindowTitle(QStringLiteral("設定"));
-    setFixedSize(Twips::toPixelsX(5085), Twips::toPixelsY(4605));
+    // Its designed size is the smallest; a larger one gives the sources tab's list the room.
+    setMinimumSize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
     createControls();
+    resize(minimumSize());
     connectEvents();
     setFocusOrder();
     // The keyboard starts on the tab strip, the first control in tab order, not on the default

@@ -46,12 +46,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class Form2Probe; // the tests' view of the controls
 
     static inline const QString SourcesTabCaption = QStringLiteral("ソース");
+    static constexpr int DesignWidth = 5085; // twips
+    static constexpr int DesignHeight = 4605;
 
     // Events.
     void TabStrip1_Click();
@@ -70,7 +73,8 @@ private:
     void showOtherTabState(const Settings &applied);
     void editOptions(Settings &settings) const;
     void createSourcesTab();
-    void showSourcesTabState(const QList<SourceEntry> &sources);
+    void showSourcesTabState(const QList<SourceEntry> &sources,
+                             const QHash<QString, QString> &feedTitles);
     QList<SourceEntry> editedSources() const;
     void applyOtherTab();
     void createButtons();

@@ -3,6 +3,7 @@
 #include "feeds/sourceentry.h"
 #include "settings/settings.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,6 +15,9 @@ struct AppliedValues {
     qint32 barColour = 0x00C00000;
     // The sources list, in its order; empty: the portal page alone.
     QList<SourceEntry> sources;
+    // The feeds' own titles at the last fetch, by address: shown for sources the list leaves
+    // unnamed, never edited.
+    QHash<QString, QString> feedTitles = {};
 
     bool operator==(const AppliedValues &) const = default;
 };

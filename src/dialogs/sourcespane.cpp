@@ -1,12 +1,16 @@
 #include "sourcespane.h"
 
 #include "desktop/filepickers.h"
+#include "desktop/twips.h"
 #include "dialogs/form2layout.h"
 #include "platform/atomicfile.h"
 #include "platform/messagebox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +45,19 @@ QLabel *label(const QString &caption, QWidget *parent, double left, double top) 
     return l;
 }
 
+// What an import did, in one message: nothing taken in without a word.
+QString importReport(int added, int listed, int refused) {
+    QString text = QStringLiteral("%1 件のソースを追加しました。").arg(added);
+    if (listed > 0)
+        text += QStringLiteral("\r\n登録済みの %1 件は飛ばしました。").arg(listed);
+    if (refused > 0)
+        text += QStringLiteral("\r\n追加できない %1 件（http・https 以外のURL、または上限 %2 "
+                               "件を超える分）は飛ばしました。")
+                    .arg(refused)
+                    .arg(SourcesPane::MaxEntries);
+    return text;
+}
+
 } // namespace
 
 SourcesPane::SourcesPane(QWidget *parent)
@@ -57,6 +74,8 @@ void SourcesPane::createControls() {
     List1->setAllColumnsShowFocus(true);
     List1->setUniformRowHeights(true);
     List1->header()->setStretchLastSection(true);
+    // A long address keeps its host and its end in view; its tip holds the whole of it.
+    List1->setTextElideMode(Qt::ElideMiddle);
     Form2Layout::place(List1, 120, 300, 3030, 1500);
     List1->setColumnWidth(0, List1->width() / 3);
 
@@ -64,12 +83,12 @@ void SourcesPane::createControls() {
     Down = button(QStringLiteral("下へ"), this, 3240, 720, 975);
     Remove = button(QStringLiteral("削除"), this, 3240, 1140, 975);
 
-    label(QStringLiteral("URL"), this, 120, 1935);
+    m_urlLabel = label(QStringLiteral("URL"), this, 120, 1935);
     Text1 = new QLineEdit(this);
     Form2Layout::place(Text1, 720, 1905, 2430, 330);
     Add = button(QStringLiteral("追加"), this, 3240, 1890, 975);
 
-    label(QStringLiteral("名前"), this, 120, 2355);
+    m_nameLabel = label(QStringLiteral("名前"), this, 120, 2355);
     Text2 = new QLineEdit(this);
     Text2->setPlaceholderText(QStringLiteral("空欄: フィードの題名"));
     Form2Layout::place(Text2, 720, 2325, 2430, 330);
@@ -83,7 +102,8 @@ void SourcesPane::createControls() {
 void SourcesPane::connectEvents() {
     connect(List1, &QTreeWidget::itemSelectionChanged, this, &SourcesPane::selectionChanged);
     connect(Add, &QPushButton::clicked, this, &SourcesPane::addClicked);
-    connect(Text1, &QLineEdit::returnPressed, this, &SourcesPane::addClicked);
+    // Enter in the address field adds it, rather than confirming the whole dialog.
+    Text1->installEventFilter(this);
     connect(Remove, &QPushButton::clicked, this, &SourcesPane::removeClicked);
     connect(Rename, &QPushButton::clicked, this, &SourcesPane::renameClicked);
     connect(Up, &QPushButton::clicked, this, [this] { move(-1); });
@@ -92,7 +112,41 @@ void SourcesPane::connectEvents() {
     connect(Export, &QPushButton::clicked, this, &SourcesPane::exportClicked);
 }
 
-void SourcesPane::setEntries(const QList<SourceEntry> &entries) {
+// Laid out for its designed size (4335 x 3135 twips); more room goes to the list, and what stands
+// right of it or under it moves along.
+void SourcesPane::resizeEvent(QResizeEvent *event) {
+    QGroupBox::resizeEvent(event);
+    const int extraWidth = qMax(0, width() - Twips::toPixelsX(4335));
+    const int extraHeight = qMax(0, height() - Twips::toPixelsY(3135));
+    List1->resize(Twips::toPixelsX(3030) + extraWidth, Twips::toPixelsY(1500) + extraHeight);
+    for (QWidget *right :
+         {static_cast<QWidget *>(Up), static_cast<QWidget *>(Down), static_cast<QWidget *>(Remove)})
+        right->move(Twips::toPixelsX(3240) + extraWidth, right->y());
+    const QList<std::pair<QWidget *, int>> below{
+        {Text1, 1905},  {Add, 1890},    {Text2, 2325},      {Rename, 2310},
+        {Import, 2730}, {Export, 2730}, {m_urlLabel, 1935}, {m_nameLabel, 2355}};
+    for (const auto &[widget, top] : below)
+        widget->move(widget->x(), Twips::toPixelsY(top) + extraHeight);
+    for (QWidget *field : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(Text2)})
+        field->resize(Twips::toPixelsX(2430) + extraWidth, field->height());
+    for (QWidget *button : {static_cast<QWidget *>(Add), static_cast<QWidget *>(Rename)})
+        button->move(Twips::toPixelsX(3240) + extraWidth, button->y());
+}
+
+bool SourcesPane::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addClicked();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void SourcesPane::setEntries(const QList<SourceEntry> &entries,
+                             const QHash<QString, QString> &feedTitles) {
+    m_feedTitles = feedTitles;
     List1->clear();
     for (const SourceEntry &entry : entries.first(qMin(entries.size(), MaxEntries)))
         appendRow(entry);
@@ -106,14 +160,24 @@ QList<SourceEntry> SourcesPane::entries() const {
     list.reserve(List1->topLevelItemCount());
     for (int row = 0; row < List1->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *item = List1->topLevelItem(row);
-        list.append({item->text(0), item->text(1)});
+        list.append({item->data(0, Qt::UserRole).toString(), item->text(1)});
     }
     return list;
 }
 
 void SourcesPane::appendRow(const SourceEntry &entry) {
-    auto *item = new QTreeWidgetItem(List1, {entry.name, entry.url});
+    auto *item = new QTreeWidgetItem(List1, {QString(), entry.url});
     item->setToolTip(1, entry.url);
+    showName(item, entry.name);
+}
+
+// The name the user gave, or greyed, the feed's own title that names the category meanwhile.
+void SourcesPane::showName(QTreeWidgetItem *item, const QString &name) {
+    item->setData(0, Qt::UserRole, name);
+    const QString title = name.isEmpty() ? m_feedTitles.value(item->text(1)) : QString();
+    item->setText(0, title.isEmpty() ? name : title);
+    item->setToolTip(0, title.isEmpty() ? name : QStringLiteral("フィードの題名: ") + title);
+    item->setForeground(0, title.isEmpty() ? palette().text() : palette().placeholderText());
 }
 
 int SourcesPane::selectedRow() const {
@@ -145,7 +209,7 @@ void SourcesPane::selectionChanged() {
     Up->setEnabled(row > 0);
     Down->setEnabled(row >= 0 && row < List1->topLevelItemCount() - 1);
     if (row >= 0)
-        Text2->setText(List1->topLevelItem(row)->text(0));
+        Text2->setText(List1->topLevelItem(row)->data(0, Qt::UserRole).toString());
 }
 
 void SourcesPane::addClicked() {
@@ -179,7 +243,7 @@ void SourcesPane::removeClicked() {
 void SourcesPane::renameClicked() {
     const int row = selectedRow();
     if (row >= 0)
-        List1->topLevelItem(row)->setText(0, Text2->text().trimmed());
+        showName(List1->topLevelItem(row), Text2->text().trimmed());
 }
 
 void SourcesPane::move(int by) {
@@ -212,21 +276,42 @@ void SourcesPane::importClicked() {
         warn(QStringLiteral("OPMLファイルを読み込めませんでした。\r\n") + error);
         return;
     }
+    int added = 0;
+    int listed = 0;
+    int refused = 0;
     for (const SourceEntry &entry : *imported) {
-        if (List1->topLevelItemCount() >= MaxEntries)
-            break;
-        if (isWebAddress(entry.url) && !isListed(entry.url))
+        if (!isWebAddress(entry.url) || List1->topLevelItemCount() >= MaxEntries) {
+            ++refused;
+        } else if (isListed(entry.url)) {
+            ++listed;
+        } else {
             appendRow(entry);
+            ++added;
+        }
     }
     selectionChanged();
+    MessageBox::show(importReport(added, listed, refused));
+}
+
+// Each source under its known name: a source without one of the user's is written with its
+// feed's title, so that another reader of the file sees what the list shows.
+QList<SourceEntry> SourcesPane::exported() const {
+    QList<SourceEntry> list = entries();
+    for (SourceEntry &entry : list) {
+        if (entry.name.isEmpty())
+            entry.name = m_feedTitles.value(entry.url);
+    }
+    return list;
 }
 
 void SourcesPane::exportClicked() {
-    const QString path =
-        FilePickers::saveFile(QStringLiteral("OPMLファイルの書き出し"), OpmlFilter);
+    QString path = FilePickers::saveFile(QStringLiteral("OPMLファイルの書き出し"), OpmlFilter,
+                                         QDir::home().filePath(QStringLiteral("moriwa.opml")));
     if (path.isEmpty() || !m_format.write)
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".opml");
     QString error;
-    if (!AtomicFile::write(path, m_format.write(entries()), &error))
+    if (!AtomicFile::write(path, m_format.write(exported()), &error))
         warn(QStringLiteral("OPMLファイルを書き出せませんでした。\r\n") + error);
 }

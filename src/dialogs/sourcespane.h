@@ -3,10 +3,12 @@
 #include "feeds/sourceentry.h"
 
 #include <QGroupBox>
+#include <QHash>
 
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The settings dialog's tab "ソース": the list of sources (name and address) as edit state, with
 // adding, removing, renaming, reordering, and OPML import and export. The list changes nothing
@@ -22,8 +24,15 @@ public:
     explicit SourcesPane(QWidget *parent = nullptr);
 
     void setFormat(SourcesFormat format) { m_format = std::move(format); }
-    void setEntries(const QList<SourceEntry> &entries);
+    // `feedTitles` (by address) are shown, greyed, as the names of sources the list leaves
+    // unnamed: the names that apply to them.
+    void setEntries(const QList<SourceEntry> &entries,
+                    const QHash<QString, QString> &feedTitles = {});
     QList<SourceEntry> entries() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class SourcesPaneProbe; // the tests' view of the controls
@@ -32,6 +41,8 @@ private:
     void connectEvents();
     void selectionChanged();
     void appendRow(const SourceEntry &entry);
+    void showName(QTreeWidgetItem *item, const QString &name);
+    QList<SourceEntry> exported() const;
     int selectedRow() const;
     void select(int row);
     bool isListed(const QString &url) const;
@@ -53,6 +64,9 @@ private:
     QPushButton *Down;
     QPushButton *Import;
     QPushButton *Export;
+    QWidget *m_urlLabel;
+    QWidget *m_nameLabel;
 
     SourcesFormat m_format;
+    QHash<QString, QString> m_feedTitles;
 };

@@ -27,6 +27,7 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     m_answered = 0;
     m_unread.clear();
     m_reader.stop();
+    findRepeats();
     if (sources.isEmpty()) {
         m_deadline.stop();
         reportLater();
@@ -49,10 +50,12 @@ void SourceFetch::cancel() {
 void SourceFetch::pump() {
     while (m_pending.size() + m_unread.size() < MaxParallel && m_next < m_outcomes.size()) {
         const qsizetype index = m_next++;
+        if (!startsFetch(index))
+            continue;
         const QString url = m_outcomes[index].source.url;
         if (const QString wait = waitAsked(url); !wait.isEmpty()) {
             m_outcomes[index].failure = wait;
-            answered();
+            settle(index);
             continue;
         }
         FetchRequest request{url, {}, {}};
@@ -77,7 +80,7 @@ void SourceFetch::take(const FetchResult &result) {
     // Read later, one answer per turn of the event loop: a feed of a few hundred items takes
     // milliseconds, and several answers often arrive at once. The answer keeps its place among
     // the MaxParallel until it is read, so that no more than that many bodies are ever held.
-    m_unread.append({result, pending.index});
+    m_unread.append({result, pending.index, pending.declared});
     if (m_unread.size() == 1)
         m_reader.start();
 }
@@ -87,10 +90,14 @@ void SourceFetch::readNext() {
         return;
     const Unread next = m_unread.takeFirst();
     SourceOutcome &outcome = m_outcomes[next.index];
-    outcome = outcomeOf(outcome.source, next.result);
+    outcome = next.declared ? SourceReading::readDeclared(outcome, next.result)
+                            : outcomeOf(outcome.source, next.result);
+    if (!next.declared && !outcome.declaredFeeds.isEmpty())
+        fetchDeclared(next.index);
+    else
+        settle(next.index);
     if (!m_unread.isEmpty())
         m_reader.start();
-    answered();
     pump();
 }
 
@@ -115,13 +122,17 @@ void SourceFetch::endRound() {
             continue;
         }
         m_loader.cancel(it.key());
-        m_outcomes[it->index].failure = late;
+        const qsizetype index = it->index;
+        m_outcomes[index].failure = late;
         it = m_pending.erase(it);
-        answered();
+        settle(index);
     }
     while (m_next < m_outcomes.size()) {
-        m_outcomes[m_next++].failure = notAsked;
-        answered();
+        const qsizetype index = m_next++;
+        if (m_firstOf[index] != index)
+            continue; // settled with its first entry
+        m_outcomes[index].failure = notAsked;
+        settle(index);
     }
 }
 
@@ -148,6 +159,48 @@ QString SourceFetch::noteRetryAfter(const QString &url, const FetchResult &resul
     m_notBefore.insert(url, until);
     return QStringLiteral("; asked again at %1 at the earliest")
         .arg(until.toString(QStringLiteral("HH:mm:ss")));
+}
+
+// A source is fetched once per round however often the list names its address, and not at all
+// when the address is refused.
+void SourceFetch::findRepeats() {
+    m_firstOf.clear();
+    m_firstOf.reserve(m_outcomes.size());
+    QHash<QString, qsizetype> first;
+    for (qsizetype i = 0; i < m_outcomes.size(); ++i) {
+        const QString key = m_outcomes[i].source.url.trimmed();
+        m_firstOf.append(first.contains(key) ? first.value(key) : first.insert(key, i).value());
+    }
+}
+
+bool SourceFetch::startsFetch(qsizetype index) {
+    if (m_firstOf[index] != index)
+        return false; // answered with its first entry
+    const QString refusal = SourceReading::refusalOf(m_outcomes[index].source);
+    if (refusal.isEmpty())
+        return true;
+    m_outcomes[index].failure = refusal;
+    settle(index);
+    return false;
+}
+
+// A page that declares feeds is read through the first of them, within the same place among
+// the MaxParallel.
+void SourceFetch::fetchDeclared(qsizetype index) {
+    const FetchRequest request{m_outcomes[index].declaredFeeds.first(), {}, {}};
+    m_pending.insert(m_loader.fetch(request), {m_round, index, true});
+}
+
+// The outcome at `index` is final: the later entries of its address get it too. The round
+// ends with the last of them.
+void SourceFetch::settle(qsizetype index) {
+    for (qsizetype i = index + 1; i < m_outcomes.size(); ++i) {
+        if (m_firstOf[i] == index) {
+            m_outcomes[i] = SourceReading::sameAnswer(m_outcomes[index], m_outcomes[i].source);
+            answered();
+        }
+    }
+    answered();
 }
 
 // From a turn of its own: the last answer's reading and the rebuild that the report starts each

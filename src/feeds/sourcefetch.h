@@ -10,7 +10,9 @@
 #include <QTimer>
 
 // Fetches every source of a list through the page loader, a few at a time, and reports once
-// when each has answered or failed, with the outcomes in the list's order. Each source's ETag
+// when each has answered or failed, with the outcomes in the list's order. An address listed
+// twice is fetched once; a refused address is not fetched; a web page that declares feeds is
+// followed to the first of them. Each source's ETag
 // and Last-Modified are kept for the run and sent with its next fetch; a 304 gives that
 // source's last outcome again. A round ends by its deadline whatever its sources do: what has
 // not answered by then fails, saying so. A source whose server answered 429 or 503 with a
@@ -50,6 +52,7 @@ private:
     struct Pending {
         quint64 round = 0;
         qsizetype index = 0;
+        bool declared = false; // the feed a page declared, fetched in its place
     };
 
     void pump();
@@ -60,11 +63,16 @@ private:
     QString waitAsked(const QString &url);
     QString noteRetryAfter(const QString &url, const FetchResult &result);
     void reportLater();
+    void findRepeats();
+    bool startsFetch(qsizetype index);
+    void fetchDeclared(qsizetype index);
+    void settle(qsizetype index);
     SourceOutcome outcomeOf(const FeedSource &source, const FetchResult &result);
     void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
 
     PageLoader &m_loader;
     QList<SourceOutcome> m_outcomes; // of the current round
+    QList<qsizetype> m_firstOf;      // per entry, the first entry of the round with its address
     qsizetype m_next = 0;            // the next source of the round to start
     qsizetype m_answered = 0;
     quint64 m_round = 0;
@@ -73,6 +81,7 @@ private:
     struct Unread {
         FetchResult result;
         qsizetype index = 0;
+        bool declared = false;
     };
     QList<Unread> m_unread; // answers of the current round not read yet, in arrival order
     QTimer m_reader;

@@ -63,4 +63,24 @@ SourcesFormat format() {
     return format;
 }
 
+QList<std::pair<QString, QString>> renamedCategories(const QList<SourceEntry> &before,
+                                                     const QList<SourceEntry> &after,
+                                                     const QHash<QString, QString> &feedTitles) {
+    QHash<QString, QString> oldNames; // by address
+    for (const SourceEntry &entry : before)
+        oldNames.insert(entry.url, entry.name);
+    QList<std::pair<QString, QString>> renamed;
+    for (const SourceEntry &entry : after) {
+        const auto old = oldNames.constFind(entry.url);
+        if (old == oldNames.cend() || *old == entry.name)
+            continue;
+        const QString title = feedTitles.value(entry.url);
+        const QString from = OpmlSources::categoryName({*old, entry.url}, title);
+        const QString to = OpmlSources::categoryName({entry.name, entry.url}, title);
+        if (from != to)
+            renamed.append({from, to});
+    }
+    return renamed;
+}
+
 } // namespace SourcesList

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "feeds/sourceentry.h"
 #include "feeds/opmlsources.h"
+#include "feeds/sourceentry.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <utility>
 
 // The sources file beside the settings file, as the window reads and writes it.
 namespace SourcesList {
@@ -22,6 +24,13 @@ bool save(const QList<FeedSource> &sources, QString *error);
 
 QList<SourceEntry> entriesOf(const QList<FeedSource> &sources);
 QList<FeedSource> sourcesOf(const QList<SourceEntry> &entries);
+
+// The categories whose names change from `before` to `after`, as (old name, new name), for
+// sources kept at the same address under another name; `feedTitles` (by address) names those
+// the list leaves unnamed.
+QList<std::pair<QString, QString>> renamedCategories(const QList<SourceEntry> &before,
+                                                     const QList<SourceEntry> &after,
+                                                     const QHash<QString, QString> &feedTitles);
 
 // What the settings dialog uses to import and export OPML files.
 SourcesFormat format();

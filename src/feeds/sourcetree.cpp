@@ -1,5 +1,6 @@
 #include "sourcetree.h"
 
+#include "feeds/sourcefailures.h"
 #include "headlines/displaytext.h"
 #include "headlines/fetchstamp.h"
 #include "headlines/headlinetree.h"
@@ -44,7 +45,7 @@ public:
         const QString name = failedName(source);
         add({name, {}});
         if (!m_result.failures.contains(name))
-            m_result.failures.insert(name, why.left(MaxReasonLength));
+            m_result.failures.insert(name, SourceFailures::tip(why).left(MaxReasonLength));
     }
     MergedSources take() { return std::move(m_result); }
 

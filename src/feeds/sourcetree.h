@@ -16,7 +16,7 @@ class HeadlineTree;
 // category, with the reason.
 struct MergedSources {
     QList<CutCategory> categories;
-    QHash<QString, QString> failures; // category name -> why its source gave nothing
+    QHash<QString, QString> failures; // category name -> why its source gave nothing, in short
     bool allFailed = false;
 
     bool operator==(const MergedSources &) const = default;

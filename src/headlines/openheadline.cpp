@@ -10,6 +10,29 @@
 #include <QSet>
 #include <QUrl>
 
+namespace SiteTag {
+namespace {
+const QString Prefix = QStringLiteral("moriwa-site:");
+} // namespace
+
+QString make(const QString &siteLink) {
+    return Prefix + siteLink;
+}
+
+bool isSiteTag(const QString &tag) {
+    return tag.startsWith(Prefix);
+}
+
+QString siteOf(const QString &tag) {
+    return isSiteTag(tag) ? tag.sliced(Prefix.size()) : QString();
+}
+
+QString articleOf(const QString &tag) {
+    return isSiteTag(tag) ? QString() : tag;
+}
+
+} // namespace SiteTag
+
 namespace {
 
 // Marks kept for other categories go out with the first save that works again.
@@ -39,8 +62,10 @@ QString readMarksNotSavedMessage(const QString &error) {
 void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
     if (!HeadlineTree::isHeadline(headline))
         return;
-    if (!UrlOpener::open(QUrl(headline->Tag, QUrl::TolerantMode))) {
-        MessageBox::show(QStringLiteral("ブラウザを起動できませんでした。\r\n") + headline->Tag,
+    const QString address =
+        SiteTag::isSiteTag(headline->Tag) ? SiteTag::siteOf(headline->Tag) : headline->Tag;
+    if (!address.isEmpty() && !UrlOpener::open(QUrl(address, QUrl::TolerantMode))) {
+        MessageBox::show(QStringLiteral("ブラウザを起動できませんでした。\r\n") + address,
                          MessageBox::Icon::Critical);
         return;
     }

@@ -1,10 +1,13 @@
 #include "readlist.h"
 
+#include "platform/atomicfile.h"
 #include "platform/programfolder.h"
 #include "text/textcodec.h"
+#include "text/textlines.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSet>
 
 namespace ReadList {
 namespace {
@@ -167,6 +170,47 @@ std::optional<QString> readText(const QString &path) {
     if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return TextCodec::decode(bytes);
+}
+
+namespace {
+
+// The titles of a category's file, without its header; empty when it has no file.
+QStringList titlesOf(const QString &path) {
+    const std::optional<QString> text = readText(path);
+    if (!text)
+        return {};
+    QStringList lines = TextLines::split(*text);
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+bool rename(const QString &from, const QString &to, QString *error) {
+    // Every name has a file (names that are no plain file name have a derived one).
+    const QString source = pathFor(from);
+    const QString target = pathFor(to);
+    if (from == to || !ProgramFolder::fileIsPresent(source))
+        return true;
+    QStringList titles = titlesOf(target);
+    QSet<QString> listed(titles.cbegin(), titles.cend());
+    for (const QString &title : titlesOf(source)) {
+        if (!listed.contains(title)) {
+            listed.insert(title);
+            titles.append(title);
+        }
+    }
+    if (!ProgramFolder::prepareForWriting(error) ||
+        !AtomicFile::write(target, format(to, titles), error))
+        return false;
+    if (!QFile::remove(source)) {
+        if (error)
+            *error = QStringLiteral("%1: cannot be removed").arg(source);
+        return false;
+    }
+    return true;
 }
 
 } // namespace ReadList

@@ -48,4 +48,10 @@ QByteArray format(const QString &category, const QStringList &titles);
 // large or unreadable.
 std::optional<QString> readText(const QString &path);
 
+// Carries a category's read list over to its new name when its source is renamed: the titles of
+// `from` are written under `to` (after those `to` already lists, each once), and only once that
+// file is whole is `from` removed. No file of `from`: nothing to do. False, with the reason,
+// when a name is no plain file name or a file cannot be written; `from` is then left as it was.
+bool rename(const QString &from, const QString &to, QString *error = nullptr);
+
 } // namespace ReadList

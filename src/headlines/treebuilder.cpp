@@ -2,10 +2,21 @@
 
 #include "headlines/headlinetree.h"
 
+#include <QLocale>
+
 QString categoryKey(const QString &name) {
     if (name.isEmpty() || name.startsWith(u'#') || name == u"Root")
         return u'>' + name;
     return name;
+}
+
+QString headlineTip(const CutHeadline &headline) {
+    QString tip;
+    if (headline.published.isValid())
+        tip = QLocale::system().toString(headline.published.toLocalTime(), QLocale::ShortFormat);
+    if (!headline.summary.isEmpty())
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + headline.summary;
+    return tip;
 }
 
 namespace {
@@ -46,6 +57,7 @@ qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const
                                                .text = headline.title,
                                                .image = NodeImage::ImageData});
             node->Tag = headline.url;
+            node->ToolTip = headlineTip(headline);
             if (shownForm)
                 node->Shown = shownForm(headline.title);
             if (isListed && isListed(category.name, headline.title))

@@ -2,6 +2,7 @@
 
 #include "net/gzipbody.h"
 #include "net/pagedecoding.h"
+#include "net/tlstrust.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,6 +47,8 @@ QString tooLarge(qint64 sizeLimit) {
 // A short reason for a reply that Qt reports as failed.
 QString describe(const QNetworkReply *reply) {
     switch (reply->error()) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return TlsTrust::describeFailure(reply);
     case QNetworkReply::OperationCanceledError:
         // The loader never cancels a reply it still listens to, so this is the transfer time-out.
         return QStringLiteral("the server sent nothing within the time-out");
@@ -91,7 +94,9 @@ GzipBody::Unpacked unpackedBody(const QNetworkReply *reply, const QByteArray &bo
 
 PageLoader::PageLoader(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this)) {}
+    , m_network(new QNetworkAccessManager(this)) {
+    TlsTrust::addEnvironmentAuthorities();
+}
 
 PageLoader::~PageLoader() = default;
 
@@ -186,6 +191,7 @@ void PageLoader::startDeadline(QNetworkReply *reply, int milliseconds) {
 }
 
 void PageLoader::watch(QNetworkReply *reply, qint64 sizeLimit) {
+    TlsTrust::watch(reply);
     // The declared length refuses an over-large page before its bytes arrive; the count of bytes
     // received catches pages that declare no length or a false one.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, sizeLimit] {

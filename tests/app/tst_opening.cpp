@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "headlines/headlinetree.h"
+#include "headlines/openheadline.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void browserThatCannotStart();
     void failedSaveKeepsTheMark();
     void nothingToOpen();
+    void headlineWithoutArticle_data();
+    void headlineWithoutArticle();
     void fetchLeavesTheTickerWhereItWas();
 
 private:
@@ -222,6 +227,29 @@ void TestOpening::nothingToOpen() {
     m_form->TreeView1_DblClick();
     QVERIFY(m_opened.isEmpty());
     QVERIFY(m_folder->messages.isEmpty());
+}
+
+// A feed item without an article of its own opens its feed's site, or nothing; either way it is
+// read, and its read list says so.
+void TestOpening::headlineWithoutArticle_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QStringList>("opened");
+
+    QTest::newRow("the feed's site")
+        << u"https://site.example/"_s << QStringList{u"https://site.example/"_s};
+    QTest::newRow("no site: only the read mark") << QString() << QStringList();
+}
+
+void TestOpening::headlineWithoutArticle() {
+    QFETCH(QString, site);
+    startWithPage();
+    headline(2)->Tag = SiteTag::make(site);
+    probe().NewsNo = 2;
+    m_form->Label1_DblClick();
+    QTEST(m_opened, "opened");
+    QVERIFY(m_folder->messages.isEmpty());
+    QVERIFY(HeadlineTree::isRead(headline(2)));
+    QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "台風"}));
 }
 
 void TestOpening::fetchLeavesTheTickerWhereItWas() {

@@ -40,6 +40,15 @@ const QByteArray NoLinks = "<rss version=\"2.0\"><channel><title>Ch</title>"
                            "<item><title>script</title><link>javascript:alert(1)</link></item>"
                            "<item><title>kept</title><link>https://a.example/k</link></item>"
                            "</channel></rss>";
+// An ordinary page, and a site's page that declares its feeds (relative to its <base>).
+const QByteArray Page = "<!DOCTYPE html><html lang=en><head><title>Just a page</title></head>"
+                        "<body><p>Nothing to read here.</p></body></html>";
+const QByteArray Site =
+    "<!DOCTYPE html><html><head><title>A &amp; B site</title><base "
+    "href=\"/feeds/\"><link rel=\"stylesheet\" href=\"s.css\"><link "
+    "rel=\"alternate\" type=\"application/atom+xml\" href=\"../atom\"><link "
+    "rel=\"Alternate\" type=\"application/rss+xml; charset=utf-8\" href=\"/rss\">"
+    "</head><body><A name=x>no portal</A></body></html>";
 // A front page in the portal's format (Shift_JIS is its default; these bytes are ASCII).
 const QByteArray Portal = "<html><body><A name=Home>Home</A><a href=\"http://x/fc/h/1\">P1</a>"
                           "<A name=World>World</A><a href=\"/fc/w/1\">P2</a></body></html>";
@@ -73,6 +82,8 @@ private Q_SLOTS:
     void initTestCase() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
     void rounds_data();
     void rounds();
+    void reasons_data();
+    void reasons();
     void portalLinksUseTheSourceHostAndPort();
     void conditionalRefresh();
     void atMostFourAtATime();
@@ -104,37 +115,52 @@ void TestSourceFetch::rounds_data() {
     QTest::addColumn<QStringList>("sources");
     QTest::addColumn<QString>("tree");
     QTest::addColumn<bool>("allFailed");
+    QTest::addColumn<int>("fetches"); // the requests the server saw
 
     QTest::newRow("names from the list, the feed, the host")
         << QStringList{u"ニュース=/rss"_s, u"=/atom"_s, u"=/untitled"_s}
-        << u"ニュース:A1|A2\nBee:B1\n127.0.0.1:C1"_s << false;
+        << u"ニュース:A1|A2\nBee:B1\n127.0.0.1:C1"_s << false << 3;
     QTest::newRow("a shared name gathers under its first node")
         << QStringList{u"X=/rss"_s, u"Y=/atom"_s, u"X=/untitled"_s} << u"X:A1|A2|C1\nY:B1"_s
-        << false;
+        << false << 3;
     QTest::newRow("a portal page gives its own categories")
-        << QStringList{u"=/atom"_s, u"ignored=/portal"_s} << u"Bee:B1\nHome:P1\nWorld:P2"_s
-        << false;
+        << QStringList{u"=/atom"_s, u"ignored=/portal"_s} << u"Bee:B1\nHome:P1\nWorld:P2"_s << false
+        << 2;
     QTest::newRow("failed sources keep their places")
         << QStringList{u"R=refused"_s, u"N=/rss"_s, u"=/missing"_s}
-        << u"R!:\nN:A1|A2\n127.0.0.1!:"_s << false;
+        << u"R!:\nN:A1|A2\n127.0.0.1!:"_s << false << 2;
     QTest::newRow("all failed") << QStringList{u"R=refused"_s, u"S=/missing"_s} << u"R!:\nS!:"_s
-                                << true;
+                                << true << 1;
     QTest::newRow("a broken feed keeps the items before the fault")
-        << QStringList{u"N=/broken"_s} << u"N:A1"_s << false;
+        << QStringList{u"N=/broken"_s} << u"N:A1"_s << false << 1;
     QTest::newRow("an entity bomb is refused")
-        << QStringList{u"N=/laughs"_s, u"M=/rss"_s} << u"N!:\nM:A1|A2"_s << false;
-    QTest::newRow("items the program cannot open are left out")
-        << QStringList{u"N=/nolinks"_s} << u"N:kept"_s << false;
+        << QStringList{u"N=/laughs"_s, u"M=/rss"_s} << u"N!:\nM:A1|A2"_s << false << 2;
+    QTest::newRow("items without an address of their own are headlines too")
+        << QStringList{u"N=/nolinks"_s} << u"N:script|kept"_s << false << 1;
     QTest::newRow("a source named twice, failed once")
-        << QStringList{u"N=/rss"_s, u"N=/missing"_s} << u"N!:A1|A2"_s << false;
+        << QStringList{u"N=/rss"_s, u"N=/missing"_s} << u"N!:A1|A2"_s << false << 2;
+    QTest::newRow("an ordinary web page is a failed source")
+        << QStringList{u"=/page"_s, u"N=/rss"_s} << u"127.0.0.1!:\nN:A1|A2"_s << false << 2;
+    QTest::newRow("a site's page is read through the first feed it declares")
+        << QStringList{u"=/site"_s} << u"Bee:B1"_s << false << 2;
+    QTest::newRow("an address listed twice is fetched once, under each name")
+        << QStringList{u"X=/rss"_s, u"Y=/atom"_s, u"Z=/rss"_s, u"X=/rss"_s}
+        << u"X:A1|A2\nY:B1\nZ:A1|A2"_s << false << 2;
+    QTest::newRow("an address the program does not fetch fails unfetched")
+        << QStringList{u"F=ftp://127.0.0.1/feed"_s, u"L=http://e.org/"_s + QString(9000, u'a'),
+                       u"N=/rss"_s}
+        << u"F!:\nL!:\nN:A1|A2"_s << false << 1;
 }
 
 void TestSourceFetch::rounds() {
     QFETCH(QStringList, sources);
     QFETCH(QString, tree);
     QFETCH(bool, allFailed);
+    QFETCH(int, fetches);
 
     ScriptedServer server;
+    server.answer("/page", ok(Page, "Content-Type: text/html\r\n"));
+    server.answer("/site", ok(Site, "Content-Type: text/html\r\n"));
     server.answer("/rss", ok(Rss, "Content-Type: application/rss+xml\r\n"));
     server.answer("/atom", ok(Atom));
     server.answer("/untitled", ok(Untitled));
@@ -151,7 +177,10 @@ void TestSourceFetch::rounds() {
     QList<FeedSource> list;
     for (const QString &source : sources) {
         const QString path = source.section(u'=', 1);
-        list.append({source.section(u'=', 0, 0), path == u"refused" ? refused : server.url(path)});
+        const QString url = path == u"refused"      ? refused
+                            : path.startsWith(u'/') ? server.url(path)
+                                                    : path;
+        list.append({source.section(u'=', 0, 0), url});
     }
     PageLoader loader;
     SourceFetch fetcher(loader);
@@ -162,6 +191,44 @@ void TestSourceFetch::rounds() {
     const MergedSources merged = SourceTree::merged(outcomes);
     QCOMPARE(describe(merged), tree);
     QCOMPARE(merged.allFailed, allFailed);
+    QCOMPARE(server.requests().size(), fetches);
+}
+
+// Each failure tells why: in English for the command line, in a short Japanese tip in the tree.
+void TestSourceFetch::reasons_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("an ordinary web page")
+        << ok(Page, "Content-Type: text/html\r\n") << u"not a feed (an HTML page)"_s
+        << u"フィードではありません"_s;
+    QTest::newRow("an empty body")
+        << ok({}) << u"not a feed (the body is empty)"_s << u"フィードではありません"_s;
+    QTest::newRow("random bytes") << ok(QByteArray("\x8f\x01\xfe\x7fzz\x00\x13", 8))
+                                  << u"not a feed (neither XML nor HTML)"_s
+                                  << u"フィードではありません"_s;
+    QTest::newRow("UTF-16 without a mark")
+        << ok(QByteArray("<\0r\0s\0s\0>\0<\0/\0r\0s\0s\0>\0", 22))
+        << u"not a feed (UTF-16 text without a byte-order mark)"_s << u"フィードではありません"_s;
+    QTest::newRow("XML of another kind")
+        << ok("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>")
+        << u"not a feed (an XML document of root <svg>)"_s << u"フィードではありません"_s;
+    QTest::newRow("an HTTP status")
+        << httpAnswer("404 Not Found", "gone") << u"the server answered with HTTP status 404"_s
+        << u"HTTP 404"_s;
+}
+
+void TestSourceFetch::reasons() {
+    QFETCH(QByteArray, answer);
+    ScriptedServer server;
+    server.answer("/source", answer);
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<SourceOutcome> outcomes = fetch(fetcher, {{u"S"_s, server.url(u"/source"_s)}});
+    QCOMPARE(outcomes.size(), 1);
+    QTEST(outcomes[0].failure, "reason");
+    QTEST(SourceTree::merged(outcomes).failures.value(u"S"_s), "tip");
 }
 
 void TestSourceFetch::portalLinksUseTheSourceHostAndPort() {

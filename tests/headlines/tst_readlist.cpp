@@ -48,6 +48,8 @@ private Q_SLOTS:
     void hostileNamesReadNothing();
     void unreadableFileListsNothing();
     void oversizedFileListsNothing();
+    void renameCarriesTheMarks_data();
+    void renameCarriesTheMarks();
 
 private:
     QString inFolder(const QString &name) const { return m_dir->filePath(name); }
@@ -327,6 +329,44 @@ void TestReadList::oversizedFileListsNothing() {
     QVERIFY(file.resize(ReadList::MaxFileSize + 1)); // sparse: nothing is written
     ReadMarks marks;
     QVERIFY(!marks.isListed(u"経済"_s, u"T"_s));
+}
+
+// A renamed category keeps its read titles under the new name, merged with what that name
+// listed already; the old file goes only once the new one is whole.
+void TestReadList::renameCarriesTheMarks_data() {
+    QTest::addColumn<QStringList>("oldTitles"); // empty: no file
+    QTest::addColumn<QStringList>("newTitles"); // empty: no file
+    QTest::addColumn<QStringList>("expected");  // the new file's titles; empty: no file
+
+    QTest::newRow("to a new name")
+        << QStringList{u"台風"_s, u"選挙"_s} << QStringList() << QStringList{u"台風"_s, u"選挙"_s};
+    QTest::newRow("merged into a name that has a list")
+        << QStringList{u"台風"_s, u"選挙"_s} << QStringList{u"選挙"_s, u"号外"_s}
+        << QStringList{u"選挙"_s, u"号外"_s, u"台風"_s};
+    QTest::newRow("nothing read under the old name")
+        << QStringList() << QStringList() << QStringList();
+}
+
+void TestReadList::renameCarriesTheMarks() {
+    QFETCH(QStringList, oldTitles);
+    QFETCH(QStringList, newTitles);
+    QFETCH(QStringList, expected);
+    const QString from = ReadList::pathFor(u"旧名"_s);
+    const QString to = ReadList::pathFor(u"新名"_s);
+    if (!oldTitles.isEmpty())
+        QVERIFY(writeBytes(from, ReadList::format(u"旧名"_s, oldTitles)));
+    if (!newTitles.isEmpty())
+        QVERIFY(writeBytes(to, ReadList::format(u"新名"_s, newTitles)));
+    QString error;
+    QVERIFY2(ReadList::rename(u"旧名"_s, u"新名"_s, &error), qPrintable(error));
+    QVERIFY(!QFile::exists(from));
+    if (expected.isEmpty()) {
+        QVERIFY(!QFile::exists(to));
+        return;
+    }
+    const std::optional<QString> text = ReadList::readText(to);
+    QVERIFY(text);
+    QCOMPARE(TextLines::split(*text), QStringList{ReadList::header(u"新名"_s)} + expected);
 }
 
 QTEST_GUILESS_MAIN(TestReadList)
