@@ -207,6 +207,11 @@ class DockSession(Session):
         self._clients.append(process)
         return self.wait_for_window(name)
 
+    def end_client(self, window):
+        """Closes a client window and waits until it is gone."""
+        self.xtool("wmctrl", "-i", "-c", "0x%x" % window)
+        self.wait_until("0x%x to close" % window, lambda: not self.is_viewable(window))
+
     def _wmctrl(self, window, *args):
         self.xtool("wmctrl", "-i", "-r", "0x%x" % window, *args)
 

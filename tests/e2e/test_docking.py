@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
-"""The bar at a screen edge, on a desktop of two monitors managed by openbox: without the
-option the bar is the free bar it always was, reserving nothing, and its settings file keeps
-its sixteen lines."""
+"""The bar at a screen edge, on a desktop of two monitors managed by openbox. Without the option
+the bar is the free bar it always was, reserving nothing, and its settings file keeps its
+sixteen lines. Docked at the top of the second monitor, the bar spans that monitor at its top
+edge, reserves its own height there (not the open list's), and a maximised window on that
+monitor starts below it; docked at the bottom, the list opens upwards and stays on the monitor;
+a full-screen window on that monitor hides the bar and its end brings the bar back; once the
+program ends, the maximised window has its space back. The settings file keeps the sixteen
+lines and the dock keys after them. Screenshots of both edges go to docs/ when asked for."""
 
 import os
 import sys
@@ -13,6 +18,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from docking_e2e import run_docked  # noqa: E402
 from moriwa_e2e import (SETTINGS_KEYS, TWIPS_PER_PIXEL, bar_settings, check,  # noqa: E402
                         exit_by_menu, parse_settings)
+
+# Where the drop-down button is: at the bar's left end.
+BUTTON_X = 5
+# Where to keep screenshots of the docked bar for the documentation (empty: nowhere).
+DOCS = os.environ.get("MORIWA_DOCK_SCREENSHOTS", "")
 
 
 def full_workarea(s):
@@ -43,10 +53,106 @@ def free_bar_reserves_nothing(s):
     pairs = parse_settings(s.settings_text())
     check(tuple(k for k, _ in pairs) == SETTINGS_KEYS,
           "the settings file has the keys %s" % [k for k, _ in pairs], s)
+    s.end_client(client)
+
+
+def docked_settings(s, edge, screen, **extra):
+    # A free place on the first monitor, as a bar that was moved there before it was docked.
+    pairs = bar_settings(400, WindowLeft=60 * TWIPS_PER_PIXEL, WindowTop=300 * TWIPS_PER_PIXEL,
+                         **extra)
+    return pairs + [("Dock", edge), ("DockScreen", screen.name)]
+
+
+def keep_for_docs(s, name, monitor):
+    """The monitor's part of the screen, for the documentation when MORIWA_DOCK_SCREENSHOTS
+    names a folder."""
+    shot = s.screenshot(name)
+    if DOCS:
+        s.xtool("convert", shot, "-crop", "%dx%d+%d+%d" % (monitor.width, monitor.height,
+                                                          monitor.x, monitor.y),
+                "+repage", os.path.join(DOCS, "docked-%s.png" % name))
+
+
+def docked_top(s):
+    left, right = s.monitors
+    client = s.start_client("client", right)
+    free = s.maximise(client)
+    s.write_settings(docked_settings(s, "Top", right))
+    program = s.start_program("top")
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    geometry = s.wait_for_geometry(bar, lambda g: (g.x, g.y, g.width) == (right.x, right.y,
+                                                                           right.width),
+                                   "the bar to span the top edge of %s" % right.name)
+    height = geometry.height
+    check("_NET_WM_WINDOW_TYPE_DOCK" in s.atoms(bar, "_NET_WM_WINDOW_TYPE"),
+          "the docked bar is no dock window: %s" % s.atoms(bar, "_NET_WM_WINDOW_TYPE"), s)
+    strut = s.cardinals(bar, "_NET_WM_STRUT_PARTIAL")
+    check(strut == [0, 0, height, 0, 0, 0, 0, 0, right.x, right.x + right.width - 1, 0, 0],
+          "the bar %s reserves %s" % (geometry, strut), s)
+    below = s.wait_for_geometry(client, lambda g: g.y >= free.y + height,
+                                "the maximised window to start below the bar")
+    check(below.height <= free.height - height, "the maximised window %s still reaches as far "
+          "down as %s" % (below, free), s)
+    keep_for_docs(s, "top", right)
+    exit_by_menu(s, program, bar, "menu-exit-top")
+    s.wait_for_geometry(client, lambda g: g == free,
+                        "the maximised window to have its space back once the bar is gone")
+    pairs = parse_settings(s.settings_text())
+    check(tuple(k for k, _ in pairs) == SETTINGS_KEYS + ("Dock", "DockScreen")
+          and pairs[16:] == [("Dock", "Top"), ("DockScreen", right.name)],
+          "the settings file ends %s" % pairs[16:], s)
+    # The free bar's place stays in the file while the bar is docked.
+    check(pairs[0] == ("WindowLeft", str(60 * TWIPS_PER_PIXEL)), "WindowLeft is %s" % (pairs[0],), s)
+    s.end_client(client)
+
+
+def docked_bottom(s):
+    left, right = s.monitors
+    client = s.start_client("client-bottom", right)
+    free = s.maximise(client)
+    s.write_settings(docked_settings(s, "Bottom", right))
+    program = s.start_program("bottom")
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    closed = s.wait_for_geometry(
+        bar, lambda g: (g.x, g.width, g.y + g.height) == (right.x, right.width,
+                                                          right.y + right.height),
+        "the bar to span the bottom edge of %s" % right.name)
+    strut = s.cardinals(bar, "_NET_WM_STRUT_PARTIAL")
+    root_bottom = max(m.y + m.height for m in s.monitors)
+    reserved = root_bottom - (right.y + right.height) + closed.height
+    check(strut == [0, 0, 0, reserved, 0, 0, 0, 0, 0, 0, right.x, right.x + right.width - 1],
+          "the bar %s reserves %s" % (closed, strut), s)
+    s.wait_for_geometry(client, lambda g: g.y + g.height <= closed.y,
+                        "the maximised window to end above the bar")
+    keep_for_docs(s, "bottom", right)
+    s.click(bar, BUTTON_X, closed.height // 2)
+    opened = s.wait_for_geometry(bar, lambda g: g.height > closed.height,
+                                 "the list to open")
+    check(opened.y + opened.height == closed.y + closed.height and opened.y >= right.y,
+          "the open list %s does not grow upwards from the bar %s on %s"
+          % (opened, closed, right), s)
+    check(s.cardinals(bar, "_NET_WM_STRUT_PARTIAL") == strut,
+          "the open list reserves %s" % s.cardinals(bar, "_NET_WM_STRUT_PARTIAL"), s)
+    s.screenshot("bottom-open")
+    s.click(bar, BUTTON_X, opened.height - closed.height // 2)
+    s.wait_for_geometry(bar, lambda g: g == closed, "the list to close again")
+
+    # A full-screen window on the bar's monitor hides the bar; its end brings it back.
+    s.activate(client)
+    s.full_screen(client)
+    s.wait_until("the bar to hide for the full-screen window", lambda: not s.is_viewable(bar))
+    s.full_screen(client, False)
+    s.wait_until("the bar to come back after full screen", lambda: s.is_viewable(bar))
+    exit_by_menu(s, program, bar, "menu-exit-bottom")
+    s.end_client(client)
 
 
 def test(s):
     free_bar_reserves_nothing(s)
+    docked_top(s)
+    docked_bottom(s)
 
 
 if __name__ == "__main__":
