@@ -1,6 +1,6 @@
 #include "listcommand.h"
 
-#include "app/sourceslist.h"
+#include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "net/pageloader.h"
