@@ -110,6 +110,7 @@ bool Form1::Load() {
     LayOutBar();
     fitListToBar();
     keepOnScreen();
+    applyDock();
     m_ticker.NewsNo = 1;
     WindowShown = true;
     fetchNews();
@@ -141,7 +142,7 @@ void Form1::fitListToBar() {
     if (Command1->text() == BarLayout::closedCaption())
         setWindowHeight(qMax(float(Twips::fromPixelsY(height())), BarHeight));
     else
-        setWindowHeight(float(BarLayout::openHeight(Twips::fromPixelsY(Picture2->y()))));
+        setWindowHeight(float(BarLayout::openHeight(Twips::fromPixelsY(scrollTopPixels()))));
 }
 
 void Form1::keepOnScreen() {

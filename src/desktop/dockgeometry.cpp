@@ -38,10 +38,6 @@ Parts parts(DockEdge edge, double windowHeight, double barHeight, double handleS
     return {windowHeight - barHeight, handleSize, 0};
 }
 
-double heightFromTopHandle(double cursor, double windowBottom) {
-    return windowBottom - cursor;
-}
-
 qsizetype chosenScreen(const QStringList &names, const QString &wanted, qsizetype fallback) {
     const qsizetype named = wanted.isEmpty() ? -1 : names.indexOf(wanted);
     return named >= 0 ? named : fallback;

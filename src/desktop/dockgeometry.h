@@ -36,10 +36,6 @@ struct Parts {
 };
 Parts parts(DockEdge edge, double windowHeight, double barHeight, double handleSize);
 
-// The window height a drag of the list's handle asks for when the window grows upwards (docked
-// at the bottom): from the cursor to the window's bottom edge, in the units of the arguments.
-double heightFromTopHandle(double cursor, double windowBottom);
-
 // Which screen the bar docks on: the one named, when there is one of that name; otherwise
 // fallback (the screen the bar is on, or the primary one once the chosen screen went away).
 // An index into names.
