@@ -87,6 +87,8 @@ void Form2::showDockScreens(const QString &chosen) {
     if (!shown.isEmpty() && Combo3->findData(shown) < 0)
         Combo3->addItem(QStringLiteral("%1 (未接続)").arg(shown), shown);
     Combo3->setCurrentIndex(qMax(0, Combo3->findData(shown)));
+    if (chosen.isEmpty())
+        m_barScreen = Combo3->currentData().toString();
 }
 
 void Form2::editOptions(Settings &settings) const {
