@@ -38,6 +38,7 @@ void BarDock::apply(DockEdge edge, const QString &screenName, bool hideForFullSc
         chooseScreen(m_window->screen());
     } else {
         follow(nullptr);
+        m_freeHeld = true;
         m_host.placeWindow(m_free, DockEdge::None);
         writeStrut();
     }

@@ -39,8 +39,12 @@ public:
 
     bool isDocked() const { return m_edge != DockGeometry::DockEdge::None; }
     DockGeometry::DockEdge edge() const { return m_edge; }
-    // Where the free bar stands while the bar is docked: what the settings file keeps.
+    // Where the free bar stands while the bar is docked, and after undocking until the user
+    // moves or widens it: what the settings file keeps. (A window manager that maps the window
+    // again may report it at its frame's corner for a while; the place set is the true one.)
     QRect freePlace() const { return m_free; }
+    bool holdsFreePlace() const { return isDocked() || m_freeHeld; }
+    void releaseFreePlace() { m_freeHeld = false; }
     // The window's height changed (the list opened, closed or was dragged): the window takes its
     // place again, keeping its edge.
     void refit();
@@ -67,6 +71,7 @@ private:
     bool m_hideForFullScreen = true;
     QPointer<QScreen> m_screen;
     QRect m_free;
+    bool m_freeHeld = false;
     bool m_placing = false;
     std::array<quint32, 12> m_strut{}; // as last written
     FullScreenWatch m_fullScreen;

@@ -150,6 +150,7 @@ private:
     void connectEvents();
     void connectMouse();
     void connectTreeView(HeadlineTreeView *view);
+    void beginDrag(const QPoint &cursor);
     void followDrag(QEvent *event);
     void toggleList();
     void fitListToBar();

@@ -53,7 +53,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
 
 void Form1::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && !isDocked()) // a docked bar's place is its edge
-        m_drag.begin(event->globalPosition().toPoint());
+        beginDrag(event->globalPosition().toPoint());
     else if (PopupRules::opensMenu(EntryPoint::Bar, event->button()))
         m_menu->popup(EntryPoint::Bar);
 }
@@ -64,6 +64,13 @@ void Form1::mouseMoveEvent(QMouseEvent *event) {
 
 void Form1::mouseReleaseEvent(QMouseEvent *event) {
     followDrag(event);
+}
+
+// From here on the window's own place is the one to keep.
+void Form1::beginDrag(const QPoint &cursor) {
+    if (m_dock)
+        m_dock->releaseFreePlace();
+    m_drag.begin(cursor);
 }
 
 void Form1::followDrag(QEvent *event) {
@@ -78,7 +85,7 @@ void Form1::followDrag(QEvent *event) {
 
 void Form1::Label1_MouseDown(Qt::MouseButton button) {
     if (button == Qt::LeftButton && !isDocked())
-        m_drag.begin(QCursor::pos());
+        beginDrag(QCursor::pos());
     else if (PopupRules::opensMenu(EntryPoint::Label, button))
         m_menu->popup(EntryPoint::Label);
 }
@@ -114,6 +121,8 @@ void Form1::Picture1_MouseMove() {
                                  Twips::fromPixelsY(Label1->height()));
     if (!w)
         return;
+    if (m_dock)
+        m_dock->releaseFreePlace();
     resize(Twips::toPixelsX(*w), height());
     placeHandles();
     TreeView1->resize(width(), TreeView1->height());

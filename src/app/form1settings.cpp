@@ -113,7 +113,7 @@ void Form1::placeHandles() {
 WindowState Form1::windowState() const {
     WindowState state;
     // Docked, the file keeps the free bar's place, where undocking puts it again.
-    const QRect place = isDocked() ? m_dock->freePlace() : geometry();
+    const QRect place = m_dock && m_dock->holdsFreePlace() ? m_dock->freePlace() : geometry();
     state.left = float(Twips::fromPixelsX(place.x()));
     state.top = float(Twips::fromPixelsY(place.y()));
     state.width = float(Twips::fromPixelsX(place.width()));

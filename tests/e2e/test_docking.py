@@ -10,19 +10,21 @@ lines and the dock keys after them. Screenshots of both edges go to docs/ when a
 
 import os
 import sys
+import time
 
 # The harness sits beside this file; no bytecode cache in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from docking_e2e import run_docked  # noqa: E402
-from moriwa_e2e import (SETTINGS_KEYS, TWIPS_PER_PIXEL, bar_settings, check,  # noqa: E402
-                        exit_by_menu, parse_settings)
+from moriwa_e2e import (MENU_BACKGROUND_X, SETTINGS_KEYS, TWIPS_PER_PIXEL,  # noqa: E402
+                        bar_settings, check, exit_by_menu, parse_settings)
 
 # Where the drop-down button is: at the bar's left end.
 BUTTON_X = 5
 # Where to keep screenshots of the docked bar for the documentation (empty: nowhere).
 DOCS = os.environ.get("MORIWA_DOCK_SCREENSHOTS", "")
+DOCS_SETTLE = 4
 
 
 def full_workarea(s):
@@ -66,6 +68,8 @@ def docked_settings(s, edge, screen, **extra):
 def keep_for_docs(s, name, monitor):
     """The monitor's part of the screen, for the documentation when MORIWA_DOCK_SCREENSHOTS
     names a folder."""
+    if DOCS:
+        time.sleep(DOCS_SETTLE)  # a headline on the bar, not the fetching notice
     shot = s.screenshot(name)
     if DOCS:
         s.xtool("convert", shot, "-crop", "%dx%d+%d+%d" % (monitor.width, monitor.height,
@@ -95,16 +99,37 @@ def docked_top(s):
     check(below.height <= free.height - height, "the maximised window %s still reaches as far "
           "down as %s" % (below, free), s)
     keep_for_docs(s, "top", right)
-    exit_by_menu(s, program, bar, "menu-exit-top")
+    undock(s, program, bar)
+    s.wait_for_geometry(bar, lambda g: (g.x, g.y, g.width) == (60, 300, 400),
+                        "the free bar to come back at its place")
     s.wait_for_geometry(client, lambda g: g == free,
-                        "the maximised window to have its space back once the bar is gone")
+                        "the maximised window to have its space back once the bar is undocked")
+    check(s.window_property(bar, "_NET_WM_STRUT_PARTIAL") is None
+          and "_NET_WM_WINDOW_TYPE_DOCK" not in s.atoms(bar, "_NET_WM_WINDOW_TYPE"),
+          "the undocked bar still reserves %s" % s.window_property(bar, "_NET_WM_STRUT_PARTIAL"),
+          s)
+    exit_by_menu(s, program, bar, "menu-exit-top")
+    # The chosen screen stays chosen for the next docking.
     pairs = parse_settings(s.settings_text())
-    check(tuple(k for k, _ in pairs) == SETTINGS_KEYS + ("Dock", "DockScreen")
-          and pairs[16:] == [("Dock", "Top"), ("DockScreen", right.name)],
-          "the settings file ends %s" % pairs[16:], s)
-    # The free bar's place stays in the file while the bar is docked.
-    check(pairs[0] == ("WindowLeft", str(60 * TWIPS_PER_PIXEL)), "WindowLeft is %s" % (pairs[0],), s)
+    check(pairs[16:] == [("DockScreen", right.name)] and pairs[0] == ("WindowLeft", "900"),
+          "after undocking the settings file has %s" % pairs, s)
     s.end_client(client)
+
+
+def undock(s, program, bar):
+    """Chooses なし under "画面の端に固定" in the settings dialog and confirms it."""
+    # Not popup_menu: Qt keeps a menu off the reserved strip, so it opens below the pointer.
+    known = set(s.top_level_windows(pid=program.pid))
+    s.click(bar, MENU_BACKGROUND_X, s.geometry(bar).height // 2, button=3)
+    menu = s.wait_for_new_window(program, known)
+    s.key(menu, "c")
+    dialog = s.wait_for_window("設定", pid=program.pid)
+    # From the tab strip: the last tab, then past its four boxes and the opacity to the dock
+    # edge, one item up (上 to なし), and Enter for the default button.
+    s.key(dialog, "Right", "Right", "Right", *["Tab"] * 6, "Up")
+    s.screenshot("undock-dialog", dialog)
+    s.key(dialog, "Return")
+    s.wait_until("the dialog to close", lambda: not s.is_viewable(dialog))
 
 
 def docked_bottom(s):
@@ -146,6 +171,10 @@ def docked_bottom(s):
     s.full_screen(client, False)
     s.wait_until("the bar to come back after full screen", lambda: s.is_viewable(bar))
     exit_by_menu(s, program, bar, "menu-exit-bottom")
+    pairs = parse_settings(s.settings_text())
+    check(tuple(k for k, _ in pairs) == SETTINGS_KEYS + ("Dock", "DockScreen")
+          and pairs[16:] == [("Dock", "Bottom"), ("DockScreen", right.name)],
+          "the settings file ends %s" % pairs[16:], s)
     s.end_client(client)
 
 
