@@ -3,10 +3,11 @@
 the bar is the free bar it always was, reserving nothing, and its settings file keeps its
 sixteen lines. Docked at the top of the second monitor, the bar spans that monitor at its top
 edge, reserves its own height there (not the open list's), and a maximised window on that
-monitor starts below it; docked at the bottom, the list opens upwards and stays on the monitor;
-a full-screen window on that monitor hides the bar and its end brings the bar back; once the
-program ends, the maximised window has its space back. The settings file keeps the sixteen
-lines and the dock keys after them. Screenshots of both edges go to docs/ when asked for."""
+monitor starts below it, and choosing なし in the settings dialog puts the free bar back at its
+place and gives the space back; docked at the bottom, the list opens upwards and stays on the monitor;
+a full-screen window on that monitor hides the bar and its end brings the bar back. The bar follows its monitor through a
+new resolution, docks on the primary monitor while its own is gone and goes back when it
+returns. The settings file keeps the sixteen lines and the dock keys after them. Screenshots of both edges go to docs/ when asked for."""
 
 import os
 import sys
@@ -178,10 +179,37 @@ def docked_bottom(s):
     s.end_client(client)
 
 
+def spans(s, bar, monitor, what):
+    return s.wait_for_geometry(bar, lambda g: (g.x, g.y, g.width) == (monitor.x, monitor.y,
+                                                                       monitor.width), what)
+
+
+def follows_its_screen(s):
+    """A new resolution, the monitor gone (the bar on the primary one meanwhile), and back."""
+    left, right = s.monitors
+    s.write_settings(docked_settings(s, "Top", right))
+    program = s.start_program("follows")
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    spans(s, bar, right, "the bar to dock on %s" % right.name)
+    s.xtool("xrandr", "--addmode", right.name, "1024x768")
+    s.xtool("xrandr", "--output", right.name, "--mode", "1024x768")
+    spans(s, bar, right._replace(width=1024, height=768), "the bar to take the new width")
+    s.xtool("xrandr", "--output", right.name, "--off")
+    spans(s, bar, left, "the bar to dock on the primary monitor while its own is gone")
+    s.xtool("xrandr", "--output", right.name, "--mode", "%dx%d" % (right.width, right.height),
+            "--pos", "%dx%d" % (right.x, right.y))
+    spans(s, bar, right, "the bar to go back to its monitor")
+    exit_by_menu(s, program, bar, "menu-exit-follows")
+    check(parse_settings(s.settings_text())[16:] == [("Dock", "Top"), ("DockScreen", right.name)],
+          "the monitor's coming and going changed the settings", s)
+
+
 def test(s):
     free_bar_reserves_nothing(s)
     docked_top(s)
     docked_bottom(s)
+    follows_its_screen(s)
 
 
 if __name__ == "__main__":
