@@ -26,6 +26,7 @@ BUTTON_X = 5
 # Where to keep screenshots of the docked bar for the documentation (empty: nowhere).
 DOCS = os.environ.get("MORIWA_DOCK_SCREENSHOTS", "")
 DOCS_SETTLE = 4
+OTHER_SCREEN_SETTLE = 0.5  # long enough for the bar to have hidden, were it to
 
 
 def full_workarea(s):
@@ -165,12 +166,27 @@ def docked_bottom(s):
     s.click(bar, BUTTON_X, opened.height - closed.height // 2)
     s.wait_for_geometry(bar, lambda g: g == closed, "the list to close again")
 
-    # A full-screen window on the bar's monitor hides the bar; its end brings it back.
+    # A full-screen window on the other monitor leaves the bar alone.
+    other = s.start_client("client-other", left)
+    s.activate(other)
+    s.full_screen(other)
+    time.sleep(OTHER_SCREEN_SETTLE)
+    check(s.is_viewable(bar), "a full-screen window on %s hid the bar" % left.name, s)
+    # One on the bar's monitor hides the bar; its end brings the bar back, and so does another
+    # window becoming active.
     s.activate(client)
     s.full_screen(client)
     s.wait_until("the bar to hide for the full-screen window", lambda: not s.is_viewable(bar))
     s.full_screen(client, False)
     s.wait_until("the bar to come back after full screen", lambda: s.is_viewable(bar))
+    s.full_screen(client)
+    s.wait_until("the bar to hide again", lambda: not s.is_viewable(bar))
+    s.activate(other)
+    s.wait_until("the bar to come back when another window is active",
+                 lambda: s.is_viewable(bar))
+    s.full_screen(client, False)
+    s.end_client(other)
+    s.wait_until("the bar to stay once the full screen is over", lambda: s.is_viewable(bar))
     exit_by_menu(s, program, bar, "menu-exit-bottom")
     pairs = parse_settings(s.settings_text())
     check(tuple(k for k, _ in pairs) == SETTINGS_KEYS + ("Dock", "DockScreen")
