@@ -113,6 +113,7 @@ bool Form1::Load() {
     fitToScreen();
     fitListToBar();
     keepOnScreen();
+    applyDock();
     m_ticker.NewsNo = 1;
     WindowShown = true;
     fetchNews();
@@ -144,7 +145,7 @@ void Form1::fitListToBar() {
     if (Command1->text() == BarLayout::closedCaption())
         setWindowHeight(qMax(float(Twips::fromPixelsY(height())), BarHeight));
     else
-        setWindowHeight(float(BarLayout::openHeight(Twips::fromPixelsY(Picture2->y()))));
+        setWindowHeight(float(BarLayout::openHeight(Twips::fromPixelsY(scrollTopPixels()))));
 }
 
 // A size that the screen cannot show (saved on a larger screen, or typed into the file) is cut

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bardock.h"
 #include "app/contextmenu.h"
 #include "app/loadretry.h"
 #include "app/smoothsteps.h"
@@ -35,7 +36,11 @@ struct TreeNode;
 // The bar window: owns every control, the headline tree, the timer, the page loader, the tray
 // icon and the menu, and wires them to the subsystems. Geometry lives in the widgets (pixels)
 // and is read and written in twips.
-class Form1 : public QWidget, public SettingsTarget, public TickerBar, public SettingsDialogHost {
+class Form1 : public QWidget,
+              public SettingsTarget,
+              public TickerBar,
+              public SettingsDialogHost,
+              private DockHost {
     Q_OBJECT
 public:
     explicit Form1(const QString &baseUrl, QWidget *parent = nullptr);
@@ -127,6 +132,17 @@ private:
     // SettingsDialogHost
     AppliedValues appliedValues() const override;
     bool applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) override;
+    QString barScreenName() const override;
+
+    // DockHost, and the docked bar (form1dock.cpp).
+    void placeWindow(const QRect &geometry, DockGeometry::DockEdge edge) override;
+    int barPixels() const override;
+    void stepAside(bool aside) override;
+    void applyDock();
+    bool isDocked() const;
+    void refitDock();
+    int scrollTopPixels() const; // the list handle's top in the free bar's order of the parts
+    void arrangeParts(DockGeometry::DockEdge edge, int scrollTop);
 
     void setWindowShown(bool shown);
     void showInMode(ContextMenu::Mode mode);
@@ -134,6 +150,7 @@ private:
     void connectEvents();
     void connectMouse();
     void connectTreeView(HeadlineTreeView *view);
+    void beginDrag(const QPoint &cursor);
     void followDrag(QEvent *event);
     void toggleList();
     void fitListToBar();
@@ -194,4 +211,7 @@ private:
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
     MergedSources m_lastSources;          // what the tree was last built from
     QHash<QString, QString> m_feedTitles; // the feeds' own titles at the last fetch, by address
+    std::unique_ptr<BarDock> m_dock;      // made when the settings are first applied
+    bool m_steppedAside = false;          // hidden for a full-screen window
+    DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
 };

@@ -46,6 +46,7 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     LayOutBar();
     placeBottomHandleUnderList(); // LayOutBar may have moved the list
     layOutListHeight();
+    applyDock();
     bool saved = saveSettings(error);
     if (confirm == Confirm::Apply)
         m_ticker.ScrollOffset = 0;
@@ -72,7 +73,7 @@ void Form1::layOutListHeight() {
         return float(BarLayout::closedHeight(Twips::fromPixelsY(Label1->height())));
     };
     const auto openHeight = [this] {
-        return float(BarLayout::openHeight(Twips::fromPixelsY(Picture2->y())));
+        return float(BarLayout::openHeight(Twips::fromPixelsY(scrollTopPixels())));
     };
     if (Command1->text() == BarLayout::closedCaption()) {
         setWindowHeight(openHeight());

@@ -217,7 +217,8 @@ void Form2::setFocusOrder() {
     QList<QWidget *> order{TabStrip1,   HScroll1,    HScroll2,    Check2,      Check1,  Combo1,
                            Picture1[0], Command3[0], Picture1[1], Command3[1], Command4};
     order += tabStops(Frame5);
-    order += QList<QWidget *>{Check3, Check4, Check5, Check6, Spin1, Command1, Command2, Command5};
+    order += QList<QWidget *>{Check3, Check4, Check5, Check6, Spin1, Combo2, Combo3, Check7};
+    order += QList<QWidget *>{Command1, Command2, Command5};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

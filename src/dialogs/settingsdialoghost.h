@@ -36,4 +36,7 @@ public:
     // Applies the edits to the bar, lays it out again and saves the settings file. False when
     // the file could not be written: error then says why; the edits are in force all the same.
     virtual bool applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) = 0;
+
+    // The name of the screen the bar is on: the screen a dock with no chosen screen uses.
+    virtual QString barScreenName() const { return QString(); }
 };

@@ -77,12 +77,15 @@ const std::array<Key, 16> &keys() {
 }
 
 // The options after the sixteen lines, with their field.
-const std::array<std::pair<QStringView, QString Settings::*>, 4> &options() {
-    static const std::array<std::pair<QStringView, QString Settings::*>, 4> table{{
+const std::array<std::pair<QStringView, QString Settings::*>, 7> &options() {
+    static const std::array<std::pair<QStringView, QString Settings::*>, 7> table{{
         {u"PauseOnHover", &Settings::PauseOnHover},
         {u"WheelSpeed", &Settings::WheelSpeed},
         {u"SmoothScroll", &Settings::SmoothScroll},
         {u"Opacity", &Settings::Opacity},
+        {u"Dock", &Settings::Dock},
+        {u"DockScreen", &Settings::DockScreen},
+        {u"DockFullScreenHide", &Settings::DockFullScreenHide},
     }};
     return table;
 }

@@ -30,6 +30,9 @@ QStringList changedFields(const Settings &s) {
     add("WheelSpeed", s.WheelSpeed, d.WheelSpeed);
     add("SmoothScroll", s.SmoothScroll, d.SmoothScroll);
     add("Opacity", s.Opacity, d.Opacity);
+    add("Dock", s.Dock, d.Dock);
+    add("DockScreen", s.DockScreen, d.DockScreen);
+    add("DockFullScreenHide", s.DockFullScreenHide, d.DockFullScreenHide);
     return out;
 }
 
@@ -319,6 +322,21 @@ void TestSettingsFile::optionLines_data() {
     QTest::newRow("opacity at its default") << "Opacity"
                                             << "100"
                                             << "";
+    QTest::newRow("docked at the top") << "Dock"
+                                       << "Top"
+                                       << "Dock=Top";
+    QTest::newRow("docked at the bottom") << "Dock"
+                                          << "Bottom"
+                                          << "Dock=Bottom";
+    QTest::newRow("a chosen screen") << "DockScreen"
+                                     << "HDMI-1"
+                                     << "DockScreen=HDMI-1";
+    QTest::newRow("full screen does not hide") << "DockFullScreenHide"
+                                               << "0"
+                                               << "DockFullScreenHide=0";
+    QTest::newRow("full screen hides: the default") << "DockFullScreenHide"
+                                                    << "1"
+                                                    << "";
 }
 
 // Options are written after the sixteen lines only when set, and read back from there.
@@ -331,7 +349,10 @@ void TestSettingsFile::optionLines() {
         {"PauseOnHover", &Settings::PauseOnHover},
         {"WheelSpeed", &Settings::WheelSpeed},
         {"SmoothScroll", &Settings::SmoothScroll},
-        {"Opacity", &Settings::Opacity}};
+        {"Opacity", &Settings::Opacity},
+        {"Dock", &Settings::Dock},
+        {"DockScreen", &Settings::DockScreen},
+        {"DockFullScreenHide", &Settings::DockFullScreenHide}};
     for (const auto &[name, member] : fields) {
         if (field == QLatin1StringView(name))
             saved.*member = value;
