@@ -7,14 +7,14 @@
 //
 // Usage: bench_feeds feeds|portal [refreshes]   (default 5 of each kind)
 
-#include "../tests/support/form1probe.h"
+#include "app/form1.h"
 #include "benchsupport.h"
-#include "form1.h"
-#include "intervaltimer.h"
-#include "messagebox.h"
-#include "opmlsources.h"
-#include "processtuning.h"
-#include "programfolder.h"
+#include "feeds/opmlsources.h"
+#include "platform/intervaltimer.h"
+#include "platform/messagebox.h"
+#include "platform/processtuning.h"
+#include "platform/programfolder.h"
+#include "support/form1probe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

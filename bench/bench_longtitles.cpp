@@ -7,14 +7,14 @@
 //   long: one category, one title of 4 MiB among ordinary ones
 //   many: a page of nearly 32 MiB (the loader's limit) of ordinary titles
 
-#include "../tests/support/form1probe.h"
-#include "../tests/support/scriptedserver.h"
+#include "app/form1.h"
+#include "app/tickerlabel.h"
 #include "benchsupport.h"
-#include "form1.h"
-#include "intervaltimer.h"
-#include "messagebox.h"
-#include "programfolder.h"
-#include "tickerlabel.h"
+#include "platform/intervaltimer.h"
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "support/form1probe.h"
+#include "support/scriptedserver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,16 +4,16 @@
 //
 // Usage: bench_splitsource [runs]   (default 15; the reference runs 3 times)
 
-#include "clock.h"
-#include "headlinetree.h"
-#include "headlinetreeview.h"
-#include "pagecut.h"
-#include "programfolder.h"
-#include "readlist.h"
-#include "referencesplitsource.h"
-#include "settings.h"
-#include "splitsource.h"
-#include "textcodec.h"
+#include "app/headlinetreeview.h"
+#include "headlines/headlinetree.h"
+#include "headlines/pagecut.h"
+#include "headlines/readlist.h"
+#include "headlines/referencesplitsource.h"
+#include "headlines/splitsource.h"
+#include "platform/clock.h"
+#include "platform/programfolder.h"
+#include "settings/settings.h"
+#include "text/textcodec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

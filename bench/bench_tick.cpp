@@ -4,11 +4,11 @@
 //
 // Usage: bench_tick [ticks]   (default 20000)
 
-#include "../tests/support/form1probe.h"
-#include "form1.h"
-#include "headlinetree.h"
-#include "messagebox.h"
-#include "programfolder.h"
+#include "app/form1.h"
+#include "headlines/headlinetree.h"
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "support/form1probe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

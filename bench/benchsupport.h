@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../tests/support/form1probe.h"
-#include "intervaltimer.h"
+#include "platform/intervaltimer.h"
+#include "support/form1probe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,15 +1,15 @@
 // Feeds arbitrary bodies to the feed reader, the feed detection, the reading of a fetched
 // source (feed or portal page) and the OPML reader.
 
-#include "feeddetection.h"
-#include "feedlinks.h"
-#include "feedreader.h"
-#include "feedtext.h"
+#include "feeds/feeddetection.h"
+#include "feeds/feedlinks.h"
+#include "feeds/feedreader.h"
+#include "feeds/feedtext.h"
+#include "feeds/opmlsources.h"
+#include "feeds/sourcereading.h"
+#include "feeds/sourcetree.h"
 #include "fuzzcheck.h"
-#include "opmlsources.h"
-#include "pageloader.h"
-#include "sourcereading.h"
-#include "sourcetree.h"
+#include "net/pageloader.h"
 
 #include <QByteArray>
 #include <QUrl>

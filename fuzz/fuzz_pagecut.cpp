@@ -2,11 +2,11 @@
 // literal one and that the rebuilt tree keeps its invariants.
 
 #include "fuzzcheck.h"
-#include "headlinetree.h"
+#include "headlines/headlinetree.h"
+#include "headlines/pagecut.h"
+#include "headlines/treebuilder.h"
 #include "literalcut.h"
-#include "pagecut.h"
-#include "treebuilder.h"
-#include "treeinvariants.h"
+#include "support/treeinvariants.h"
 
 #include <QCoreApplication>
 #include <cstdint>

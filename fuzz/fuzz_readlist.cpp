@@ -1,14 +1,14 @@
 // Feeds arbitrary read-list files to the reader and to the read marks of a rebuilt tree.
 
 #include "fuzzcheck.h"
-#include "headlinetree.h"
-#include "programfolder.h"
-#include "readlist.h"
-#include "readmarks.h"
-#include "textcodec.h"
-#include "textlines.h"
-#include "treebuilder.h"
-#include "treeinvariants.h"
+#include "headlines/headlinetree.h"
+#include "headlines/readlist.h"
+#include "headlines/readmarks.h"
+#include "headlines/treebuilder.h"
+#include "platform/programfolder.h"
+#include "support/treeinvariants.h"
+#include "text/textcodec.h"
+#include "text/textlines.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // The page cut written the literal way, with whole splits at every marker, as a yardstick for
 // the fast cutPage.
 
-#include "pagecut.h"
+#include "headlines/pagecut.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
-#include "commandline.h"
-#include "form1.h"
-#include "platformchoice.h"
-#include "processexit.h"
-#include "processtuning.h"
-#include "qttranslations.h"
-#include "systemproxy.h"
-#include "terminationsignals.h"
+#include "app/commandline.h"
+#include "app/form1.h"
+#include "net/systemproxy.h"
+#include "platform/platformchoice.h"
+#include "platform/processexit.h"
+#include "platform/processtuning.h"
+#include "platform/qttranslations.h"
+#include "platform/terminationsignals.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "accounts/accountaddress.h"
+#include "accountaddress.h"
 
 namespace AccountAddress {
 

@@ -1,4 +1,4 @@
-#include "accounts/ttrssaccount.h"
+#include "ttrssaccount.h"
 
 #include "accounts/accountaddress.h"
 #include "net/pageloader.h"

@@ -1,4 +1,4 @@
-#include "accounts/ttrssanswer.h"
+#include "ttrssanswer.h"
 
 #include "text/characterreferences.h"
 

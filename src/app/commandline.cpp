@@ -1,8 +1,8 @@
 #include "commandline.h"
 
-#include "listcommand.h"
-#include "programfolder.h"
-#include "systemproxy.h"
+#include "app/listcommand.h"
+#include "net/systemproxy.h"
+#include "platform/programfolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

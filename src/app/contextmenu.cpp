@@ -1,6 +1,6 @@
 #include "contextmenu.h"
 
-#include "trayservice.h"
+#include "desktop/trayservice.h"
 
 #include <QAction>
 #include <QActionGroup>

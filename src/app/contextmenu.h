@@ -1,6 +1,6 @@
 #pragma once
 
-#include "popuprules.h"
+#include "app/popuprules.h"
 
 #include <QObject>
 #include <QPoint>

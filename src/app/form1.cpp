@@ -1,24 +1,25 @@
 #include "form1.h"
 
-#include "appicon.h"
-#include "barlayout.h"
-#include "barplacement.h"
-#include "colours.h"
-#include "contextmenu.h"
-#include "fontsubstitutes.h"
-#include "form2.h"
-#include "form3.h"
-#include "headlinetree.h"
-#include "intervaltimer.h"
-#include "messagebox.h"
-#include "pageloader.h"
-#include "programfolder.h"
-#include "settingsfile.h"
-#include "tickerfont.h"
-#include "tickerlabel.h"
-#include "trayservice.h"
-#include "treeviewpane.h"
-#include "twips.h"
+#include "app/barlayout.h"
+#include "app/barplacement.h"
+#include "app/contextmenu.h"
+#include "app/tickerlabel.h"
+#include "app/treeviewpane.h"
+#include "desktop/appicon.h"
+#include "desktop/desktopservices.h"
+#include "desktop/fontsubstitutes.h"
+#include "desktop/trayservice.h"
+#include "desktop/twips.h"
+#include "dialogs/form2.h"
+#include "dialogs/form3.h"
+#include "headlines/headlinetree.h"
+#include "net/pageloader.h"
+#include "platform/intervaltimer.h"
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "settings/colours.h"
+#include "settings/settingsfile.h"
+#include "settings/tickerfont.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -40,6 +41,7 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
     , m_baseUrl(baseUrl)
     , m_tree(new HeadlineTree(this)) {
     FontSubstitutes::install();
+    DesktopServices::install();
     // Every window of the program, message boxes included, shows the program's icon.
     QGuiApplication::setWindowIcon(AppIcon::windowIcon());
     // Hiding into the tray closes no window; only the exit command ends the program.

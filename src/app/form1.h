@@ -1,15 +1,15 @@
 #pragma once
 
-#include "clock.h"
-#include "loadretry.h"
-#include "settings.h"
-#include "settingsdialoghost.h"
-#include "settingstarget.h"
-#include "singleinstance.h"
-#include "smoothsteps.h"
-#include "sourcetree.h"
-#include "tickerbar.h"
-#include "windowdrag.h"
+#include "app/loadretry.h"
+#include "app/smoothsteps.h"
+#include "app/windowdrag.h"
+#include "dialogs/settingsdialoghost.h"
+#include "feeds/sourcetree.h"
+#include "platform/clock.h"
+#include "platform/singleinstance.h"
+#include "settings/settings.h"
+#include "settings/settingstarget.h"
+#include "ticker/tickerbar.h"
 
 #include <QDateTime>
 #include <QWidget>

@@ -1,19 +1,19 @@
 // The window modes, the tray icon, loading the page and exit.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "contextmenu.h"
-#include "headlinetree.h"
-#include "headlinetreeview.h"
-#include "intervaltimer.h"
-#include "messagebox.h"
-#include "pageloader.h"
-#include "processtuning.h"
-#include "settingsfile.h"
-#include "splitsource.h"
-#include "tickerlabel.h"
-#include "trayservice.h"
-#include "treeviewpane.h"
-#include "zorder.h"
+#include "app/contextmenu.h"
+#include "app/headlinetreeview.h"
+#include "app/tickerlabel.h"
+#include "app/treeviewpane.h"
+#include "desktop/trayservice.h"
+#include "desktop/zorder.h"
+#include "headlines/headlinetree.h"
+#include "headlines/splitsource.h"
+#include "net/pageloader.h"
+#include "platform/intervaltimer.h"
+#include "platform/messagebox.h"
+#include "platform/processtuning.h"
+#include "settings/settingsfile.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,16 +1,16 @@
 // The settings dialog's view of the bar window, and the two windows the menu opens.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "barlayout.h"
-#include "colours.h"
-#include "form2.h"
-#include "form3.h"
-#include "headlinetreeview.h"
-#include "intervaltimer.h"
-#include "settingvalues.h"
-#include "sourceslist.h"
-#include "tickerlabel.h"
-#include "twips.h"
+#include "app/barlayout.h"
+#include "app/headlinetreeview.h"
+#include "app/sourceslist.h"
+#include "app/tickerlabel.h"
+#include "desktop/twips.h"
+#include "dialogs/form2.h"
+#include "dialogs/form3.h"
+#include "platform/intervaltimer.h"
+#include "settings/colours.h"
+#include "settings/settingvalues.h"
 
 #include <QPushButton>
 

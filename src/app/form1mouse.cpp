@@ -1,13 +1,13 @@
 // The mouse on the bar: dragging the window, the drop-down button, the two resize handles and
 // the places that open the menu.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "barlayout.h"
-#include "contextmenu.h"
-#include "headlinetree.h"
-#include "tickerlabel.h"
-#include "treeviewpane.h"
-#include "twips.h"
+#include "app/barlayout.h"
+#include "app/contextmenu.h"
+#include "app/tickerlabel.h"
+#include "app/treeviewpane.h"
+#include "desktop/twips.h"
+#include "headlines/headlinetree.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -1,14 +1,14 @@
 // The options beyond the bar's first settings: opacity, pausing under the pointer, the wheel
 // as a speed control, and the keyboard.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "contextmenu.h"
-#include "headlinetreeview.h"
-#include "intervaltimer.h"
-#include "messagebox.h"
-#include "settingsfile.h"
-#include "settingvalues.h"
-#include "tickerlabel.h"
+#include "app/contextmenu.h"
+#include "app/headlinetreeview.h"
+#include "app/tickerlabel.h"
+#include "platform/intervaltimer.h"
+#include "platform/messagebox.h"
+#include "settings/settingsfile.h"
+#include "settings/settingvalues.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

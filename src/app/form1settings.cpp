@@ -1,14 +1,14 @@
 // The window state that the settings file carries.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "barlayout.h"
-#include "colours.h"
-#include "contextmenu.h"
-#include "programfolder.h"
-#include "settingsfile.h"
-#include "tickerlabel.h"
-#include "treeviewpane.h"
-#include "twips.h"
+#include "app/barlayout.h"
+#include "app/contextmenu.h"
+#include "app/tickerlabel.h"
+#include "app/treeviewpane.h"
+#include "desktop/twips.h"
+#include "platform/programfolder.h"
+#include "settings/colours.h"
+#include "settings/settingsfile.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 // Fetching the news: the portal page alone, or every source of the sources file.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "headlinetree.h"
-#include "intervaltimer.h"
-#include "pageloader.h"
-#include "processtuning.h"
-#include "sourcefetch.h"
-#include "sourceslist.h"
-#include "sourcetree.h"
+#include "app/sourceslist.h"
+#include "feeds/sourcefetch.h"
+#include "feeds/sourcetree.h"
+#include "headlines/headlinetree.h"
+#include "net/pageloader.h"
+#include "platform/intervaltimer.h"
+#include "platform/processtuning.h"
 
 #include <QTimer>
 #include <utility>

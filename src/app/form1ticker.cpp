@@ -1,16 +1,16 @@
 // The ticker's view of the bar, and opening the headline shown or selected.
-#include "form1.h"
+#include "app/form1.h"
 
-#include "clock.h"
-#include "contextmenu.h"
-#include "headlinetree.h"
-#include "intervaltimer.h"
-#include "openheadline.h"
-#include "settingvalues.h"
-#include "ticker.h"
-#include "tickerlabel.h"
-#include "twips.h"
-#include "zorder.h"
+#include "app/contextmenu.h"
+#include "app/tickerlabel.h"
+#include "desktop/twips.h"
+#include "desktop/zorder.h"
+#include "headlines/headlinetree.h"
+#include "headlines/openheadline.h"
+#include "platform/clock.h"
+#include "platform/intervaltimer.h"
+#include "settings/settingvalues.h"
+#include "ticker/ticker.h"
 
 #include <QAction>
 

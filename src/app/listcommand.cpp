@@ -1,9 +1,9 @@
 #include "listcommand.h"
 
-#include "pageloader.h"
-#include "sourcefetch.h"
-#include "sourceslist.h"
-#include "sourcetree.h"
+#include "app/sourceslist.h"
+#include "feeds/sourcefetch.h"
+#include "feeds/sourcetree.h"
+#include "net/pageloader.h"
 
 #include <QEventLoop>
 

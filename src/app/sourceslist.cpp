@@ -1,7 +1,7 @@
 #include "sourceslist.h"
 
-#include "atomicfile.h"
-#include "programfolder.h"
+#include "platform/atomicfile.h"
+#include "platform/programfolder.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "opmlsources.h"
-#include "sourceentry.h"
+#include "dialogs/sourceentry.h"
+#include "feeds/opmlsources.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "tickerlabel.h"
 
-#include "scrollsurface.h"
+#include "desktop/scrollsurface.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "feedcharset.h"
 
-#include "charsetnames.h"
-#include "headerparameters.h"
+#include "text/charsetnames.h"
+#include "text/headerparameters.h"
 
 #include <QByteArrayList>
 #include <QStringDecoder>

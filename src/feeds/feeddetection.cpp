@@ -1,7 +1,7 @@
 #include "feeddetection.h"
 
-#include "feedcharset.h"
-#include "feedmarkup.h"
+#include "feeds/feedcharset.h"
+#include "feeds/feedmarkup.h"
 
 #include <QXmlStreamReader>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feednamespaces.h"
+#include "feeds/feednamespaces.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "feedmarkup.h"
 
-#include "htmlentities.h"
+#include "text/htmlentities.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 #include "feedreader.h"
 
-#include "feedcharset.h"
-#include "feedlinks.h"
-#include "feedmarkup.h"
-#include "feednamespaces.h"
-#include "textconstruct.h"
+#include "feeds/feedcharset.h"
+#include "feeds/feedlinks.h"
+#include "feeds/feedmarkup.h"
+#include "feeds/feednamespaces.h"
+#include "feeds/textconstruct.h"
 
 #include <QXmlStreamReader>
 #include <array>

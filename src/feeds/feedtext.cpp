@@ -1,6 +1,6 @@
 #include "feedtext.h"
 
-#include "characterreferences.h"
+#include "text/characterreferences.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "opmlsources.h"
 
-#include "feedcharset.h"
-#include "feedlinks.h"
-#include "feedmarkup.h"
-#include "feedtext.h"
+#include "feeds/feedcharset.h"
+#include "feeds/feedlinks.h"
+#include "feeds/feedmarkup.h"
+#include "feeds/feedtext.h"
 
 #include <QSet>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "sourcefetch.h"
 
-#include "pageloader.h"
+#include "net/pageloader.h"
 
 SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     : QObject(parent)

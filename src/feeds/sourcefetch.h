@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pageloader.h"
-#include "sourcereading.h"
+#include "feeds/sourcereading.h"
+#include "net/pageloader.h"
 
 #include <QHash>
 #include <QList>

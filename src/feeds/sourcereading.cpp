@@ -1,10 +1,10 @@
 #include "sourcereading.h"
 
-#include "feeddetection.h"
-#include "feedreader.h"
-#include "pagedecoding.h"
-#include "pageloader.h"
-#include "treebuilder.h"
+#include "feeds/feeddetection.h"
+#include "feeds/feedreader.h"
+#include "headlines/treebuilder.h"
+#include "net/pagedecoding.h"
+#include "net/pageloader.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "opmlsources.h"
-#include "pagecut.h"
+#include "feeds/opmlsources.h"
+#include "headlines/pagecut.h"
 
 #include <QList>
 #include <QString>

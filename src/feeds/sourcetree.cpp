@@ -1,12 +1,12 @@
 #include "sourcetree.h"
 
-#include "clock.h"
-#include "displaytext.h"
-#include "fetchstamp.h"
-#include "headlinetree.h"
-#include "readmarks.h"
-#include "settingvalues.h"
-#include "treebuilder.h"
+#include "headlines/displaytext.h"
+#include "headlines/fetchstamp.h"
+#include "headlines/headlinetree.h"
+#include "headlines/readmarks.h"
+#include "headlines/treebuilder.h"
+#include "platform/clock.h"
+#include "settings/settingvalues.h"
 
 namespace SourceTree {
 namespace {

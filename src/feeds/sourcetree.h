@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pagecut.h"
-#include "sourcereading.h"
-#include "splitsource.h"
+#include "feeds/sourcereading.h"
+#include "headlines/pagecut.h"
+#include "headlines/splitsource.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "textconstruct.h"
 
-#include "feedtext.h"
+#include "feeds/feedtext.h"
 
 #include <QByteArray>
 

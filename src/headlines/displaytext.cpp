@@ -1,6 +1,6 @@
 #include "displaytext.h"
 
-#include "characterreferences.h"
+#include "text/characterreferences.h"
 
 namespace DisplayText {
 

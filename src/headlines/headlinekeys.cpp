@@ -1,6 +1,6 @@
 #include "headlinekeys.h"
 
-#include "treebuilder.h"
+#include "headlines/treebuilder.h"
 
 #include <array>
 #include <limits>

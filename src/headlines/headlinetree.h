@@ -1,7 +1,7 @@
 #pragma once
 
-#include "headlinekeys.h"
-#include "stringhash.h"
+#include "headlines/headlinekeys.h"
+#include "headlines/stringhash.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "headlinetreemodel.h"
 
-#include "colours.h"
-#include "displaytext.h"
-#include "headlinetree.h"
-#include "imagelist.h"
+#include "headlines/displaytext.h"
+#include "headlines/headlinetree.h"
+#include "headlines/imagelist.h"
+#include "settings/colours.h"
 
 #include <QBrush>
 #include <QFont>

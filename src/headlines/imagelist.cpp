@@ -1,6 +1,6 @@
 #include "imagelist.h"
 
-#include "headlinetree.h"
+#include "headlines/headlinetree.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,11 +1,11 @@
 #include "openheadline.h"
 
-#include "atomicfile.h"
-#include "headlinetree.h"
-#include "messagebox.h"
-#include "programfolder.h"
-#include "readlist.h"
-#include "urlopener.h"
+#include "headlines/headlinetree.h"
+#include "headlines/readlist.h"
+#include "platform/atomicfile.h"
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "platform/urlopener.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #include "readlist.h"
 
-#include "programfolder.h"
-#include "textcodec.h"
+#include "platform/programfolder.h"
+#include "text/textcodec.h"
 
 #include <QFile>
 

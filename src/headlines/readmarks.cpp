@@ -1,7 +1,7 @@
 #include "readmarks.h"
 
-#include "readlist.h"
-#include "textlines.h"
+#include "headlines/readlist.h"
+#include "text/textlines.h"
 
 bool ReadMarks::isListed(const QString &category, QStringView title) {
     const auto &lines = fileOf(category).lines;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stringhash.h"
+#include "headlines/stringhash.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,13 +1,13 @@
 #include "splitsource.h"
 
-#include "clock.h"
-#include "displaytext.h"
-#include "fetchstamp.h"
-#include "headlinetree.h"
-#include "pagecut.h"
-#include "readmarks.h"
-#include "settingvalues.h"
-#include "treebuilder.h"
+#include "headlines/displaytext.h"
+#include "headlines/fetchstamp.h"
+#include "headlines/headlinetree.h"
+#include "headlines/pagecut.h"
+#include "headlines/readmarks.h"
+#include "headlines/treebuilder.h"
+#include "platform/clock.h"
+#include "settings/settingvalues.h"
 
 SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings &settings,
                         HeadlineTree &tree) {

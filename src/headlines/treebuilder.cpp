@@ -1,6 +1,6 @@
 #include "treebuilder.h"
 
-#include "headlinetree.h"
+#include "headlines/headlinetree.h"
 
 QString categoryKey(const QString &name) {
     if (name.isEmpty() || name.startsWith(u'#') || name == u"Root")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagecut.h"
+#include "headlines/pagecut.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "autostart.h"
 
-#include "atomicfile.h"
-#include "filelocation.h"
+#include "platform/atomicfile.h"
+#include "platform/filelocation.h"
 
 #include <QCoreApplication>
 #include <QFile>

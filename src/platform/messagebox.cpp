@@ -1,11 +1,16 @@
 #include "messagebox.h"
 
-#include <QMessageBox>
+#include <cstdio>
 
 namespace MessageBox {
 namespace {
 
 Handler &handler() {
+    static Handler value;
+    return value;
+}
+
+Handler &presenter() {
     static Handler value;
     return value;
 }
@@ -20,14 +25,20 @@ void setHandler(Handler h) {
     handler() = std::move(h);
 }
 
+void installPresenter(Handler box) {
+    presenter() = std::move(box);
+}
+
 void show(const QString &text, Icon icon) {
     if (handler()) {
         handler()(text, icon);
         return;
     }
-    QMessageBox box(icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon, title(),
-                    text, QMessageBox::Ok);
-    box.exec();
+    if (presenter()) {
+        presenter()(text, icon);
+        return;
+    }
+    std::fprintf(stderr, "moriwa: %s\n", text.toLocal8Bit().constData());
 }
 
 } // namespace MessageBox

@@ -1,6 +1,6 @@
 #include "programfolder.h"
 
-#include "filelocation.h"
+#include "platform/filelocation.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,11 +1,14 @@
 #include "urlopener.h"
 
-#include <QDesktopServices>
-
 namespace UrlOpener {
 namespace {
 
 Opener &opener() {
+    static Opener value;
+    return value;
+}
+
+Opener &systemBrowser() {
     static Opener value;
     return value;
 }
@@ -16,10 +19,14 @@ void setOpener(Opener o) {
     opener() = std::move(o);
 }
 
+void installSystemBrowser(Opener browser) {
+    systemBrowser() = std::move(browser);
+}
+
 bool open(const QUrl &url) {
     if (opener())
         return opener()(url);
-    return QDesktopServices::openUrl(url);
+    return systemBrowser() && systemBrowser()(url);
 }
 
 } // namespace UrlOpener

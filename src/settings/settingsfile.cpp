@@ -1,9 +1,9 @@
 #include "settingsfile.h"
 
-#include "atomicfile.h"
-#include "conversions.h"
-#include "textcodec.h"
-#include "textlines.h"
+#include "platform/atomicfile.h"
+#include "text/conversions.h"
+#include "text/textcodec.h"
+#include "text/textlines.h"
 
 #include <QFile>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings.h"
-#include "settingstarget.h"
+#include "settings/settings.h"
+#include "settings/settingstarget.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "settingvalues.h"
 
-#include "conversions.h"
+#include "text/conversions.h"
 
 namespace SettingValues {
 namespace {

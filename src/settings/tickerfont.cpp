@@ -1,6 +1,6 @@
 #include "tickerfont.h"
 
-#include "conversions.h"
+#include "text/conversions.h"
 
 #include <QStringList>
 

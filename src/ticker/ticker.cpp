@@ -1,11 +1,11 @@
 #include "ticker.h"
 
-#include "conversions.h"
-#include "displaytext.h"
-#include "headlinetree.h"
-#include "settings.h"
-#include "settingvalues.h"
-#include "tickerbar.h"
+#include "headlines/displaytext.h"
+#include "headlines/headlinetree.h"
+#include "settings/settings.h"
+#include "settings/settingvalues.h"
+#include "text/conversions.h"
+#include "ticker/tickerbar.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../support/scriptedserver.h"
+#include "support/scriptedserver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,13 +1,13 @@
-#include "../support/form1probe.h"
-#include "../support/temporaryprogramfolder.h"
-#include "barlayout.h"
-#include "contextmenu.h"
-#include "form1.h"
-#include "headlinetree.h"
-#include "headlinetreeview.h"
-#include "tickerlabel.h"
-#include "treeviewpane.h"
-#include "twips.h"
+#include "app/barlayout.h"
+#include "app/contextmenu.h"
+#include "app/form1.h"
+#include "app/headlinetreeview.h"
+#include "app/tickerlabel.h"
+#include "app/treeviewpane.h"
+#include "desktop/twips.h"
+#include "headlines/headlinetree.h"
+#include "support/form1probe.h"
+#include "support/temporaryprogramfolder.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "../support/form1probe.h"
-#include "../support/temporaryprogramfolder.h"
-#include "barplacement.h"
+#include "app/barplacement.h"
+#include "support/form1probe.h"
+#include "support/temporaryprogramfolder.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "../support/seams.h"
-#include "commandline.h"
-#include "programfolder.h"
+#include "app/commandline.h"
+#include "platform/programfolder.h"
+#include "support/seams.h"
 
 #include <QTemporaryDir>
 #include <QTest>

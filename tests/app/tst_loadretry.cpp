@@ -1,8 +1,8 @@
-#include "../support/form1probe.h"
-#include "../support/temporaryprogramfolder.h"
-#include "loadretry.h"
-#include "pageloader.h"
-#include "tickerlabel.h"
+#include "app/loadretry.h"
+#include "app/tickerlabel.h"
+#include "net/pageloader.h"
+#include "support/form1probe.h"
+#include "support/temporaryprogramfolder.h"
 
 #include <QTest>
 #include <memory>

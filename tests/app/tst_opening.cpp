@@ -1,13 +1,13 @@
-#include "../support/form1probe.h"
-#include "../support/scriptedserver.h"
-#include "../support/temporaryprogramfolder.h"
-#include "form1.h"
-#include "headlinetree.h"
-#include "intervaltimer.h"
-#include "messagebox.h"
-#include "programfolder.h"
-#include "textcodec.h"
-#include "urlopener.h"
+#include "app/form1.h"
+#include "headlines/headlinetree.h"
+#include "platform/intervaltimer.h"
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "platform/urlopener.h"
+#include "support/form1probe.h"
+#include "support/scriptedserver.h"
+#include "support/temporaryprogramfolder.h"
+#include "text/textcodec.h"
 
 #include <QDir>
 #include <memory>

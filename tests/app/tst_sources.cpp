@@ -1,13 +1,13 @@
-#include "../support/form1probe.h"
-#include "../support/scriptedserver.h"
-#include "../support/temporaryprogramfolder.h"
-#include "form2.h"
-#include "headlinetree.h"
-#include "headlinetreeview.h"
-#include "intervaltimer.h"
-#include "opmlsources.h"
-#include "sourcespane.h"
-#include "tickerlabel.h"
+#include "app/headlinetreeview.h"
+#include "app/tickerlabel.h"
+#include "dialogs/form2.h"
+#include "dialogs/sourcespane.h"
+#include "feeds/opmlsources.h"
+#include "headlines/headlinetree.h"
+#include "platform/intervaltimer.h"
+#include "support/form1probe.h"
+#include "support/scriptedserver.h"
+#include "support/temporaryprogramfolder.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The ticker label drawing on a scroll surface: the widget spans the bar as a strip, the caption
 // moves on the surface without widget geometry, is rendered once per change, and a press beside
 // it is the bar's.
-#include "scrollsurface.h"
-#include "tickerlabel.h"
+#include "app/tickerlabel.h"
+#include "desktop/scrollsurface.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>

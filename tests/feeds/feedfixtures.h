@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feedreader.h"
+#include "feeds/feedreader.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "feeddetection.h"
 #include "feedfixtures.h"
-#include "feedreader.h"
+#include "feeds/feeddetection.h"
+#include "feeds/feedreader.h"
 
 #include <QStringEncoder>
 #include <QTest>

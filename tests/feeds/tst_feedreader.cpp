@@ -1,5 +1,5 @@
 #include "feedfixtures.h"
-#include "feedreader.h"
+#include "feeds/feedreader.h"
 
 #include <QTest>
 

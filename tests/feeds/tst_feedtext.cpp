@@ -1,5 +1,5 @@
-#include "feedtext.h"
-#include "textconstruct.h"
+#include "feeds/feedtext.h"
+#include "feeds/textconstruct.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "opmlsources.h"
+#include "feeds/opmlsources.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "../support/scriptedserver.h"
-#include "headlinetree.h"
-#include "pageloader.h"
-#include "settings.h"
-#include "sourcefetch.h"
-#include "sourcetree.h"
-#include "treebuilder.h"
+#include "feeds/sourcefetch.h"
+#include "feeds/sourcetree.h"
+#include "headlines/headlinetree.h"
+#include "headlines/treebuilder.h"
+#include "net/pageloader.h"
+#include "settings/settings.h"
+#include "support/scriptedserver.h"
 
 #include <QNetworkProxy>
 #include <QSignalSpy>

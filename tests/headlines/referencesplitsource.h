@@ -4,16 +4,16 @@
 // reopens its category's read list and reads it line by line from the top until a line equals
 // its title. Shared by the tests and the benchmark.
 
-#include "clock.h"
-#include "fetchstamp.h"
-#include "headlinetree.h"
-#include "pagecut.h"
-#include "programfolder.h"
-#include "readlist.h"
-#include "settingvalues.h"
-#include "splitsource.h"
-#include "textcodec.h"
-#include "treebuilder.h"
+#include "headlines/fetchstamp.h"
+#include "headlines/headlinetree.h"
+#include "headlines/pagecut.h"
+#include "headlines/readlist.h"
+#include "headlines/splitsource.h"
+#include "headlines/treebuilder.h"
+#include "platform/clock.h"
+#include "platform/programfolder.h"
+#include "settings/settingvalues.h"
+#include "text/textcodec.h"
 
 #include <QFile>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "headlinetree.h"
+#include "headlines/headlinetree.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "pagecut.h"
+#include "headlines/pagecut.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "../support/seams.h"
-#include "../support/unprivileged.h"
-#include "programfolder.h"
-#include "readlist.h"
-#include "readmarks.h"
-#include "textcodec.h"
-#include "textlines.h"
+#include "headlines/readlist.h"
+#include "headlines/readmarks.h"
+#include "platform/programfolder.h"
+#include "support/seams.h"
+#include "support/unprivileged.h"
+#include "text/textcodec.h"
+#include "text/textlines.h"
 
 #include <QDir>
 #include <QFile>

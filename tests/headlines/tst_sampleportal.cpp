@@ -1,8 +1,8 @@
-#include "headlinetree.h"
-#include "pagedecoding.h"
-#include "programfolder.h"
-#include "settings.h"
-#include "splitsource.h"
+#include "headlines/headlinetree.h"
+#include "headlines/splitsource.h"
+#include "net/pagedecoding.h"
+#include "platform/programfolder.h"
+#include "settings/settings.h"
 
 #include <QFile>
 #include <QFileInfo>

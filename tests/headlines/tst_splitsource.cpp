@@ -1,13 +1,13 @@
-#include "../support/seams.h"
-#include "clock.h"
-#include "headlinetree.h"
-#include "programfolder.h"
-#include "readlist.h"
+#include "headlines/headlinetree.h"
+#include "headlines/readlist.h"
+#include "headlines/splitsource.h"
+#include "platform/clock.h"
+#include "platform/programfolder.h"
 #include "referencesplitsource.h"
-#include "settings.h"
-#include "splitsource.h"
-#include "textcodec.h"
-#include "treeinvariants.h"
+#include "settings/settings.h"
+#include "support/seams.h"
+#include "support/treeinvariants.h"
+#include "text/textcodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -321,7 +321,6 @@ void TestSplitSource::numbersNameTheNewPagesHeadlines() {
     split(category(u"b"_s) + link(u"1"_s, u"new 1"_s));
     QVERIFY(!m_tree.node(u'#' + QString::number(NewsNo)));
 }
-
 
 void TestSplitSource::referencesAreShownDecoded_data() {
     QTest::addColumn<QString>("title");

@@ -1,5 +1,5 @@
-#include "../support/filesizelimit.h"
-#include "atomicfile.h"
+#include "platform/atomicfile.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>

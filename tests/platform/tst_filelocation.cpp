@@ -1,5 +1,5 @@
-#include "../support/unprivileged.h"
-#include "filelocation.h"
+#include "platform/filelocation.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>

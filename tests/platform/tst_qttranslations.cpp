@@ -1,5 +1,5 @@
-#include "fontsubstitutes.h"
-#include "qttranslations.h"
+#include "desktop/fontsubstitutes.h"
+#include "platform/qttranslations.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,5 +1,5 @@
-#include "../support/unprivileged.h"
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversions.h"
-#include "settingstarget.h"
+#include "settings/settingstarget.h"
+#include "text/conversions.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "../support/seams.h"
-#include "../support/unprivileged.h"
 #include "recordingtarget.h"
-#include "settingsfile.h"
-#include "textcodec.h"
+#include "settings/settingsfile.h"
+#include "support/seams.h"
+#include "support/unprivileged.h"
+#include "text/textcodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -227,12 +227,24 @@ void TestSettingsFile::optionLines_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("line"); // after the sixteen; empty: none
-    QTest::newRow("all at their defaults") << "" << "" << "";
-    QTest::newRow("pause on hover") << "PauseOnHover" << "1" << "PauseOnHover=1";
-    QTest::newRow("wheel speed") << "WheelSpeed" << "1" << "WheelSpeed=1";
-    QTest::newRow("smooth scrolling") << "SmoothScroll" << "1" << "SmoothScroll=1";
-    QTest::newRow("opacity") << "Opacity" << "55" << "Opacity=55";
-    QTest::newRow("opacity at its default") << "Opacity" << "100" << "";
+    QTest::newRow("all at their defaults") << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("pause on hover") << "PauseOnHover"
+                                    << "1"
+                                    << "PauseOnHover=1";
+    QTest::newRow("wheel speed") << "WheelSpeed"
+                                 << "1"
+                                 << "WheelSpeed=1";
+    QTest::newRow("smooth scrolling") << "SmoothScroll"
+                                      << "1"
+                                      << "SmoothScroll=1";
+    QTest::newRow("opacity") << "Opacity"
+                             << "55"
+                             << "Opacity=55";
+    QTest::newRow("opacity at its default") << "Opacity"
+                                            << "100"
+                                            << "";
 }
 
 // Options are written after the sixteen lines only when set, and read back from there.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "form1.h"
-#include "headlinetreeview.h"
-#include "treeviewpane.h"
+#include "app/form1.h"
+#include "app/headlinetreeview.h"
+#include "app/treeviewpane.h"
 
 // The tests' view of the bar window: its controls and state fields, read and set as the
 // window's own code does.

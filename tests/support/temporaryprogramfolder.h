@@ -1,9 +1,9 @@
 #pragma once
 
-#include "messagebox.h"
-#include "programfolder.h"
-#include "seams.h"
-#include "textcodec.h"
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "support/desktopseams.h"
+#include "text/textcodec.h"
 
 #include <QFile>
 
@@ -25,7 +25,7 @@ public:
             messages.append({text, icon});
         });
     }
-    ~TemporaryProgramFolder() { resetSeams(); }
+    ~TemporaryProgramFolder() { resetDesktopSeams(); }
     TemporaryProgramFolder(const TemporaryProgramFolder &) = delete;
     TemporaryProgramFolder &operator=(const TemporaryProgramFolder &) = delete;
 

@@ -1,7 +1,7 @@
 #include "treeinvariants.h"
 
-#include "headlinetree.h"
-#include "treebuilder.h"
+#include "headlines/headlinetree.h"
+#include "headlines/treebuilder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tickerbar.h"
+#include "ticker/tickerbar.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "fakebar.h"
-#include "headlinetree.h"
-#include "settings.h"
-#include "ticker.h"
+#include "headlines/headlinetree.h"
+#include "settings/settings.h"
+#include "ticker/ticker.h"
 
 #include <QTest>
 

@@ -1,0 +1,127 @@
+#include "headlinetreeview.h"
+
+#include "headlines/headlinetree.h"
+#include "headlines/headlinetreemodel.h"
+#include "headlines/imagelist.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+HeadlineTreeView::HeadlineTreeView(HeadlineTree *tree, QWidget *parent)
+    : QTreeView(parent)
+    , m_tree(tree)
+    , m_model(new HeadlineTreeModel(tree, this)) {
+    setHeaderHidden(true);
+    setUniformRowHeights(true); // keeps the layout of ten thousand rows quick
+    setIconSize(QSize(ImageList1::PictureSize, ImageList1::PictureSize));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setModel(m_model);
+    connectTree();
+    followRebuild(); // a view made after the tree was filled shows it as it stands
+}
+
+QModelIndex HeadlineTreeView::indexOf(const TreeNode *node) const {
+    return m_model->indexOf(node);
+}
+
+void HeadlineTreeView::connectTree() {
+    connect(m_model, &QAbstractItemModel::modelReset, this, &HeadlineTreeView::followRebuild);
+    connect(m_tree, &HeadlineTree::expansionChanged, this, &HeadlineTreeView::followExpansion);
+    connect(m_tree, &HeadlineTree::allExpanded, this, &HeadlineTreeView::expandEverything);
+    connect(m_tree, &HeadlineTree::selectionChanged, this, &HeadlineTreeView::followSelection);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (m_tree)
+            m_tree->setExpanded(m_model->nodeOf(index), true);
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        if (m_tree)
+            m_tree->setExpanded(m_model->nodeOf(index), false);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_tree)
+                    m_tree->setSelectedItem(m_model->nodeOf(current));
+            });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (TreeNode *node = m_model->nodeOf(index))
+            Q_EMIT NodeClick(node);
+    });
+}
+
+// A rebuild starts collapsed and unselected; take over whatever the tree says.
+void HeadlineTreeView::followRebuild() {
+    if (!m_tree)
+        return;
+    int expanded = 0;
+    for (int i = 1; i <= m_tree->count(); ++i)
+        expanded += m_tree->node(i)->Expanded ? 1 : 0;
+    if (expanded > 0 && expanded == m_tree->count()) {
+        expandEverything();
+    } else {
+        for (int i = 1; expanded > 0 && i <= m_tree->count(); ++i) {
+            if (m_tree->node(i)->Expanded)
+                setExpanded(indexOf(m_tree->node(i)), true);
+        }
+    }
+    followSelection(m_tree->selectedItem());
+}
+
+void HeadlineTreeView::followExpansion(TreeNode *node) {
+    setExpanded(indexOf(node), node->Expanded);
+}
+
+// Laying out ten thousand open rows takes milliseconds. With a layout pending, expand() only
+// notes the node, so the layout runs once, on a turn of its own after the rebuild that asked.
+void HeadlineTreeView::expandEverything() {
+    scheduleDelayedItemsLayout();
+    for (int i = 1; i <= m_tree->count(); ++i) {
+        const TreeNode *node = m_tree->node(i);
+        if (!node->children.empty())
+            expand(indexOf(node));
+    }
+}
+
+void HeadlineTreeView::followSelection(TreeNode *node) {
+    const QModelIndex index = indexOf(node);
+    if (index == currentIndex())
+        return;
+    if (index.isValid())
+        setCurrentIndex(index);
+    else
+        selectionModel()->clear();
+}
+
+void HeadlineTreeView::mousePressEvent(QMouseEvent *event) {
+    // Only the left button selects: the tree's menu acts on the selection, never on the node
+    // under a right-click.
+    if (event->button() == Qt::LeftButton)
+        QTreeView::mousePressEvent(event);
+    else
+        event->accept();
+    Q_EMIT MouseDown(event->button());
+}
+
+void HeadlineTreeView::mouseDoubleClickEvent(QMouseEvent *event) {
+    // The second press of a double-click with another button is one more press.
+    if (event->button() != Qt::LeftButton)
+        return mousePressEvent(event);
+    QTreeView::mouseDoubleClickEvent(event);
+    Q_EMIT DblClick();
+}
+
+void HeadlineTreeView::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT EnterPressed();
+    } else if (key == Qt::Key_Menu ||
+               (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        event->accept();
+        const QRect row = visualRect(currentIndex());
+        const QPoint at = row.isValid() ? row.bottomLeft() : QPoint(0, 0);
+        Q_EMIT MenuRequested(viewport()->mapToGlobal(at));
+    } else {
+        QTreeView::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,35 @@
+// The settings dialog's tab "ソース": the sources list, edited in a pane of its own.
+#include "dialogs/form2.h"
+
+#include "dialogs/form2layout.h"
+#include "dialogs/sourcespane.h"
+
+#include <QTabBar>
+
+void Form2::createSourcesTab() {
+    Frame5 = new SourcesPane(this);
+    Form2Layout::place(Frame5, 360, 600, 4335, 3135);
+    Frame5->hide();
+    // The pane takes the place of the other tabs' frames while its tab is selected.
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this](int index) {
+        const bool sources = TabStrip1->tabText(index) == SourcesTabCaption;
+        Frame5->setVisible(sources);
+        if (!sources)
+            return;
+        for (QWidget *frame : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Frame2),
+                               static_cast<QWidget *>(Frame3), static_cast<QWidget *>(Frame4)})
+            frame->hide();
+    });
+}
+
+void Form2::setSourcesFormat(SourcesFormat format) {
+    Frame5->setFormat(std::move(format));
+}
+
+void Form2::showSourcesTabState(const QList<SourceEntry> &sources) {
+    Frame5->setEntries(sources);
+}
+
+QList<SourceEntry> Form2::editedSources() const {
+    return Frame5->entries();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dialogs/sourceentry.h"
+#include "settings/settings.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// What the settings dialog edits: the settings record and the bar's two colours (0x00BBGGRR).
+// A new tab adds its values here, not a method to the host.
+struct AppliedValues {
+    Settings settings;
+    qint32 tickerTextColour = 0x00FFFFFF;
+    qint32 barColour = 0x00C00000;
+    // The sources list, in its order; empty: the portal page alone.
+    QList<SourceEntry> sources;
+
+    bool operator==(const AppliedValues &) const = default;
+};
+
+// What the settings dialog needs of the bar window: the values to start its controls from, and
+// one operation that puts the edited values in force.
+class SettingsDialogHost {
+public:
+    // OK leaves the headline being shown where it is; Apply starts it again from the right edge.
+    enum class Confirm { Ok, Apply };
+
+    virtual ~SettingsDialogHost() = default;
+
+    virtual AppliedValues appliedValues() const = 0;
+
+    // Applies the edits to the bar, lays it out again and saves the settings file. False when
+    // the file could not be written: error then says why; the edits are in force all the same.
+    virtual bool applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) = 0;
+};

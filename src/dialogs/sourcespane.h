@@ -1,0 +1,57 @@
+#pragma once
+
+#include "dialogs/sourceentry.h"
+
+#include <QGroupBox>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The settings dialog's tab "ソース": the list of sources (name and address) as edit state, with
+// adding, removing, renaming, reordering, and OPML import and export. The list changes nothing
+// until the dialog hands it over with OK or Apply.
+class SourcesPane : public QGroupBox {
+    Q_OBJECT
+public:
+    // The most sources the list takes, as many as the sources file is read for.
+    static constexpr qsizetype MaxEntries = 1000;
+    // An OPML file to import is read up to this size.
+    static constexpr qint64 MaxImportSize = 4 * 1024 * 1024;
+
+    explicit SourcesPane(QWidget *parent = nullptr);
+
+    void setFormat(SourcesFormat format) { m_format = std::move(format); }
+    void setEntries(const QList<SourceEntry> &entries);
+    QList<SourceEntry> entries() const;
+
+    // The controls, for the dialog's tests.
+    QTreeWidget *List1;
+    QLineEdit *Text1; // the address to add
+    QLineEdit *Text2; // the name to add or rename to
+    QPushButton *Add;
+    QPushButton *Remove;
+    QPushButton *Rename;
+    QPushButton *Up;
+    QPushButton *Down;
+    QPushButton *Import;
+    QPushButton *Export;
+
+    void addClicked();
+    void removeClicked();
+    void renameClicked();
+    void move(int by);
+    void importClicked();
+    void exportClicked();
+
+private:
+    void createControls();
+    void connectEvents();
+    void selectionChanged();
+    void appendRow(const SourceEntry &entry);
+    int selectedRow() const;
+    void select(int row);
+    bool isListed(const QString &url) const;
+
+    SourcesFormat m_format;
+};

@@ -1,0 +1,202 @@
+#include "dialogs/form2.h"
+#include "dialogs/settingsdialoghost.h"
+#include "platform/autostart.h"
+#include "platform/messagebox.h"
+#include "support/desktopseams.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QSpinBox>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FakeHost : public SettingsDialogHost {
+public:
+    AppliedValues applied;
+    QList<AppliedValues> confirmed;
+    AppliedValues appliedValues() const override { return applied; }
+    bool applyEdits(const AppliedValues &edits, Confirm, QString *) override {
+        confirmed << edits;
+        return true;
+    }
+};
+
+} // namespace
+
+// The settings dialog's last tab: one check box that starts the program at login through the
+// autostart entry, which OK and Apply write or remove and every opening reads back.
+class TestForm2OtherTab : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void tabsAndFrames();
+    void openingReadsTheEntry();
+    void confirmingWritesOrRemoves_data();
+    void confirmingWritesOrRemoves();
+    void cancelLeavesTheEntry();
+    void failedWriteIsReported();
+    void options_data();
+    void options();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_config;
+    FakeHost m_host;
+    std::unique_ptr<Form2> m_dialog;
+    QStringList m_messages;
+};
+
+void TestForm2OtherTab::init() {
+    m_config = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", m_config->path().toUtf8());
+    m_messages.clear();
+    MessageBox::setHandler([this](const QString &text, MessageBox::Icon icon) {
+        m_messages << text;
+        QCOMPARE(icon, MessageBox::Icon::Critical);
+    });
+    m_dialog = std::make_unique<Form2>(m_host);
+}
+
+void TestForm2OtherTab::cleanup() {
+    m_dialog.reset();
+    resetDesktopSeams();
+    qunsetenv("XDG_CONFIG_HOME");
+    m_config.reset();
+}
+
+void TestForm2OtherTab::tabsAndFrames() {
+    QTabBar *tabs = m_dialog->TabStrip1;
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->tabText(0), u"基本設定"_s);
+    QCOMPARE(tabs->tabText(1), u"色設定"_s);
+    QCOMPARE(tabs->tabText(2), u"ソース"_s);
+    QCOMPARE(tabs->tabText(3), u"その他"_s);
+    QCOMPARE(m_dialog->Check3->text(), u"ログイン時に起動する"_s);
+    m_dialog->showWithAppliedValues();
+    const QList<QGroupBox *> frames{m_dialog->Frame1, m_dialog->Frame2, m_dialog->Frame3,
+                                    m_dialog->Frame4};
+    auto shown = [&frames] {
+        QList<bool> visible;
+        for (const QGroupBox *frame : frames)
+            visible << frame->isVisible();
+        return visible;
+    };
+    QCOMPARE(shown(), (QList<bool>{false, true, true, false}));
+    tabs->setCurrentIndex(3);
+    QCOMPARE(shown(), (QList<bool>{false, false, false, true}));
+    QVERIFY(m_dialog->Check3->isVisibleTo(m_dialog.get()));
+    tabs->setCurrentIndex(1);
+    QCOMPARE(shown(), (QList<bool>{true, false, false, false}));
+    tabs->setCurrentIndex(0);
+    QCOMPARE(shown(), (QList<bool>{false, true, true, false}));
+}
+
+void TestForm2OtherTab::openingReadsTheEntry() {
+    m_dialog->showWithAppliedValues();
+    QVERIFY(!m_dialog->Check3->isChecked());
+    QVERIFY(Autostart::setOn(true));
+    m_dialog->showWithAppliedValues(); // reopened while shown
+    QVERIFY(m_dialog->Check3->isChecked());
+    QVERIFY(Autostart::setOn(false)); // removed by someone else
+    m_dialog->Command2->click();
+    m_dialog->showWithAppliedValues();
+    QVERIFY(!m_dialog->Check3->isChecked());
+}
+
+void TestForm2OtherTab::confirmingWritesOrRemoves_data() {
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("apply"); // Apply, else OK
+    QTest::newRow("OK writes") << false << true << false;
+    QTest::newRow("Apply writes") << false << true << true;
+    QTest::newRow("OK removes") << true << false << false;
+    QTest::newRow("Apply removes") << true << false << true;
+    QTest::newRow("OK keeps") << true << true << false;
+    QTest::newRow("Apply leaves none") << false << false << true;
+}
+
+void TestForm2OtherTab::confirmingWritesOrRemoves() {
+    QFETCH(bool, before);
+    QFETCH(bool, checked);
+    QFETCH(bool, apply);
+    QVERIFY(Autostart::setOn(before));
+    m_dialog->showWithAppliedValues();
+    m_dialog->Check3->setChecked(checked);
+    (apply ? m_dialog->Command5 : m_dialog->Command1)->click();
+    QCOMPARE(Autostart::isOn(), checked);
+    QCOMPARE(QFile::exists(m_config->path() + u"/autostart/moriwa.desktop"_s), checked);
+    QCOMPARE(m_dialog->isVisible(), apply);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestForm2OtherTab::cancelLeavesTheEntry() {
+    m_dialog->showWithAppliedValues();
+    m_dialog->Check3->setChecked(true);
+    m_dialog->Command2->click();
+    QVERIFY(!Autostart::isOn());
+}
+
+void TestForm2OtherTab::failedWriteIsReported() {
+    QFile blocker(m_config->filePath(u"autostart"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_dialog->showWithAppliedValues();
+    m_dialog->Check3->setChecked(true);
+    m_dialog->Command5->click();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages[0].startsWith(u"ログイン時の起動を設定できませんでした。\r\n"_s));
+    QVERIFY(!Autostart::isOn());
+}
+
+void TestForm2OtherTab::options_data() {
+    QTest::addColumn<QString>("pause");
+    QTest::addColumn<QString>("opacity");
+    QTest::addColumn<bool>("pauseShown");
+    QTest::addColumn<int>("opacityShown");
+    QTest::newRow("defaults") << u"0"_s << u"100"_s << false << 100;
+    QTest::newRow("set") << u"1"_s << u"55"_s << true << 55;
+    QTest::newRow("hand-edited beyond the range") << u"x"_s << u"5"_s << false << 20;
+}
+
+// The options show the applied settings; OK hands back what the controls hold, and at their
+// defaults they are the defaults' texts, which the settings file leaves out.
+void TestForm2OtherTab::options() {
+    QFETCH(QString, pause);
+    QFETCH(QString, opacity);
+    m_host.confirmed.clear();
+    m_host.applied.settings.PauseOnHover = pause;
+    m_host.applied.settings.Opacity = opacity;
+    m_dialog->showWithAppliedValues();
+    QTEST(m_dialog->Check4->isChecked(), "pauseShown");
+    QTEST(m_dialog->Spin1->value(), "opacityShown");
+    QVERIFY(!m_dialog->Check5->isChecked() && !m_dialog->Check6->isChecked());
+
+    m_dialog->Command1_Click();
+    QFETCH(bool, pauseShown);
+    QFETCH(int, opacityShown);
+    QCOMPARE(m_host.confirmed.size(), 1);
+    const Settings &edited = m_host.confirmed[0].settings;
+    QCOMPARE(edited.PauseOnHover, pauseShown ? u"1"_s : u"0"_s);
+    QCOMPARE(edited.Opacity, QString::number(opacityShown));
+    QCOMPARE(edited.WheelSpeed, Settings().WheelSpeed);
+    QCOMPARE(edited.SmoothScroll, Settings().SmoothScroll);
+
+    m_dialog->TabStrip1->setCurrentIndex(m_dialog->TabStrip1->count() - 1);
+    m_dialog->Check5->setChecked(true);
+    m_dialog->Spin1->setValue(40);
+    m_dialog->Command5_Click();
+    QCOMPARE(m_host.confirmed.last().settings.WheelSpeed, u"1"_s);
+    QCOMPARE(m_host.confirmed.last().settings.Opacity, u"40"_s);
+}
+
+QTEST_MAIN(TestForm2OtherTab)
+#include "tst_form2othertab.moc"
