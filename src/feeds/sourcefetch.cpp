@@ -1,5 +1,6 @@
 #include "sourcefetch.h"
 
+#include "feeds/accountoutcomes.h"
 #include "net/pageloader.h"
 
 SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
@@ -23,6 +24,10 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     m_answered = 0;
     m_unread.clear();
     m_reader.stop();
+    m_accountOutcomes.clear();
+    m_accountsRunning = m_accounts != nullptr;
+    if (m_accounts)
+        m_accounts->fetchAll();
     if (sources.isEmpty()) {
         reportLater();
         return;
@@ -30,8 +35,32 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     pump();
 }
 
+void SourceFetch::setAccounts(AccountSet *accounts) {
+    if (m_accounts)
+        disconnect(m_accounts, nullptr, this, nullptr);
+    m_accounts = accounts;
+    if (m_accounts)
+        connect(m_accounts, &AccountSet::fetched, this,
+                [this](const QList<AccountResult> &results) {
+                    accountsFetched(AccountOutcomes::of(results));
+                });
+}
+
+void SourceFetch::accountsFetched(const QList<SourceOutcome> &outcomes) {
+    if (!m_accountsRunning)
+        return;
+    m_accountsRunning = false;
+    m_accountOutcomes = outcomes;
+    if (m_answered == m_outcomes.size())
+        reportLater();
+}
+
 void SourceFetch::cancel() {
     ++m_round;
+    if (m_accounts)
+        m_accounts->cancel();
+    m_accountsRunning = false;
+    m_accountOutcomes.clear();
     m_outcomes.clear();
     m_next = 0;
     m_answered = 0;
@@ -90,8 +119,8 @@ void SourceFetch::reportLater() {
     QMetaObject::invokeMethod(
         this,
         [this, round = m_round] {
-            if (round == m_round)
-                Q_EMIT finished(m_outcomes);
+            if (round == m_round && !m_accountsRunning)
+                Q_EMIT finished(m_outcomes + m_accountOutcomes);
         },
         Qt::QueuedConnection);
 }

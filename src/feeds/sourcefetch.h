@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QTimer>
 
+class AccountSet;
+
 // Fetches every source of a list through the page loader, a few at a time, and reports once
 // when each has answered or failed, with the outcomes in the list's order. Each source's ETag
 // and Last-Modified are kept for the run and sent with its next fetch; a 304 gives that
@@ -23,9 +25,12 @@ public:
     // Starts a round over these sources. A round still running is dropped: its answers that
     // arrive later are not reported, and its fetches still count against MaxParallel.
     void start(const QList<FeedSource> &sources);
-    bool isRunning() const { return m_answered < m_outcomes.size(); }
+    bool isRunning() const { return m_answered < m_outcomes.size() || m_accountsRunning; }
     // Drops the running round, if any, as a new round would; nothing more is reported for it.
     void cancel();
+    // From the next round on, these accounts' feeds follow the sources' outcomes (none: no
+    // accounts).
+    void setAccounts(AccountSet *accounts);
 
 Q_SIGNALS:
     void finished(const QList<SourceOutcome> &outcomes);
@@ -63,4 +68,9 @@ private:
     };
     QList<Unread> m_unread; // answers of the current round not read yet, in arrival order
     QTimer m_reader;
+    // The accounts' part of the round.
+    void accountsFetched(const QList<SourceOutcome> &outcomes);
+    AccountSet *m_accounts = nullptr;
+    bool m_accountsRunning = false;
+    QList<SourceOutcome> m_accountOutcomes;
 };

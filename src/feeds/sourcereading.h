@@ -4,6 +4,7 @@
 #include "headlines/pagecut.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 struct FetchResult;
@@ -16,6 +17,8 @@ struct SourceOutcome {
     QString failure; // why the source gave nothing; empty when it answered
     bool isFeed = false;
     QString feedTitle; // the feed's own title, which names the category when the source does not
+    // Titles of its headlines that are read elsewhere (on an account's server): shown read.
+    QSet<QString> readElsewhere = {};
     bool failed() const { return !failure.isEmpty(); }
 };
 
