@@ -19,9 +19,13 @@ AccountSet::AccountSet(PageLoader &loader, SecretStore &store, QObject *parent)
             this, [this, why = kept.error] { Q_EMIT problem(why); }, Qt::QueuedConnection);
 }
 
-AccountSet::~AccountSet() { qDeleteAll(m_members); }
+AccountSet::~AccountSet() {
+    qDeleteAll(m_members);
+}
 
-bool AccountSet::anyConfigured() { return !AccountsFile::load().accounts.isEmpty(); }
+bool AccountSet::anyConfigured() {
+    return !AccountsFile::load().accounts.isEmpty();
+}
 
 void AccountSet::fetchAll() {
     const quint64 round = ++m_round;
@@ -42,11 +46,19 @@ void AccountSet::fetchAll() {
             Qt::QueuedConnection);
         return;
     }
-    for (qsizetype i = 0; i < m_results.size(); ++i)
-        startFetch(round, i);
+    // From a turn of its own: a password known already would report before fetchAll returns.
+    QMetaObject::invokeMethod(
+        this,
+        [this, round] {
+            for (qsizetype i = 0; round == m_round && i < m_results.size(); ++i)
+                startFetch(round, i);
+        },
+        Qt::QueuedConnection);
 }
 
-void AccountSet::cancel() { ++m_round; }
+void AccountSet::cancel() {
+    ++m_round;
+}
 
 void AccountSet::startFetch(quint64 round, qsizetype index) {
     const AccountEntry entry = m_results.at(index).entry;
@@ -91,8 +103,7 @@ AccountSet::Member &AccountSet::memberFor(const AccountEntry &entry) {
 }
 
 // The password comes once a run: from memory, else the store, else the user.
-void AccountSet::withPassword(const AccountEntry &entry,
-                              const std::function<void(QString)> &then) {
+void AccountSet::withPassword(const AccountEntry &entry, const std::function<void(QString)> &then) {
     const QString key = entry.key();
     if (m_passwords.contains(key)) {
         then(m_passwords.value(key));

@@ -27,8 +27,9 @@ Content parse(const QByteArray &bytes) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return {{}, QStringLiteral("the accounts file is not readable JSON: %1")
-                        .arg(error.errorString())};
+        return {
+            {},
+            QStringLiteral("the accounts file is not readable JSON: %1").arg(error.errorString())};
     Content content;
     qsizetype skipped = 0;
     for (const QJsonValue &value : document.object().value(u"accounts"_s).toArray()) {
@@ -60,7 +61,9 @@ QByteArray format(const QList<AccountEntry> &accounts) {
     return QJsonDocument(QJsonObject{{u"accounts"_s, list}}).toJson(QJsonDocument::Indented);
 }
 
-QString path() { return ProgramFolder::filePath(QStringLiteral("moriwa-accounts.json")); }
+QString path() {
+    return ProgramFolder::filePath(QStringLiteral("moriwa-accounts.json"));
+}
 
 Content load() {
     if (!ProgramFolder::fileIsPresent(path()))

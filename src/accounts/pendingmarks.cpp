@@ -16,8 +16,9 @@ Content parse(const QByteArray &bytes) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return {{}, QStringLiteral("the file of read marks still to be sent is not readable: %1")
-                        .arg(error.errorString())};
+        return {{},
+                QStringLiteral("the file of read marks still to be sent is not readable: %1")
+                    .arg(error.errorString())};
     Content content;
     for (const QJsonValue &value : document.object().value(u"marks"_s).toArray()) {
         if (content.marks.size() >= MaxMarks) {
@@ -42,7 +43,9 @@ QByteArray format(const QList<PendingMark> &marks) {
     return QJsonDocument(QJsonObject{{u"marks"_s, list}}).toJson(QJsonDocument::Indented);
 }
 
-QString path() { return ProgramFolder::filePath(QStringLiteral("moriwa-account-marks.json")); }
+QString path() {
+    return ProgramFolder::filePath(QStringLiteral("moriwa-account-marks.json"));
+}
 
 Content load() {
     if (!ProgramFolder::fileIsPresent(path()))

@@ -65,16 +65,14 @@ void KeychainSecretStore::read(const QString &key) {
 void KeychainSecretStore::write(const QString &key, const QString &secret) {
     auto *job = startedJob<QKeychain::WritePasswordJob>(this, key);
     job->setTextData(secret);
-    connect(job, &QKeychain::Job::finished, this, [this, key, job] {
-        Q_EMIT writeDone(key, outcomeOf(*job), job->errorString());
-    });
+    connect(job, &QKeychain::Job::finished, this,
+            [this, key, job] { Q_EMIT writeDone(key, outcomeOf(*job), job->errorString()); });
     job->start();
 }
 
 void KeychainSecretStore::remove(const QString &key) {
     auto *job = startedJob<QKeychain::DeletePasswordJob>(this, key);
-    connect(job, &QKeychain::Job::finished, this, [this, key, job] {
-        Q_EMIT removeDone(key, outcomeOf(*job), job->errorString());
-    });
+    connect(job, &QKeychain::Job::finished, this,
+            [this, key, job] { Q_EMIT removeDone(key, outcomeOf(*job), job->errorString()); });
     job->start();
 }

@@ -16,7 +16,9 @@
 namespace AccountCommand {
 namespace {
 
-Done failed(const QString &why) { return {1, QString(), QStringLiteral("moriwa: %1\n").arg(why)}; }
+Done failed(const QString &why) {
+    return {1, QString(), QStringLiteral("moriwa: %1\n").arg(why)};
+}
 
 // Starts a request and waits for its one report; every request here is bounded in time (the
 // loader's time-outs, D-Bus's).
@@ -73,8 +75,7 @@ QString stored(SecretStore &store, const QString &key, const QString &password) 
 
 } // namespace
 
-Done add(const QString &server, const QString &user, const QString &password,
-         SecretStore &store) {
+Done add(const QString &server, const QString &user, const QString &password, SecretStore &store) {
     QString error;
     const auto entry = entryFor(server, user, &error);
     if (!entry)
@@ -88,14 +89,16 @@ Done add(const QString &server, const QString &user, const QString &password,
     AccountsFile::Content file = AccountsFile::load();
     if (!file.accounts.contains(*entry)) {
         if (file.accounts.size() >= AccountsFile::MaxAccounts)
-            return failed(QStringLiteral("no more than %1 accounts").arg(AccountsFile::MaxAccounts));
+            return failed(
+                QStringLiteral("no more than %1 accounts").arg(AccountsFile::MaxAccounts));
         file.accounts.append(*entry);
         if (!AccountsFile::save(file.accounts, &error))
             return failed(error);
     }
-    Done done{0, QStringLiteral("%1: logged in, %2 feeds\n")
-                     .arg(AccountOutcomes::accountName(*entry))
-                     .arg(feeds),
+    Done done{0,
+              QStringLiteral("%1: logged in, %2 feeds\n")
+                  .arg(AccountOutcomes::accountName(*entry))
+                  .arg(feeds),
               QString()};
     const QString problem = stored(store, entry->key(), password);
     // The account works; only its password must be given again at each start.
@@ -121,8 +124,8 @@ Done remove(const QString &server, const QString &user, SecretStore &store) {
         [](const auto &...) {});
     Done done{0, QStringLiteral("%1: removed\n").arg(AccountOutcomes::accountName(*entry)), {}};
     QList<PendingMark> marks = PendingMarks::load().marks;
-    const qsizetype dropped = marks.removeIf(
-        [&entry](const PendingMark &mark) { return mark.account == entry->key(); });
+    const qsizetype dropped =
+        marks.removeIf([&entry](const PendingMark &mark) { return mark.account == entry->key(); });
     if (dropped > 0) {
         PendingMarks::save(marks, &error);
         done.out += QStringLiteral("%1 read marks that had not reached the server are dropped\n")

@@ -1,8 +1,8 @@
 #include "commandline.h"
 
+#include "accounts/secretstore.h"
 #include "app/accountcommand.h"
 #include "app/listcommand.h"
-#include "accounts/secretstore.h"
 #include "net/systemproxy.h"
 #include "platform/programfolder.h"
 
@@ -56,9 +56,9 @@ void describe(QCommandLineParser &parser) {
                                      "SERVER starts with http://): the password is read from "
                                      "standard input, the login is tried, and the password is "
                                      "kept in the desktop's secret store.")});
-    parser.addOption({RemoveAccountOption,
-                      QStringLiteral("Remove the account USER on SERVER and its stored "
-                                     "password.")});
+    parser.addOption(
+        {RemoveAccountOption, QStringLiteral("Remove the account USER on SERVER and its stored "
+                                             "password.")});
     parser.addPositionalArgument(QStringLiteral("URL"),
                                  QStringLiteral("With --list: a feed or portal page to fetch."),
                                  QStringLiteral("[URL...]"));

@@ -25,8 +25,8 @@ SourceOutcome outcomeOf(const AccountEntry &entry, const AccountFeed &feed) {
 
 QString accountName(const AccountEntry &entry) {
     const QUrl server(entry.server);
-    const QString host = server.port() > 0 ? server.host() + u':' + QString::number(server.port())
-                                           : server.host();
+    const QString host =
+        server.port() > 0 ? server.host() + u':' + QString::number(server.port()) : server.host();
     return entry.user + u'@' + host;
 }
 
