@@ -9,6 +9,19 @@
 
 #include <QUrl>
 
+namespace {
+
+std::function<void(const QString &)> &openedObserver() {
+    static std::function<void(const QString &)> observer;
+    return observer;
+}
+
+} // namespace
+
+void setOpenedObserver(std::function<void(const QString &url)> observer) {
+    openedObserver() = std::move(observer);
+}
+
 void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
     if (!HeadlineTree::isHeadline(headline))
         return;
@@ -20,6 +33,8 @@ void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
     tree.markRead(headline);
     if (headline->Parent)
         SaveReadList(tree, headline->Parent->Text, NewsCount);
+    if (openedObserver())
+        openedObserver()(headline->Tag);
 }
 
 bool SaveReadList(const HeadlineTree &tree, const QString &category, qint16 NewsCount) {

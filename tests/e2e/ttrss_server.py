@@ -23,6 +23,7 @@ cluster and the web front refuse root) and are stopped, and the folder removed, 
 Run as a script, it sets up a server, prints what each step took, and stops it again."""
 
 import glob
+import hashlib
 import json
 import os
 import pwd
@@ -202,6 +203,11 @@ class TinyTinyRss:
     def api(self):
         return Api(self.url + "/api/").login()
 
+    def api_calls(self):
+        """How many API calls the web front has answered so far (its log names each)."""
+        with open(os.path.join(self.out_dir, "ttrss-web.log"), "rb") as f:
+            return f.read().count(b"POST /api/")
+
     # --- content --------------------------------------------------------------------------
 
     def add_feed(self, title, url):
@@ -213,12 +219,17 @@ class TinyTinyRss:
         entry = int(self.sql(
             "INSERT INTO ttrss_entries (title, guid, link, updated, content, content_hash, "
             "date_entered, date_updated) VALUES (%s, %s, %s, now() - interval '%d minutes', "
-            "'', '', now(), now()) RETURNING id"
-            % (_sql_text(title), _sql_text(link), _sql_text(link), age_minutes)))
+            "'', '', now() - interval '%d minutes', now()) RETURNING id"
+            % (_sql_text(title), _sql_text(link), _sql_text(link), age_minutes, age_minutes)))
         self.sql("INSERT INTO ttrss_user_entries (ref_id, uuid, feed_id, owner_uid, tag_cache, "
                  "label_cache, unread) VALUES (%d, '', %d, 1, '', '', %s)"
                  % (entry, feed, "true" if unread else "false"))
         return entry
+
+    def set_password(self, password):
+        """The user's password from now on (the schema's own is "password")."""
+        digest = hashlib.sha1(password.encode("utf-8")).hexdigest()
+        self.sql("UPDATE ttrss_users SET pwd_hash = 'SHA1:%s', salt = '' WHERE id = 1" % digest)
 
     def set_api_access(self, enabled):
         self.sql("DELETE FROM ttrss_user_prefs WHERE owner_uid = 1 "
