@@ -144,6 +144,7 @@ class TinyTinyRss:
         self.out_dir = out_dir
         self.url = "http://127.0.0.1:%d" % web_port
         self.timings = []
+        self.password = PASSWORD
         self._root = None
         self._web = None
         self._db_started = False
@@ -201,7 +202,7 @@ class TinyTinyRss:
         self._web = None
 
     def api(self):
-        return Api(self.url + "/api/").login()
+        return Api(self.url + "/api/").login(USER, self.password)
 
     def api_calls(self):
         """How many API calls the web front has answered so far (its log names each)."""
@@ -230,6 +231,7 @@ class TinyTinyRss:
         """The user's password from now on (the schema's own is "password")."""
         digest = hashlib.sha1(password.encode("utf-8")).hexdigest()
         self.sql("UPDATE ttrss_users SET pwd_hash = 'SHA1:%s', salt = '' WHERE id = 1" % digest)
+        self.password = password
 
     def set_api_access(self, enabled):
         self.sql("DELETE FROM ttrss_user_prefs WHERE owner_uid = 1 "
