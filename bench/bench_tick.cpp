@@ -20,18 +20,22 @@
 namespace {
 
 void fill(HeadlineTree &tree, int categories, int perCategory) {
-    tree.add(QString(), QStringLiteral("Root"), QStringLiteral("ニュース一覧"),
-             QStringLiteral("Yahoo"));
+    tree.add(QString(), {.key = QStringLiteral("Root"),
+                         .text = QStringLiteral("ニュース一覧"),
+                         .image = QStringLiteral("Yahoo")});
     int n = 0;
     for (int c = 0; c < categories; ++c) {
         const QString name = QStringLiteral("カテゴリ%1").arg(c);
-        tree.add(QStringLiteral("Root"), name, name, QStringLiteral("ImageData"));
+        tree.add(QStringLiteral("Root"),
+                 {.key = name, .text = name, .image = QStringLiteral("ImageData")});
         for (int h = 0; h < perCategory; ++h) {
             ++n;
             TreeNode *node = tree.add(
-                name, QStringLiteral("#%1").arg(n),
-                QStringLiteral("見出し%1 政府が新たな経済対策を発表、来年度予算に反映へ").arg(n),
-                QStringLiteral("ImageData"));
+                name,
+                {.key = QStringLiteral("#%1").arg(n),
+                 .text = QStringLiteral("見出し%1 政府が新たな経済対策を発表、来年度予算に反映へ")
+                             .arg(n),
+                 .image = QStringLiteral("ImageData")});
             node->Tag = QStringLiteral("http://127.0.0.1/fc/%1").arg(n);
         }
     }

@@ -3,10 +3,10 @@
 #include <QString>
 #include <optional>
 
-// The sizes of the bar window, in twips, shared by the window itself and the settings dialog
-// that lays it out again. The closed window is as high as the bar; the open one reaches down
-// over the bottom handle. Neither handle makes the window smaller than the drop-down button
-// plus a 100-twip handle.
+// The sizes of the bar window, in twips, as the window lays itself out (the settings dialog's
+// Apply reaches them only through the window's LayOutBar). The closed window is as high as the bar;
+// the open one reaches down over the bottom handle. Neither handle makes the window smaller than
+// the drop-down button plus a 100-twip handle.
 namespace BarLayout {
 
 inline constexpr double HandleSize = 100;

@@ -42,6 +42,33 @@ ContextMenu::ContextMenu(QWidget *parent)
     modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     modes->addAction(mnNormal);
     modes->addAction(mnTop);
+    connectItems();
+}
+
+void ContextMenu::connectItems() {
+    connect(mnNewsGet, &QAction::triggered, this, &ContextMenu::newsGetChosen);
+    connect(mnNewsLook, &QAction::triggered, this, &ContextMenu::newsLookChosen);
+    connect(mnNewsLook2, &QAction::triggered, this, &ContextMenu::newsLook2Chosen);
+    connect(mnNormal, &QAction::triggered, this, &ContextMenu::normalChosen);
+    connect(mnTop, &QAction::triggered, this, &ContextMenu::topChosen);
+    connect(mnTaskTray, &QAction::triggered, this, [this] {
+        // The tray mode carries no mark: the mark stays on the mode the window returns to.
+        mnTaskTray->setChecked(false);
+        Q_EMIT taskTrayChosen();
+    });
+    connect(mnConfig, &QAction::triggered, this, &ContextMenu::configChosen);
+    connect(mnVersion, &QAction::triggered, this, &ContextMenu::versionChosen);
+    connect(mnEnd, &QAction::triggered, this, &ContextMenu::endChosen);
+}
+
+void ContextMenu::markMode(Mode mode) {
+    mnNormal->setChecked(mode == Mode::Normal);
+    mnTop->setChecked(mode == Mode::Top);
+    mnTaskTray->setChecked(false);
+}
+
+bool ContextMenu::isTopMarked() const {
+    return mnTop->isChecked();
 }
 
 QMenu *ContextMenu::menu() {

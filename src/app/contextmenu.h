@@ -25,8 +25,31 @@ public:
                std::optional<QPoint> at = std::nullopt);
 
     OpenItemStates openItemStates() const;
-    // Tests see the menu as it would open instead of blocking in it.
-    void setExecHook(std::function<void(QMenu *)> hook) { m_execHook = std::move(hook); }
+
+    // The window modes' marks: one of 標準 and 最前面 is marked; the tray mode carries none.
+    enum class Mode { Normal, Top };
+    void markMode(Mode mode);
+    bool isTopMarked() const;
+
+Q_SIGNALS:
+    // An item was chosen (or triggered from the keyboard).
+    void newsGetChosen();
+    void newsLookChosen();
+    void newsLook2Chosen();
+    void normalChosen();
+    void topChosen();
+    void taskTrayChosen();
+    void configChosen();
+    void versionChosen();
+    void endChosen();
+
+private:
+    friend class ContextMenuProbe; // the tests' view of the items, and the menu as it would open
+
+    QMenu *menu();
+    void connectItems();
+    void setOpenItemStates(const OpenItemStates &states);
+    void exec(const QPoint &at);
 
     QAction *mnNewsGet;
     QAction *mnNewsLook;
@@ -40,15 +63,11 @@ public:
     QAction *mnVersion;
     QAction *mnEnd;
 
-private:
-    QMenu *menu();
-    void setOpenItemStates(const OpenItemStates &states);
-    void exec(const QPoint &at);
-
     QWidget *m_owner;
     // The menu and its two submenus, made at the first opening.
     QMenu *mnMenu = nullptr;
     QMenu *mnNews = nullptr;
     QMenu *mnView = nullptr;
+    // Tests see the menu as it would open instead of blocking in it (ContextMenuProbe).
     std::function<void(QMenu *)> m_execHook;
 };

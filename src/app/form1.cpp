@@ -14,6 +14,7 @@
 #include "dialogs/form3.h"
 #include "headlines/headlinetree.h"
 #include "net/pageloader.h"
+#include "platform/clock.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
@@ -40,6 +41,9 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
     , m_baseUrl(baseUrl)
     , m_tree(new HeadlineTree(this)) {
+    // Until the first page arrives the refresh interval counts from the program's start, so a
+    // ticker started by the settings dialog after a failed first load refreshes in due time.
+    m_ticker.LastFetch = Clock::now();
     FontSubstitutes::install();
     DesktopServices::install();
     // Every window of the program, message boxes included, shows the program's icon.
@@ -106,7 +110,7 @@ bool Form1::Load() {
     LayOutBar();
     fitListToBar();
     keepOnScreen();
-    NewsNo = 1;
+    m_ticker.NewsNo = 1;
     WindowShown = true;
     fetchNews();
     return true;

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "app/contextmenu.h"
 #include "app/loadretry.h"
 #include "app/smoothsteps.h"
 #include "app/windowdrag.h"
+#include "desktop/trayservice.h"
 #include "dialogs/settingsdialoghost.h"
 #include "feeds/sourcetree.h"
 #include "platform/clock.h"
 #include "platform/singleinstance.h"
 #include "settings/settings.h"
 #include "settings/settingstarget.h"
+#include "ticker/ticker.h"
 #include "ticker/tickerbar.h"
 
 #include <QDateTime>
@@ -17,7 +20,6 @@
 
 class AboutBox;
 struct SplitResult;
-class ContextMenu;
 class Form2;
 class HeadlineTree;
 class HeadlineTreeView;
@@ -28,7 +30,6 @@ class SourceFetch;
 struct SourceOutcome;
 class QPushButton;
 class TickerLabel;
-class TrayService;
 struct TreeNode;
 
 // The bar window: owns every control, the headline tree, the timer, the page loader, the tray
@@ -37,50 +38,34 @@ struct TreeNode;
 class Form1 : public QWidget, public SettingsTarget, public TickerBar, public SettingsDialogHost {
     Q_OBJECT
 public:
-    // The notify codes of TrayIcon().
-    static constexpr int NIM_ADD = 0;
-    static constexpr int NIM_DELETE = 2;
-
     explicit Form1(const QString &baseUrl, QWidget *parent = nullptr);
     ~Form1() override;
 
     // Start-up. False when another copy already runs: the caller then ends the program.
     bool Load();
 
-    void ApplyTickerFont();
-    void LayOutBar();
-    void CentreLabel();
-    void TrayIcon(int message);
+    // The menu's commands (mn items), called by the menu, the tray and the keys.
+    void mnNormal_Click();   // 標準: a normal window
+    void mnTop_Click();      // 最前面: stays on top
+    void mnTaskTray_Click(); // タスクトレイ: hidden into the tray
+    void mnNewsGet_Click();  // 最新ニュース読み込み: fetch now
+    void mnEnd_Click();      // 終了: save and end
+    void mnConfig_Click();   // 設定..: the settings dialog
 
-    // Window modes.
-    void mnNormal_Click();
-    void mnTop_Click();
-    void mnTaskTray_Click();
-    // The tray icon's mouse message, in the numbering of the Windows tray protocol.
-    void Picture3_MouseMove(float x);
-    void mnNewsGet_Click();
-    void mnEnd_Click();
-    void mnConfig_Click();
-    void mnVersion_Click();
+    // A click on the tray icon (Picture3 is the tray's receiver).
+    void Picture3_MouseMove(TrayService::Click click);
 
-    // The ticker and opening headlines.
+    // One tick of Timer1, the ticker's timer.
     void Timer1_Timer();
-    void TreeView1_NodeClick(TreeNode *node);
 
-    // The mouse on the bar.
+    // The mouse on the bar: Label1 is the ticker label, Command1 the list's ▼/▲ button.
     void Label1_MouseDown(Qt::MouseButton button);
     void Command1_MouseDown(Qt::MouseButton button);
-    void TreeView1_MouseDown(Qt::MouseButton button);
-    void Picture1_MouseMove(); // the cursor's position decides
-    void Picture2_MouseMove();
-    void Label1_DblClick();
-    void TreeView1_DblClick();
+    void Label1_DblClick();    // opens the headline shown
+    void TreeView1_DblClick(); // opens the headline selected in the list
 
-    WindowState windowState() const;
     const TrayService *tray() const { return m_tray; }
     HeadlineTree *tree() const { return m_tree; }
-    const QString &BaseUrl() const { return m_baseUrl; }
-
     Form2 *settingsDialog() const { return m_form2.get(); }
     AboutBox *aboutBox() const { return m_about.get(); }
 
@@ -97,6 +82,21 @@ protected:
 
 private:
     friend class Form1Probe; // the tests' view of the controls and the state
+
+    // The notify codes of TrayIcon().
+    static constexpr int NIM_ADD = 0;
+    static constexpr int NIM_DELETE = 2;
+
+    void ApplyTickerFont(); // the ticker font from Settings.Font; sets BarHeight
+    void LayOutBar();       // places the label, the button, the list and the handles
+    void CentreLabel();     // the label centred on the bar ("ニュース取得中")
+    void TrayIcon(int message);
+    void mnVersion_Click(); // ﾊﾞｰｼﾞｮﾝ情報..: the about box
+    void TreeView1_NodeClick(TreeNode *node);
+    void TreeView1_MouseDown(Qt::MouseButton button);
+    void Picture1_MouseMove(); // the right-hand resize handle; the cursor's position decides
+    void Picture2_MouseMove(); // the list's height handle under it
+    WindowState windowState() const;
 
     // The interfaces through which the settings file, the tick and the settings dialog reach
     // the window; nothing else calls these.
@@ -128,6 +128,8 @@ private:
     AppliedValues appliedValues() const override;
     bool applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) override;
 
+    void setWindowShown(bool shown);
+    void showInMode(ContextMenu::Mode mode);
     void createControls();
     void connectEvents();
     void connectMouse();
@@ -158,25 +160,20 @@ private:
     bool applySources(const QList<SourceEntry> &edited, QString *error);
 
     // Controls.
-    TickerLabel *Label1;
-    QPushButton *Command1;
-    QWidget *Picture1;
-    QWidget *Picture2;
-    TreeViewPane *TreeView1;
-    IntervalTimer *Timer1;
-    PageLoader *WebBrowser1;
-    ContextMenu *m_menu;
+    TickerLabel *Label1;     // the ticker label: "【 category】title" scrolling through the bar
+    QPushButton *Command1;   // the list's drop-down button, "▼" closed and "▲" open
+    QWidget *Picture1;       // the resize handle at the bar's right end (the window's width)
+    QWidget *Picture2;       // the handle under the open list (the list's height)
+    TreeViewPane *TreeView1; // the headline list; its tree view is made when it first shows
+    IntervalTimer *Timer1;   // the ticker's timer; interval 0 stops it
+    PageLoader *WebBrowser1; // loads the portal page (and, through SourceFetch, the sources)
+    ContextMenu *m_menu;     // mnMenu and its items
 
     // State.
     Settings m_settings;
-    qint16 NewsNo = 0;
-    qint16 NewsCount = 0;
-    // Until the first page arrives the refresh interval counts from the program's start, so a
-    // ticker started by the settings dialog after a failed first load refreshes in due time.
-    QDateTime LastFetch = Clock::now();
-    bool WindowShown = false;
-    float BarHeight = 0;
-    qint32 ScrollOffset = 0;
+    Ticker m_ticker;          // NewsNo, NewsCount, ScrollOffset, LastFetch
+    bool WindowShown = false; // the bar is shown (not hidden into the tray)
+    float BarHeight = 0;      // twips: the ticker label's height + 30
 
     QString m_baseUrl;
     SingleInstance m_instance;

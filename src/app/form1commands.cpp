@@ -32,26 +32,22 @@ void Form1::connectEvents() {
     connect(WebBrowser1, &PageLoader::DocumentComplete, this, &Form1::WebBrowser1_DocumentComplete);
     connect(WebBrowser1, &PageLoader::NavigateError, this, &Form1::WebBrowser1_NavigateError);
     connect(Timer1, &IntervalTimer::timeout, this, &Form1::Timer1_Timer);
-    connect(m_tray, &TrayService::mouseMessage, this,
-            [this](int message) { Picture3_MouseMove(float(message)); });
+    connect(m_tray, &TrayService::clicked, this, &Form1::Picture3_MouseMove);
     connect(Label1, &TickerLabel::DblClick, this, &Form1::Label1_DblClick);
     connect(TreeView1, &TreeViewPane::viewMade, this, &Form1::connectTreeView);
-    connect(m_menu->mnNewsGet, &QAction::triggered, this, &Form1::mnNewsGet_Click);
-    connect(m_menu->mnNewsLook, &QAction::triggered, this, &Form1::Label1_DblClick);
-    connect(m_menu->mnNewsLook2, &QAction::triggered, this, &Form1::TreeView1_DblClick);
-    connect(m_menu->mnNormal, &QAction::triggered, this, &Form1::mnNormal_Click);
-    connect(m_menu->mnTop, &QAction::triggered, this, &Form1::mnTop_Click);
-    connect(m_menu->mnTaskTray, &QAction::triggered, this, &Form1::mnTaskTray_Click);
-    connect(m_menu->mnConfig, &QAction::triggered, this, &Form1::mnConfig_Click);
-    connect(m_menu->mnVersion, &QAction::triggered, this, &Form1::mnVersion_Click);
-    connect(m_menu->mnEnd, &QAction::triggered, this, &Form1::mnEnd_Click);
+    connect(m_menu, &ContextMenu::newsGetChosen, this, &Form1::mnNewsGet_Click);
+    connect(m_menu, &ContextMenu::newsLookChosen, this, &Form1::Label1_DblClick);
+    connect(m_menu, &ContextMenu::newsLook2Chosen, this, &Form1::TreeView1_DblClick);
+    connect(m_menu, &ContextMenu::normalChosen, this, &Form1::mnNormal_Click);
+    connect(m_menu, &ContextMenu::topChosen, this, &Form1::mnTop_Click);
+    connect(m_menu, &ContextMenu::taskTrayChosen, this, &Form1::mnTaskTray_Click);
+    connect(m_menu, &ContextMenu::configChosen, this, &Form1::mnConfig_Click);
+    connect(m_menu, &ContextMenu::versionChosen, this, &Form1::mnVersion_Click);
+    connect(m_menu, &ContextMenu::endChosen, this, &Form1::mnEnd_Click);
     connect(&m_retry, &LoadRetry::retryDue, this, &Form1::mnNewsGet_Click);
     connect(&m_smooth, &SmoothSteps::step, this, [this](int left) { Label1->moveCaption(left); });
     // With the notification area gone, a window hidden into it comes back as it was.
-    connect(m_tray, &TrayService::availabilityLost, this, [this] {
-        WindowShown = true;
-        show();
-    });
+    connect(m_tray, &TrayService::availabilityLost, this, [this] { setWindowShown(true); });
     connectMouse();
 }
 
@@ -62,42 +58,37 @@ void Form1::TrayIcon(int message) {
         m_tray->remove();
 }
 
+// Every way of showing or hiding the bar: the window modes, the tray icon's toggle, the loss of
+// the notification area. While hidden into the tray, the window watches that the tray stays.
+void Form1::setWindowShown(bool shown) {
+    WindowShown = shown;
+    setVisible(shown);
+    m_tray->watchAvailability(!shown);
+}
+
+void Form1::showInMode(ContextMenu::Mode mode) {
+    setWindowShown(true);
+    ZOrder::setTopmost(this, mode == ContextMenu::Mode::Top);
+    m_menu->markMode(mode);
+}
+
 void Form1::mnNormal_Click() {
-    show();
-    WindowShown = true;
-    m_tray->watchAvailability(false);
-    ZOrder::setTopmost(this, false);
-    m_menu->mnNormal->setChecked(true);
-    m_menu->mnTop->setChecked(false);
-    m_menu->mnTaskTray->setChecked(false);
+    showInMode(ContextMenu::Mode::Normal);
 }
 
 void Form1::mnTop_Click() {
-    show();
-    WindowShown = true;
-    m_tray->watchAvailability(false);
-    ZOrder::setTopmost(this, true);
-    m_menu->mnNormal->setChecked(false);
-    m_menu->mnTop->setChecked(true);
-    m_menu->mnTaskTray->setChecked(false);
+    showInMode(ContextMenu::Mode::Top);
 }
 
 void Form1::mnTaskTray_Click() {
-    // The tray mode carries no mark: the mark stays on the mode the window returns to.
-    m_menu->mnTaskTray->setChecked(false);
-    WindowShown = false;
-    hide();
-    m_tray->watchAvailability(true);
+    setWindowShown(false);
 }
 
-void Form1::Picture3_MouseMove(float x) {
-    if (x == float(TrayService::LeftButtonDown)) {
-        WindowShown = !WindowShown;
-        setVisible(WindowShown);
-        m_tray->watchAvailability(!WindowShown);
-    } else if (x == float(TrayService::RightButtonDown)) {
+void Form1::Picture3_MouseMove(TrayService::Click click) {
+    if (click == TrayService::Click::LeftButton)
+        setWindowShown(!WindowShown);
+    else if (click == TrayService::Click::RightButton)
         m_menu->popup(EntryPoint::Tray);
-    }
 }
 
 void Form1::mnNewsGet_Click() {
@@ -116,11 +107,11 @@ void Form1::WebBrowser1_DocumentComplete() {
 // What a fetch that brought a tree leaves: the counts and the time, the ticker running again,
 // the end of a row of failed loads.
 void Form1::takeFetch(const SplitResult &result) {
-    NewsCount = result.NewsCount;
-    LastFetch = result.LastFetch;
+    m_ticker.NewsCount = result.NewsCount;
+    m_ticker.LastFetch = result.LastFetch;
     Timer1->setInterval(result.timerInterval);
     m_retry.succeeded();
-    m_emptyFetch = NewsCount < 1;
+    m_emptyFetch = m_ticker.NewsCount < 1;
     if (m_emptyFetch)
         showNoHeadlines();
 }

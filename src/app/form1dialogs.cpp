@@ -3,7 +3,7 @@
 
 #include "app/barlayout.h"
 #include "app/headlinetreeview.h"
-#include "app/sourceslist.h"
+#include "feeds/sourceslist.h"
 #include "app/tickerlabel.h"
 #include "desktop/twips.h"
 #include "dialogs/form2.h"
@@ -48,7 +48,7 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     layOutListHeight();
     bool saved = saveSettings(error);
     if (confirm == Confirm::Apply)
-        ScrollOffset = 0;
+        m_ticker.ScrollOffset = 0;
     QString sourcesError;
     if (!applySources(edits.sources, &sourcesError) && saved) {
         saved = false;

@@ -121,7 +121,7 @@ WindowState Form1::windowState() const {
     state.scrollFontColor = Colours::fromQColor(Label1->foreColor());
     state.scrollBackColor = Colours::fromQColor(Label1->backColor());
     state.listOpen = Command1->text() == BarLayout::openCaption();
-    state.topMode = m_menu->mnTop->isChecked();
+    state.topMode = m_menu->isTopMarked();
     return state;
 }
 

@@ -1,7 +1,7 @@
 // Fetching the news: the portal page alone, or every source of the sources file.
 #include "app/form1.h"
 
-#include "app/sourceslist.h"
+#include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
@@ -38,8 +38,9 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
         return;
     }
     const bool unchanged = merged == m_lastSources && m_tree->node(QStringLiteral("Root"));
-    const SplitResult result = unchanged ? SourceTree::restamp(NewsCount, m_settings, *m_tree)
-                                         : SourceTree::build(merged, m_settings, *m_tree);
+    const SplitResult result = unchanged
+                                   ? SourceTree::restamp(m_ticker.NewsCount, m_settings, *m_tree)
+                                   : SourceTree::build(merged, m_settings, *m_tree);
     takeFetch(result);
     // In a turn of its own: after a large tree, freeing the headlines it was built from and
     // giving the memory back take a while.

@@ -17,14 +17,13 @@
 void Form1::Timer1_Timer() {
     m_smooth.stop();
     if (m_emptyFetch || (m_pointerOnBar && SettingValues::pauseOnHover(m_settings))) {
-        holdTicker({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *this, Clock::now());
+        m_ticker.hold(m_settings, *this, Clock::now());
         return;
     }
     // The label's own state, not whether it is on screen: while the window is in the tray every
     // widget counts as invisible, and a label the tick hides must stay hidden when it returns.
     m_labelShown = !Label1->isCaptionHidden();
-    advanceTicker({NewsNo, NewsCount, ScrollOffset, LastFetch}, m_settings, *m_tree, *this,
-                  Clock::now());
+    m_ticker.advance(m_settings, *m_tree, *this, Clock::now());
     // Nothing paints during the tick, so hiding the label while it changes and showing it again
     // comes down to its visibility at the end; that saves two repaints of the bar a tick.
     if (Label1->isCaptionHidden() == m_labelShown)
@@ -40,15 +39,15 @@ void Form1::glideToNextTick() {
 }
 
 void Form1::TreeView1_NodeClick(TreeNode *node) {
-    showClickedHeadline(node, NewsNo);
+    m_ticker.showClicked(node);
 }
 
 void Form1::Label1_DblClick() {
-    OpenHeadline(*m_tree, m_tree->headline(NewsNo), NewsCount);
+    OpenHeadline(*m_tree, m_tree->headline(m_ticker.NewsNo), m_ticker.NewsCount);
 }
 
 void Form1::TreeView1_DblClick() {
-    OpenHeadline(*m_tree, m_tree->selectedItem(), NewsCount);
+    OpenHeadline(*m_tree, m_tree->selectedItem(), m_ticker.NewsCount);
 }
 
 float Form1::windowWidth() const {
@@ -72,7 +71,7 @@ void Form1::setLabelLeft(float twips) {
 }
 
 bool Form1::isTopMode() const {
-    return m_menu->mnTop->isChecked();
+    return m_menu->isTopMarked();
 }
 
 void Form1::reassertTopmost() {

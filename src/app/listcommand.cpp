@@ -2,7 +2,7 @@
 
 #include "accounts/accountset.h"
 #include "accounts/secretstore.h"
-#include "app/sourceslist.h"
+#include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "net/pageloader.h"

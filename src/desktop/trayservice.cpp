@@ -4,20 +4,20 @@
 
 namespace {
 
-int messageFor(QSystemTrayIcon::ActivationReason reason) {
+TrayService::Click clickFor(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        return TrayService::LeftButtonDown;
+        return TrayService::Click::LeftButton;
     case QSystemTrayIcon::Context:
-        return TrayService::RightButtonDown;
+        return TrayService::Click::RightButton;
     case QSystemTrayIcon::DoubleClick:
-        return TrayService::LeftButtonDoubleClick;
+        return TrayService::Click::LeftDoubleClick;
     case QSystemTrayIcon::MiddleClick:
-        return TrayService::MiddleButtonDown;
+        return TrayService::Click::MiddleButton;
     case QSystemTrayIcon::Unknown:
         break;
     }
-    return TrayService::MouseMove;
+    return TrayService::Click::Other;
 }
 
 } // namespace
@@ -42,9 +42,7 @@ TrayService::TrayService(const QIcon &icon, const QString &tip, QObject *parent)
     // that event has returned, nothing runs on in a destroyed widget.
     connect(
         m_icon, &QSystemTrayIcon::activated, this,
-        [this](QSystemTrayIcon::ActivationReason reason) {
-            Q_EMIT mouseMessage(messageFor(reason));
-        },
+        [this](QSystemTrayIcon::ActivationReason reason) { Q_EMIT clicked(clickFor(reason)); },
         Qt::QueuedConnection);
 }
 

@@ -7,18 +7,13 @@
 
 class QSystemTrayIcon;
 
-// The notification-area icon. Clicks on it are reported as the mouse-message numbers of the
-// Windows tray protocol, so the window's handler reads the same on every platform.
+// The notification-area icon and the clicks on it.
 class TrayService : public QObject {
     Q_OBJECT
 public:
-    enum MouseMessage {
-        MouseMove = 512,
-        LeftButtonDown = 513,
-        LeftButtonDoubleClick = 515,
-        RightButtonDown = 516,
-        MiddleButtonDown = 519,
-    };
+    // What a click on the icon was: a left press shows or hides the bar, a right press (or the
+    // menu key) asks for the menu; the others do nothing.
+    enum class Click { LeftButton, RightButton, LeftDoubleClick, MiddleButton, Other };
 
     TrayService(const QIcon &icon, const QString &tip, QObject *parent = nullptr);
     ~TrayService() override;
@@ -34,7 +29,7 @@ public:
     void watchAvailability(bool on);
 
 Q_SIGNALS:
-    void mouseMessage(int message);
+    void clicked(TrayService::Click click);
     void availabilityLost();
 
 private:

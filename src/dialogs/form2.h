@@ -34,11 +34,24 @@ public:
 
     // How the sources tab reads and writes OPML files for import and export.
     void setSourcesFormat(SourcesFormat format);
-    static inline const QString SourcesTabCaption = QStringLiteral("ソース");
 
     // Hands the edits to the host, which applies and saves them (OK's part of the work). False
     // when the interval text is no number: nothing is applied then.
     bool ApplyEdits();
+
+    // Events of three buttons, which callers may also fire without a click.
+    void Command4_Click(); // the font picker
+    void Command1_Click(); // OK
+    void Command5_Click(); // Apply
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    friend class Form2Probe; // the tests' view of the controls
+
+    static inline const QString SourcesTabCaption = QStringLiteral("ソース");
 
     // Events.
     void TabStrip1_Click();
@@ -47,52 +60,8 @@ public:
     void HScroll2_Change();
     void Picture1_Click(int index);
     void Command3_Click(int index);
-    void Command4_Click();
-    void Command1_Click(); // OK
-    void Command5_Click(); // Apply
     void Command2_Click(); // Cancel
 
-    // Controls.
-    QTabBar *TabStrip1;
-    QGroupBox *Frame1;
-    QGroupBox *Frame2;
-    QGroupBox *Frame3;
-    QGroupBox *Frame4;   // the other tab
-    SourcesPane *Frame5; // the sources tab
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label5;
-    QLabel *Label6;
-    QLabel *Label7;
-    QLabel *Label8;
-    QLabel *Label9;
-    QScrollBar *HScroll1;
-    QScrollBar *HScroll2;
-    QCheckBox *Check1;
-    QCheckBox *Check2;
-    QCheckBox *Check3; // start at login
-    QCheckBox *Check4; // pause while the pointer is on the bar
-    QCheckBox *Check5; // the wheel changes the speed
-    QCheckBox *Check6; // smooth scrolling
-    QLabel *Label10;
-    QSpinBox *Spin1; // opacity in percent
-    QComboBox *Combo1;
-    std::array<ColourSwatch *, 2> Picture1; // 0 ticker text colour, 1 bar colour
-    std::array<QPushButton *, 2> Command3;
-    QPushButton *Command4;
-    QPushButton *Command1;
-    QPushButton *Command2;
-    QPushButton *Command5;
-
-    // The font chosen in the picker and not yet applied, in the form of Settings::Font.
-    QString PendingFont;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
     void createControls();
     void createBasicTab();
     void createColourTab();
@@ -109,6 +78,52 @@ private:
     void setFocusOrder();
     bool applyEdits(SettingsDialogHost::Confirm confirm);
     AppliedValues editedValues() const;
+
+    // Controls, tab by tab.
+    QTabBar *TabStrip1; // the tabs: 基本設定, 色設定, ソース, その他
+
+    // 基本設定
+    QGroupBox *Frame3;    // the frame "スクロール"
+    QLabel *Label6;       // "スピード(msec)", the caption of the speed bar
+    QScrollBar *HScroll1; // the speed bar: the tick's interval in milliseconds
+    QLabel *Label8;       // the speed bar's value
+    QLabel *Label7;       // "移動距離", the caption of the step bar
+    QScrollBar *HScroll2; // the step bar: twips the caption moves in a tick
+    QLabel *Label9;       // the step bar's value
+    QGroupBox *Frame2;    // the frame "ニュース"
+    QCheckBox *Check2;    // expand the tree's nodes after a fetch
+    QCheckBox *Check1;    // periodic refresh
+    QComboBox *Combo1;    // the refresh interval in minutes, as typed
+    QLabel *Label5;       // "分の間隔で取得", enabled together with the interval
+
+    // 色設定
+    QGroupBox *Frame1; // the frame "色設定"
+    QLabel *Label1;    // "スクロール文字色", the caption of the text colour swatch
+    QLabel *Label2;    // "スクロール背景色", the caption of the bar colour swatch
+    std::array<ColourSwatch *, 2> Picture1; // 0 ticker text colour, 1 bar colour
+    std::array<QPushButton *, 2> Command3;  // "色..": the colour picker for the swatch beside it
+    QLabel *Label3;        // "スクロール文字", the caption of the font button
+    QPushButton *Command4; // "フォント..": the font picker
+
+    // ソース
+    SourcesPane *Frame5; // the sources list with its buttons
+
+    // その他
+    QGroupBox *Frame4; // the frame "その他"
+    QCheckBox *Check3; // start at login
+    QCheckBox *Check4; // pause while the pointer is on the bar
+    QCheckBox *Check5; // the wheel changes the speed
+    QCheckBox *Check6; // smooth scrolling
+    QLabel *Label10;   // "不透明度", the caption of the opacity box
+    QSpinBox *Spin1;   // opacity in percent
+
+    // Below the tabs.
+    QPushButton *Command1; // "設定": OK, the default button
+    QPushButton *Command2; // "ｷｬﾝｾﾙ": Cancel
+    QPushButton *Command5; // "適用": Apply
+
+    // The font chosen in the picker and not yet applied, in the form of Settings::Font.
+    QString PendingFont;
 
     SettingsDialogHost &m_host;
 };

@@ -15,20 +15,21 @@ public:
     explicit Form3(QWidget *parent = nullptr);
     ~Form3() override;
 
-    void Command1_Click();
-
-    QGroupBox *Frame1;
-    QLabel *Picture1;
-    QLabel *Label2;
-    QLabel *Label1;
-    QPushButton *Command1;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class Form3Probe; // the tests' view of the controls
+
     void createControls();
     void Form_Load();
+    void Command1_Click();
+
+    QGroupBox *Frame1;     // the frame "ﾊﾞｰｼﾞｮﾝ情報"
+    QLabel *Picture1;      // the program's icon
+    QLabel *Label2;        // the name and version
+    QLabel *Label1;        // the notice line
+    QPushButton *Command1; // OK
 };
 
 // The program's one about box, created by its first showing and again after its close box

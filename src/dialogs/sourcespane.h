@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/sourceentry.h"
+#include "feeds/sourceentry.h"
 
 #include <QGroupBox>
 
@@ -25,17 +25,16 @@ public:
     void setEntries(const QList<SourceEntry> &entries);
     QList<SourceEntry> entries() const;
 
-    // The controls, for the dialog's tests.
-    QTreeWidget *List1;
-    QLineEdit *Text1; // the address to add
-    QLineEdit *Text2; // the name to add or rename to
-    QPushButton *Add;
-    QPushButton *Remove;
-    QPushButton *Rename;
-    QPushButton *Up;
-    QPushButton *Down;
-    QPushButton *Import;
-    QPushButton *Export;
+private:
+    friend class SourcesPaneProbe; // the tests' view of the controls
+
+    void createControls();
+    void connectEvents();
+    void selectionChanged();
+    void appendRow(const SourceEntry &entry);
+    int selectedRow() const;
+    void select(int row);
+    bool isListed(const QString &url) const;
 
     void addClicked();
     void removeClicked();
@@ -44,14 +43,16 @@ public:
     void importClicked();
     void exportClicked();
 
-private:
-    void createControls();
-    void connectEvents();
-    void selectionChanged();
-    void appendRow(const SourceEntry &entry);
-    int selectedRow() const;
-    void select(int row);
-    bool isListed(const QString &url) const;
+    QTreeWidget *List1; // the sources, name and address
+    QLineEdit *Text1;   // the address to add
+    QLineEdit *Text2;   // the name to add or rename to
+    QPushButton *Add;
+    QPushButton *Remove;
+    QPushButton *Rename;
+    QPushButton *Up;
+    QPushButton *Down;
+    QPushButton *Import;
+    QPushButton *Export;
 
     SourcesFormat m_format;
 };

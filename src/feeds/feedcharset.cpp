@@ -25,6 +25,9 @@ QByteArray knownCharset(const QByteArray &declared) {
     return CharsetNames::decoderFor(declared);
 }
 
+// XML's own detection (its appendix F): besides the marks, UTF-32, and UTF-16 told by the zero
+// bytes of "<?" when there is no mark, since an XML document must open with its declaration
+// there. HTML knows only the marks (PageDecoding), since a page need not start with markup.
 QByteArray charsetFromBom(const QByteArray &body) {
     if (body.startsWith("\xEF\xBB\xBF"))
         return "UTF-8";

@@ -14,24 +14,23 @@ void HeadlineTree::clear() {
     m_nodes.clear();
 }
 
-TreeNode *HeadlineTree::add(const QString &relativeKey, const QString &key, const QString &text,
-                            const QString &image) {
+TreeNode *HeadlineTree::add(const QString &relativeKey, const NewNode &node) {
     if (relativeKey.isEmpty())
-        return add(static_cast<TreeNode *>(nullptr), key, text, image);
-    TreeNode *relative = node(relativeKey);
-    return relative ? add(relative, key, text, image) : nullptr;
+        return add(static_cast<TreeNode *>(nullptr), node);
+    TreeNode *relative = this->node(relativeKey);
+    return relative ? add(relative, node) : nullptr;
 }
 
-TreeNode *HeadlineTree::add(TreeNode *relative, const QString &key, const QString &text,
-                            const QString &image) {
+TreeNode *HeadlineTree::add(TreeNode *relative, const NewNode &node) {
+    const QString &key = node.key;
     const int number = HeadlineKeys::number(key);
     if (indexed(number) || keyed(key))
         return nullptr;
     const Rebuild rebuild(*this);
     TreeNode &added = m_nodes.emplace_back();
     added.Key = key;
-    added.Text = text;
-    added.Image = image;
+    added.Text = node.text;
+    added.Image = node.image;
     added.Parent = relative;
     added.index = int(m_nodes.size());
     auto &siblings = relative ? relative->children : m_topLevel;

@@ -59,10 +59,15 @@ public:
     void reserve(qsizetype headlines) { m_headlines.reserve(size_t(headlines)); }
     // Add a node as the last top-level node (empty relativeKey) or as the last child of the node
     // with relativeKey. nullptr when the key is already in the tree or the relative is missing.
-    TreeNode *add(const QString &relativeKey, const QString &key, const QString &text,
-                  const QString &image);
-    TreeNode *add(TreeNode *relative, const QString &key, const QString &text,
-                  const QString &image);
+    // The new node's three texts come named (tree.add(parent, {.key = ..., .text = ...,
+    // .image = ...})), so that two of them cannot change places unnoticed.
+    struct NewNode {
+        QString key;
+        QString text;
+        QString image;
+    };
+    TreeNode *add(const QString &relativeKey, const NewNode &node);
+    TreeNode *add(TreeNode *relative, const NewNode &node);
 
     // The node with that key; nullptr when there is none.
     TreeNode *node(const QString &key) const;

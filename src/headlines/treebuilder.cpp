@@ -15,7 +15,7 @@ TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
     const QString key = categoryKey(name);
     if (TreeNode *existing = tree.node(key))
         return existing;
-    TreeNode *node = tree.add(root, key, name, NodeImage::ImageData);
+    TreeNode *node = tree.add(root, {.key = key, .text = name, .image = NodeImage::ImageData});
     node->Bold = true;
     if (shownForm)
         node->Shown = shownForm(name);
@@ -32,17 +32,19 @@ qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const
     for (const CutCategory &category : categories)
         headlines += category.headlines.size();
     tree.reserve(qMin(headlines, MaxHeadlines));
-    TreeNode *root = tree.add(nullptr, QStringLiteral("Root"), rootText, NodeImage::Yahoo);
+    TreeNode *root = tree.add(
+        nullptr, {.key = QStringLiteral("Root"), .text = rootText, .image = NodeImage::Yahoo});
     root->Bold = true;
-    qsizetype n = 1;
+    int n = 1; // at most MaxHeadlines + 1
     for (const CutCategory &category : categories) {
         TreeNode *parent = categoryNode(tree, root, category.name, shownForm);
         for (const CutHeadline &headline : category.headlines) {
             if (n > MaxHeadlines)
                 break;
             // Category keys never begin with "#", so the headline's key is always free.
-            TreeNode *node = tree.add(parent, HeadlineTree::headlineKey(n), headline.title,
-                                      NodeImage::ImageData);
+            TreeNode *node = tree.add(parent, {.key = HeadlineTree::headlineKey(n),
+                                               .text = headline.title,
+                                               .image = NodeImage::ImageData});
             node->Tag = headline.url;
             if (shownForm)
                 node->Shown = shownForm(headline.title);

@@ -17,16 +17,12 @@ constexpr char DefaultCharset[] = "windows-31j";
 // page cannot change how the page is read.
 constexpr qsizetype MetaScanLength = 4096;
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
+using HeaderParameters::isSpace;
+using HeaderParameters::skipSpaces;
 
-qsizetype skipSpaces(const QByteArray &text, qsizetype pos) {
-    while (pos < text.size() && isSpace(text[pos]))
-        ++pos;
-    return pos;
-}
-
+// Only the three marks that HTML's encoding rules know (UTF-8, UTF-16LE, UTF-16BE): browsers
+// never read a page as UTF-32, and without a mark a page's charset comes from the header or
+// <meta>, never from zero bytes. A feed is XML and is sniffed further (FeedCharset).
 QByteArray charsetFromBom(const QByteArray &body) {
     if (body.startsWith("\xEF\xBB\xBF"))
         return "UTF-8";

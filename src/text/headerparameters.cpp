@@ -1,19 +1,12 @@
 #include "headerparameters.h"
 
 namespace HeaderParameters {
-namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
 
 qsizetype skipSpaces(const QByteArray &text, qsizetype pos) {
     while (pos < text.size() && isSpace(text[pos]))
         ++pos;
     return pos;
 }
-
-} // namespace
 
 QByteArray value(const QByteArray &text, const QByteArray &key) {
     for (qsizetype pos = text.indexOf(key); pos >= 0; pos = text.indexOf(key, pos)) {

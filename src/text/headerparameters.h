@@ -10,4 +10,11 @@ namespace HeaderParameters {
 // ends at a blank, ";" or "?". Empty when there is none.
 QByteArray value(const QByteArray &text, const QByteArray &key);
 
+// The blanks of headers and markup (space, tab, CR, LF, form feed), and the position after a
+// run of them from `pos`.
+inline bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+qsizetype skipSpaces(const QByteArray &text, qsizetype pos);
+
 } // namespace HeaderParameters

@@ -1,34 +1,48 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 
 class HeadlineTree;
 class TickerBar;
 struct Settings;
 struct TreeNode;
 
-// The main window's fields that the tick reads and moves on.
-struct TickerFields {
-    qint16 &NewsNo;
-    const qint16 &NewsCount;
+// The ticker: which headline the bar shows (NewsNo of the NewsCount the last fetch gave), how
+// far its text has moved (ScrollOffset), when the headlines were fetched (LastFetch), and the
+// steps of Timer1 that move them on. The window holds one and gives it the bar and the tree.
+class Ticker {
+public:
+    // One tick: either the periodic refresh, or one step of the current headline through the
+    // bar, moving on to the next headline once the text has left it.
+    void advance(const Settings &settings, const HeadlineTree &tree, TickerBar &bar,
+                 const QDateTime &now);
+    // A tick while the ticker is held (the pointer rests on the bar): the headline stays where
+    // it is, but the periodic refresh still comes when due.
+    void hold(const Settings &settings, TickerBar &bar, const QDateTime &now);
+    // A click on a headline node makes it the one shown from the next tick on.
+    void showClicked(const TreeNode *node);
+
+    // The state, by the design's names; the window's tests read and set it through their probe.
+    qint16 NewsNo = 0;
+    qint16 NewsCount = 0;
     // Twips the text has moved since its headline began. Wider than a 16-bit count, so that a
     // long headline in a large font on a wide bar still finishes its pass.
-    qint32 &ScrollOffset;
-    const QDateTime &LastFetch;
+    qint32 ScrollOffset = 0;
+    QDateTime LastFetch;
+
+private:
+    bool refreshIsDue(const Settings &settings, const QDateTime &now) const;
+    const TreeNode *currentHeadline(const HeadlineTree &tree);
+    void endPass(TickerBar &bar);
+    const QString &caption(const QString &category, const QString &title);
+
+    // The caption changes with the headline, not with the tick: while the category and the
+    // title read the same, the tick hands on the caption it made before (a shared copy).
+    QString m_captionCategory;
+    QString m_captionTitle;
+    QString m_caption;
 };
-
-// One tick of Timer1: either the periodic refresh, or one step of the current headline through
-// the bar, moving on to the next headline once the text has left it.
-void advanceTicker(TickerFields fields, const Settings &settings, const HeadlineTree &tree,
-                   TickerBar &bar, const QDateTime &now);
-
-// A tick while the ticker is held (the pointer rests on the bar): the headline stays where it
-// is, but the periodic refresh still comes when due.
-void holdTicker(TickerFields fields, const Settings &settings, TickerBar &bar,
-                const QDateTime &now);
-
-// A click on a headline node makes it the one shown from the next tick on.
-void showClickedHeadline(const TreeNode *node, qint16 &NewsNo);
 
 // The number of whole-minute boundaries of the clock from one time to the other; negative when
 // `to` is earlier.

@@ -70,18 +70,22 @@ void TestBarMouse::init() {
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    probe().menu->setExecHook([this](QMenu *) { m_during = probe().menu->openItemStates(); });
+    probe().menu.setExecHook([this](QMenu *) { m_during = probe().menu.openItemStates(); });
     fillTree();
 }
 
 // A small tree to select in.
 void TestBarMouse::fillTree() {
     HeadlineTree *tree = m_form->tree();
-    tree->add(QString(), QStringLiteral("Root"), QStringLiteral("一覧"), NodeImage::Yahoo);
-    tree->add(QStringLiteral("Root"), QStringLiteral("国内"), QStringLiteral("国内"),
-              NodeImage::ImageData);
-    tree->add(QStringLiteral("国内"), QStringLiteral("#1"), QStringLiteral("見出し"),
-              NodeImage::ImageData)
+    tree->add(
+        QString(),
+        {.key = QStringLiteral("Root"), .text = QStringLiteral("一覧"), .image = NodeImage::Yahoo});
+    tree->add(QStringLiteral("Root"), {.key = QStringLiteral("国内"),
+                                       .text = QStringLiteral("国内"),
+                                       .image = NodeImage::ImageData});
+    tree->add(QStringLiteral("国内"), {.key = QStringLiteral("#1"),
+                                       .text = QStringLiteral("見出し"),
+                                       .image = NodeImage::ImageData})
         ->Tag = QStringLiteral("http://127.0.0.1/fc/1");
 }
 
@@ -108,7 +112,8 @@ void TestBarMouse::press(const Press &p) {
         QTest::mousePress(probe().TreeView1->viewport(), p.button, {}, QPoint(5, 200));
         break;
     case EntryPoint::Tray:
-        m_form->Picture3_MouseMove(p.button == Qt::RightButton ? 516 : 513);
+        m_form->Picture3_MouseMove(p.button == Qt::RightButton ? TrayService::Click::RightButton
+                                                               : TrayService::Click::LeftButton);
         break;
     }
 }
@@ -156,7 +161,7 @@ void TestBarMouse::popups() {
     for (const Press &p : presses)
         press(p);
     QCOMPARE(shown(m_during), during);
-    QCOMPARE(shown(probe().menu->openItemStates()), afterwards);
+    QCOMPARE(shown(probe().menu.openItemStates()), afterwards);
 }
 
 void TestBarMouse::dropDown() {

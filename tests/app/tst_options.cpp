@@ -222,7 +222,7 @@ void TestOptions::menuKeys() {
     start();
     m_form->tree()->setSelectedItem(m_form->tree()->headline(1));
     std::optional<OpenItemStates> during;
-    probe().menu->setExecHook([&](QMenu *) { during = probe().menu->openItemStates(); });
+    probe().menu.setExecHook([&](QMenu *) { during = probe().menu.openItemStates(); });
     QWidget *target = onTree ? static_cast<QWidget *>(probe().TreeView1) : m_form.get();
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(during);
@@ -234,7 +234,7 @@ void TestOptions::menuKeys() {
 
 void TestOptions::windowModesAreOneChoice() {
     start();
-    const ContextMenu &menu = *probe().menu;
+    const ContextMenuProbe &menu = probe().menu;
     QVERIFY(menu.mnNormal->actionGroup());
     QCOMPARE(menu.mnNormal->actionGroup(), menu.mnTop->actionGroup());
     QVERIFY(menu.mnNormal->actionGroup()->isExclusive());

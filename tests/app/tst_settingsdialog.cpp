@@ -9,6 +9,7 @@
 #include "net/pageloader.h"
 #include "platform/intervaltimer.h"
 #include "support/form1probe.h"
+#include "support/form2probe.h"
 #include "support/temporaryprogramfolder.h"
 #include "text/textcodec.h"
 
@@ -77,7 +78,7 @@ void TestSettingsDialog::cleanup() {
 }
 
 Form2 &TestSettingsDialog::openDialog() {
-    probe().menu->mnConfig->trigger();
+    probe().menu.mnConfig->trigger();
     return *m_form->settingsDialog();
 }
 
@@ -230,7 +231,7 @@ void TestSettingsDialog::okAfterAFailedLoadRestartsTheTicker() {
     QTRY_COMPARE_WITH_TIMEOUT(p.Label1->text(), QStringLiteral("エラー"), 5000);
     QVERIFY(!p.Timer1->isRunning());
     Form2 &dialog = openDialog();
-    dialog.HScroll1->setValue(120);
+    Form2Probe(dialog).HScroll1->setValue(120);
     dialog.Command1_Click();
     QVERIFY(p.Timer1->isRunning());
     QCOMPARE(p.Timer1->interval(), 120);
@@ -255,7 +256,7 @@ void TestSettingsDialog::applyRestartsTheHeadlineOkDoesNot() {
     dialog.Command1_Click(); // OK
     QCOMPARE(p.ScrollOffset, 900);
     openDialog();
-    dialog.Combo1->setEditText(QStringLiteral("45"));
+    Form2Probe(dialog).Combo1->setEditText(QStringLiteral("45"));
     dialog.Command5_Click(); // Apply
     QCOMPARE(p.ScrollOffset, 0);
     QVERIFY(dialog.isVisible());
@@ -264,10 +265,10 @@ void TestSettingsDialog::applyRestartsTheHeadlineOkDoesNot() {
 }
 
 void TestSettingsDialog::oneAboutBox() {
-    probe().menu->mnVersion->trigger();
+    probe().menu.mnVersion->trigger();
     Form3 *first = m_form->aboutBox()->window();
     QVERIFY(first && first->isVisible());
-    probe().menu->mnVersion->trigger();
+    probe().menu.mnVersion->trigger();
     QCOMPARE(m_form->aboutBox()->window(), first);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),

@@ -6,7 +6,9 @@
 #include "headlines/headlinetree.h"
 #include "platform/intervaltimer.h"
 #include "support/form1probe.h"
+#include "support/form2probe.h"
 #include "support/scriptedserver.h"
+#include "support/sourcespaneprobe.h"
 #include "support/temporaryprogramfolder.h"
 
 #include <QFile>
@@ -133,21 +135,21 @@ void TestSources::dialogWritesTheList() {
     QCOMPARE(categories(), QStringList{u"Portal/1"_s});
     const QString path = ProgramFolder::sourcesPath();
     m_form->mnConfig_Click();
-    Form2 *dialog = m_form->settingsDialog();
-    SourcesPane *pane = dialog->Frame5;
-    QVERIFY(pane->entries().isEmpty());
+    const Form2Probe dialog(*m_form->settingsDialog());
+    const SourcesPaneProbe pane(*dialog.Frame5);
+    QVERIFY(dialog.Frame5->entries().isEmpty());
 
     // Cancel changes nothing.
-    pane->Text1->setText(m_server->url(u"/a"_s));
-    pane->Add->click();
-    dialog->Command2->click();
+    pane.Text1->setText(m_server->url(u"/a"_s));
+    pane.Add->click();
+    dialog.Command2->click();
     QVERIFY(!QFile::exists(path));
 
     m_form->mnConfig_Click();
-    pane->Text1->setText(m_server->url(u"/a"_s));
-    pane->Text2->setText(u"エー"_s);
-    pane->Add->click();
-    dialog->Command5->click(); // Apply
+    pane.Text1->setText(m_server->url(u"/a"_s));
+    pane.Text2->setText(u"エー"_s);
+    pane.Add->click();
+    dialog.Command5->click(); // Apply
     QVERIFY(QFile::exists(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -158,14 +160,14 @@ void TestSources::dialogWritesTheList() {
 
     // Confirming the same list again fetches nothing.
     const qsizetype requests = m_server->requests().size();
-    dialog->Command5->click();
+    dialog.Command5->click();
     QTest::qWait(200);
     QCOMPARE(m_server->requests().size(), requests);
 
     // Emptied: the file goes and the portal page comes back.
-    pane->List1->setCurrentItem(pane->List1->topLevelItem(0));
-    pane->Remove->click();
-    dialog->Command1->click(); // OK
+    pane.List1->setCurrentItem(pane.List1->topLevelItem(0));
+    pane.Remove->click();
+    dialog.Command1->click(); // OK
     QVERIFY(!QFile::exists(path));
     QTRY_COMPARE_WITH_TIMEOUT(categories(), QStringList{u"Portal/1"_s}, WaitMs);
     QVERIFY(m_folder->messages.isEmpty());

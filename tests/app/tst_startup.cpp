@@ -99,8 +99,8 @@ void TestStartup::withoutSettingsFile() {
     QCOMPARE(p.listPane->y(), Twips::toPixelsY(p.BarHeight));
     const double centre = twipsX(form->width()) / 2 - twipsX(p.Label1->width()) / 2;
     QCOMPARE(p.Label1->x(), Twips::toPixelsX(centre));
-    QVERIFY(p.menu->mnNormal->isChecked());
-    QVERIFY(!p.menu->mnTop->isChecked());
+    QVERIFY(p.menu.mnNormal->isChecked());
+    QVERIFY(!p.menu.mnTop->isChecked());
     QVERIFY(!ZOrder::isTopmost(form.get()));
     QCOMPARE(p.NewsNo, qint16(1));
     QVERIFY(p.WindowShown);
@@ -144,8 +144,8 @@ void TestStartup::withSettingsFile() {
     writeSettings(content);
     auto form = startForm();
     Form1Probe p(*form);
-    QCOMPARE(p.menu->mnTop->isChecked(), top);
-    QCOMPARE(p.menu->mnNormal->isChecked(), !top);
+    QCOMPARE(p.menu.mnTop->isChecked(), top);
+    QCOMPARE(p.menu.mnNormal->isChecked(), !top);
     QCOMPARE(ZOrder::isTopmost(form.get()), top);
     QVERIFY(form->isVisible());
     const QFont f = p.Label1->font();
@@ -175,7 +175,7 @@ void TestStartup::sizesTheWindowRefuses() {
     QFETCH(bool, readOn);
     writeSettings(size + "\r\nView=Top\r\n");
     auto form = startForm();
-    QCOMPARE(Form1Probe(*form).menu->mnTop->isChecked(), readOn);
+    QCOMPARE(Form1Probe(*form).menu.mnTop->isChecked(), readOn);
     QVERIFY(form->width() > 0 && form->height() > 0);
     QVERIFY(form->isVisible());
 }
@@ -193,28 +193,31 @@ void TestStartup::secondInstanceIsRefused() {
     QCOMPARE(m_folder->messages[0].icon, MessageBox::Icon::None);
     QVERIFY(!second.isVisible());
     QVERIFY(!second.tray()->isShown());
-    QVERIFY(!Form1Probe(second).menu->mnTop->isChecked()); // the settings were not read
+    QVERIFY(!Form1Probe(second).menu.mnTop->isChecked()); // the settings were not read
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden), before);
 }
 
 void TestStartup::trayButtons_data() {
-    QTest::addColumn<QList<int>>("messages");
+    using Click = TrayService::Click;
+    QTest::addColumn<QList<Click>>("clicks");
     QTest::addColumn<bool>("visible");
 
-    QTest::newRow("left button hides") << QList<int>{513} << false;
-    QTest::newRow("left button twice shows again") << QList<int>{513, 513} << true;
-    QTest::newRow("release, double-click and move do nothing")
-        << QList<int>{512, 514, 515, 517, 518} << true;
-    QTest::newRow("double-click after a press toggles once") << QList<int>{513, 514, 515} << false;
+    QTest::newRow("left button hides") << QList<Click>{Click::LeftButton} << false;
+    QTest::newRow("left button twice shows again")
+        << QList<Click>{Click::LeftButton, Click::LeftButton} << true;
+    QTest::newRow("double-click, middle button and others do nothing")
+        << QList<Click>{Click::LeftDoubleClick, Click::MiddleButton, Click::Other} << true;
+    QTest::newRow("double-click after a press toggles once")
+        << QList<Click>{Click::LeftButton, Click::LeftDoubleClick} << false;
 }
 
 void TestStartup::trayButtons() {
-    QFETCH(QList<int>, messages);
+    QFETCH(QList<TrayService::Click>, clicks);
     QFETCH(bool, visible);
     auto form = startForm();
     Form1Probe p(*form);
-    for (int message : messages)
-        form->Picture3_MouseMove(float(message));
+    for (TrayService::Click click : clicks)
+        form->Picture3_MouseMove(click);
     QCOMPARE(form->isVisible(), visible);
     QCOMPARE(p.WindowShown, visible);
 }
@@ -226,10 +229,10 @@ void TestStartup::trayModeKeepsTheMark() {
     form->mnTaskTray_Click();
     QVERIFY(!form->isVisible());
     QVERIFY(!p.WindowShown);
-    QVERIFY(!p.menu->mnTaskTray->isChecked());
-    form->Picture3_MouseMove(513);
+    QVERIFY(!p.menu.mnTaskTray->isChecked());
+    form->Picture3_MouseMove(TrayService::Click::LeftButton);
     QVERIFY(form->isVisible());
-    QVERIFY(p.menu->mnTop->isChecked());
+    QVERIFY(p.menu.mnTop->isChecked());
     QVERIFY(ZOrder::isTopmost(form.get()));
 }
 
@@ -238,7 +241,7 @@ void TestStartup::trayModeNeedsATray() {
     Form1Probe p(*form);
     QVERIFY(!TrayService::isAvailable()); // the offscreen platform has no notification area
     std::optional<bool> enabled;
-    p.menu->setExecHook([&](QMenu *) { enabled = p.menu->mnTaskTray->isEnabled(); });
+    p.menu.setExecHook([&](QMenu *) { enabled = p.menu.mnTaskTray->isEnabled(); });
     form->Label1_MouseDown(Qt::RightButton);
     QCOMPARE(enabled, std::optional<bool>(false));
 }
@@ -266,7 +269,7 @@ void TestStartup::tickInTheTrayHidesTheLabel() {
     form->mnTaskTray_Click();
     form->Timer1_Timer();
     QVERIFY(p.Label1->isHidden());
-    form->Picture3_MouseMove(TrayService::LeftButtonDown);
+    form->Picture3_MouseMove(TrayService::Click::LeftButton);
     QVERIFY(form->isVisible());
     QVERIFY(!p.Label1->isVisible()); // no stale caption when the window comes back
 }

@@ -8,6 +8,8 @@
 #include "settings/settingsfile.h"
 #include "settings/tickerfont.h"
 #include "support/desktopseams.h"
+#include "support/form2probe.h"
+#include "support/sourcespaneprobe.h"
 #include "text/conversions.h"
 #include "text/textcodec.h"
 
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeHost> m_host;
     std::unique_ptr<Form2> m_dialog;
+    std::unique_ptr<Form2Probe> m_ui;
     QList<Message> m_messages;
 };
 
@@ -114,6 +117,7 @@ void TestForm2::init() {
     m_host = std::make_unique<FakeHost>();
     m_host->settingsPath = m_dir->filePath(QStringLiteral("moriwa.ini"));
     m_dialog = std::make_unique<Form2>(*m_host);
+    m_ui = std::make_unique<Form2Probe>(*m_dialog);
     m_messages.clear();
     MessageBox::setHandler([this](const QString &text, MessageBox::Icon icon) {
         m_messages << Message{text, icon};
@@ -124,6 +128,7 @@ void TestForm2::init() {
 }
 
 void TestForm2::cleanup() {
+    m_ui.reset();
     m_dialog.reset();
     m_host.reset();
     m_dir.reset();
@@ -137,10 +142,10 @@ QString TestForm2::savedFile() const {
 
 QPushButton *TestForm2::button(const QString &name) const {
     if (name == QStringLiteral("OK"))
-        return m_dialog->Command1;
+        return m_ui->Command1;
     if (name == QStringLiteral("Apply"))
-        return m_dialog->Command5;
-    return m_dialog->Command2;
+        return m_ui->Command5;
+    return m_ui->Command2;
 }
 
 void TestForm2::opening_data() {
@@ -197,46 +202,46 @@ void TestForm2::opening() {
     m_dialog->showWithAppliedValues();
 
     QVERIFY(m_dialog->isVisible());
-    QCOMPARE(m_dialog->Picture1[0]->colour(), 0x0000FF);
-    QCOMPARE(m_dialog->Picture1[1]->colour(), 0x123456);
-    QCOMPARE(m_dialog->Combo1->currentText(), QStringLiteral("45"));
+    QCOMPARE(m_ui->Picture1[0]->colour(), 0x0000FF);
+    QCOMPARE(m_ui->Picture1[1]->colour(), 0x123456);
+    QCOMPARE(m_ui->Combo1->currentText(), QStringLiteral("45"));
     QFETCH(bool, refresh);
-    QCOMPARE(m_dialog->Check1->isChecked(), refresh);
-    QCOMPARE(m_dialog->Combo1->isEnabled(), refresh);
-    QCOMPARE(m_dialog->Label5->isEnabled(), refresh);
+    QCOMPARE(m_ui->Check1->isChecked(), refresh);
+    QCOMPARE(m_ui->Combo1->isEnabled(), refresh);
+    QCOMPARE(m_ui->Label5->isEnabled(), refresh);
     QFETCH(bool, expand);
-    QCOMPARE(m_dialog->Check2->isChecked(), expand);
+    QCOMPARE(m_ui->Check2->isChecked(), expand);
     QFETCH(int, speedValue);
     QFETCH(int, widthValue);
-    QCOMPARE(m_dialog->HScroll1->value(), speedValue);
-    QCOMPARE(m_dialog->Label8->text(), QString::number(speedValue));
-    QCOMPARE(m_dialog->HScroll2->value(), widthValue);
-    QCOMPARE(m_dialog->Label9->text(), QString::number(widthValue));
-    QCOMPARE(m_dialog->PendingFont, QStringLiteral("IPAGothic,14,True,False"));
+    QCOMPARE(m_ui->HScroll1->value(), speedValue);
+    QCOMPARE(m_ui->Label8->text(), QString::number(speedValue));
+    QCOMPARE(m_ui->HScroll2->value(), widthValue);
+    QCOMPARE(m_ui->Label9->text(), QString::number(widthValue));
+    QCOMPARE(m_ui->PendingFont, QStringLiteral("IPAGothic,14,True,False"));
     QVERIFY(m_host->confirmed.isEmpty());
 }
 
 void TestForm2::refreshCheckBoxGatesInterval() {
     m_host->applied.settings.TimeFlag = QStringLiteral("0");
     m_dialog->showWithAppliedValues();
-    QVERIFY(!m_dialog->Combo1->isEnabled());
-    QVERIFY(!m_dialog->Label5->isEnabled());
+    QVERIFY(!m_ui->Combo1->isEnabled());
+    QVERIFY(!m_ui->Label5->isEnabled());
 
-    QTest::mouseClick(m_dialog->Check1, Qt::LeftButton);
-    QVERIFY(m_dialog->Check1->isChecked());
-    QVERIFY(m_dialog->Combo1->isEnabled());
-    QVERIFY(m_dialog->Label5->isEnabled());
+    QTest::mouseClick(m_ui->Check1, Qt::LeftButton);
+    QVERIFY(m_ui->Check1->isChecked());
+    QVERIFY(m_ui->Combo1->isEnabled());
+    QVERIFY(m_ui->Label5->isEnabled());
 
     // Reopening with the flag still off disables both again.
     m_dialog->showWithAppliedValues();
-    QVERIFY(!m_dialog->Combo1->isEnabled());
-    QVERIFY(!m_dialog->Label5->isEnabled());
+    QVERIFY(!m_ui->Combo1->isEnabled());
+    QVERIFY(!m_ui->Label5->isEnabled());
 }
 
 void TestForm2::echoFollowsValueNotDrag() {
     m_dialog->showWithAppliedValues();
-    const std::pair<QScrollBar *, QLabel *> pairs[] = {{m_dialog->HScroll1, m_dialog->Label8},
-                                                       {m_dialog->HScroll2, m_dialog->Label9}};
+    const std::pair<QScrollBar *, QLabel *> pairs[] = {{m_ui->HScroll1, m_ui->Label8},
+                                                       {m_ui->HScroll2, m_ui->Label9}};
     for (const auto &[bar, echo] : pairs) {
         bar->setSliderDown(true);
         bar->setSliderPosition(700);
@@ -260,48 +265,48 @@ void TestForm2::droppedEditsAndKeptTab() {
     const AppliedValues before = m_host->applied;
     m_dialog->showWithAppliedValues();
 
-    m_dialog->TabStrip1->setCurrentIndex(1);
-    QVERIFY(m_dialog->Frame1->isVisible());
-    QVERIFY(!m_dialog->Frame2->isVisible() && !m_dialog->Frame3->isVisible());
+    m_ui->TabStrip1->setCurrentIndex(1);
+    QVERIFY(m_ui->Frame1->isVisible());
+    QVERIFY(!m_ui->Frame2->isVisible() && !m_ui->Frame3->isVisible());
     Pickers::setColorAnswer([] { return QColor(1, 2, 3); });
-    QTest::mouseClick(m_dialog->Picture1[0], Qt::LeftButton);
-    m_dialog->Command3[1]->click();
+    QTest::mouseClick(m_ui->Picture1[0], Qt::LeftButton);
+    m_ui->Command3[1]->click();
     Pickers::setFontAnswer(
         [](const QFont &) { return font(QStringLiteral("IPAGothic"), 20, true, true); });
-    m_dialog->Command4->click();
-    m_dialog->Combo1->setEditText(QStringLiteral("90"));
-    m_dialog->Check1->setChecked(false);
-    m_dialog->Check2->setChecked(false);
-    m_dialog->HScroll1->setValue(900);
-    m_dialog->HScroll2->setValue(20);
+    m_ui->Command4->click();
+    m_ui->Combo1->setEditText(QStringLiteral("90"));
+    m_ui->Check1->setChecked(false);
+    m_ui->Check2->setChecked(false);
+    m_ui->HScroll1->setValue(900);
+    m_ui->HScroll2->setValue(20);
 
     if (closeBox)
         QVERIFY(!m_dialog->close());
     else
-        m_dialog->Command2->click();
+        m_ui->Command2->click();
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_host->confirmed.isEmpty());
     QCOMPARE(m_host->applied, before);
     QVERIFY(!QFile::exists(m_host->settingsPath));
 
     m_dialog->showWithAppliedValues();
-    QCOMPARE(m_dialog->Picture1[0]->colour(), 0xFFFFFF);
-    QCOMPARE(m_dialog->Picture1[1]->colour(), 0xC00000);
-    QCOMPARE(m_dialog->Combo1->currentText(), QStringLiteral("120"));
-    QVERIFY(m_dialog->Check1->isChecked() && m_dialog->Combo1->isEnabled());
-    QVERIFY(m_dialog->Check2->isChecked());
-    QCOMPARE(m_dialog->HScroll1->value(), 200);
-    QCOMPARE(m_dialog->Label8->text(), QStringLiteral("200"));
-    QCOMPARE(m_dialog->HScroll2->value(), 200);
-    QCOMPARE(m_dialog->PendingFont, defaultFont);
+    QCOMPARE(m_ui->Picture1[0]->colour(), 0xFFFFFF);
+    QCOMPARE(m_ui->Picture1[1]->colour(), 0xC00000);
+    QCOMPARE(m_ui->Combo1->currentText(), QStringLiteral("120"));
+    QVERIFY(m_ui->Check1->isChecked() && m_ui->Combo1->isEnabled());
+    QVERIFY(m_ui->Check2->isChecked());
+    QCOMPARE(m_ui->HScroll1->value(), 200);
+    QCOMPARE(m_ui->Label8->text(), QStringLiteral("200"));
+    QCOMPARE(m_ui->HScroll2->value(), 200);
+    QCOMPARE(m_ui->PendingFont, defaultFont);
     // The tab chosen last is still the selected one, with its frame.
-    QCOMPARE(m_dialog->TabStrip1->currentIndex(), 1);
-    QVERIFY(m_dialog->Frame1->isVisible());
-    QVERIFY(!m_dialog->Frame2->isVisible() && !m_dialog->Frame3->isVisible());
+    QCOMPARE(m_ui->TabStrip1->currentIndex(), 1);
+    QVERIFY(m_ui->Frame1->isVisible());
+    QVERIFY(!m_ui->Frame2->isVisible() && !m_ui->Frame3->isVisible());
 
-    m_dialog->TabStrip1->setCurrentIndex(0);
-    QVERIFY(!m_dialog->Frame1->isVisible());
-    QVERIFY(m_dialog->Frame2->isVisible() && m_dialog->Frame3->isVisible());
+    m_ui->TabStrip1->setCurrentIndex(0);
+    QVERIFY(!m_ui->Frame1->isVisible());
+    QVERIFY(m_ui->Frame2->isVisible() && m_ui->Frame3->isVisible());
 }
 
 void TestForm2::refusedInterval_data() {
@@ -322,9 +327,9 @@ void TestForm2::refusedInterval() {
     const AppliedValues before = m_host->applied;
     m_dialog->showWithAppliedValues();
     Pickers::setColorAnswer([] { return QColor(1, 2, 3); });
-    m_dialog->Command3[0]->click();
-    m_dialog->HScroll1->setValue(900);
-    m_dialog->Combo1->setEditText(text);
+    m_ui->Command3[0]->click();
+    m_ui->HScroll1->setValue(900);
+    m_ui->Combo1->setEditText(text);
 
     this->button(button)->click();
 
@@ -337,8 +342,8 @@ void TestForm2::refusedInterval() {
     QCOMPARE(m_host->applied.tickerTextColour, 0xFFFFFF);
     QVERIFY(!QFile::exists(m_host->settingsPath));
     // The edits stay for the user to correct.
-    QCOMPARE(m_dialog->Combo1->currentText(), text);
-    QCOMPARE(m_dialog->HScroll1->value(), 900);
+    QCOMPARE(m_ui->Combo1->currentText(), text);
+    QCOMPARE(m_ui->HScroll1->value(), 900);
 }
 
 void TestForm2::acceptedInterval_data() {
@@ -352,8 +357,8 @@ void TestForm2::acceptedInterval_data() {
 void TestForm2::acceptedInterval() {
     QFETCH(QString, text);
     m_dialog->showWithAppliedValues();
-    m_dialog->Combo1->setEditText(text);
-    m_dialog->Command1->click();
+    m_ui->Combo1->setEditText(text);
+    m_ui->Command1->click();
 
     QVERIFY(m_messages.isEmpty());
     QVERIFY(!m_dialog->isVisible());
@@ -375,7 +380,7 @@ void TestForm2::okAndApply_data() {
 void TestForm2::okAndApply() {
     QFETCH(QString, button);
     m_dialog->showWithAppliedValues();
-    m_dialog->HScroll1->setValue(350);
+    m_ui->HScroll1->setValue(350);
     this->button(button)->click();
 
     QFETCH(bool, staysOpen);
@@ -389,17 +394,17 @@ void TestForm2::okAndApply() {
 void TestForm2::editsHandedOver() {
     m_dialog->showWithAppliedValues();
     Pickers::setColorAnswer([] { return QColor(255, 0, 0); });
-    m_dialog->Command3[0]->click();
+    m_ui->Command3[0]->click();
     Pickers::setColorAnswer([] { return QColor(0, 0, 255); });
-    m_dialog->Command3[1]->click();
-    m_dialog->Combo1->setEditText(QStringLiteral("45"));
-    m_dialog->Check1->setChecked(false);
-    m_dialog->Check2->setChecked(false);
-    m_dialog->HScroll1->setValue(350);
-    m_dialog->HScroll2->setValue(40);
+    m_ui->Command3[1]->click();
+    m_ui->Combo1->setEditText(QStringLiteral("45"));
+    m_ui->Check1->setChecked(false);
+    m_ui->Check2->setChecked(false);
+    m_ui->HScroll1->setValue(350);
+    m_ui->HScroll2->setValue(40);
     Pickers::setFontAnswer(
         [](const QFont &) { return font(QStringLiteral("ＭＳ ゴシック"), 12, true, false); });
-    m_dialog->Command4->click();
+    m_ui->Command4->click();
 
     QVERIFY(m_dialog->ApplyEdits());
 
@@ -435,28 +440,28 @@ void TestForm2::colourPickers() {
     QFETCH(bool, onSwatch);
     QFETCH(bool, cancelled);
     m_dialog->showWithAppliedValues();
-    m_dialog->TabStrip1->setCurrentIndex(1);
+    m_ui->TabStrip1->setCurrentIndex(1);
     const std::optional<QColor> answer =
         cancelled ? std::nullopt : std::optional<QColor>(QColor(0x12, 0x34, 0x56));
     Pickers::setColorAnswer([answer] { return answer; });
 
     if (onSwatch)
-        QTest::mouseClick(m_dialog->Picture1[index], Qt::LeftButton);
+        QTest::mouseClick(m_ui->Picture1[index], Qt::LeftButton);
     else
-        m_dialog->Command3[index]->click();
+        m_ui->Command3[index]->click();
 
     const qint32 chosen = Colours::fromQColor(QColor(0x12, 0x34, 0x56));
     const qint32 text = index == 0 && !cancelled ? chosen : 0xFFFFFF;
     const qint32 back = index == 1 && !cancelled ? chosen : 0xC00000;
-    QCOMPARE(m_dialog->Picture1[0]->colour(), text);
-    QCOMPARE(m_dialog->Picture1[1]->colour(), back);
-    QCOMPARE(m_dialog->Picture1[index]->palette().color(QPalette::Window),
-             Colours::toQColor(m_dialog->Picture1[index]->colour()));
+    QCOMPARE(m_ui->Picture1[0]->colour(), text);
+    QCOMPARE(m_ui->Picture1[1]->colour(), back);
+    QCOMPARE(m_ui->Picture1[index]->palette().color(QPalette::Window),
+             Colours::toQColor(m_ui->Picture1[index]->colour()));
     // Nothing reaches the window before OK or Apply.
     QCOMPARE(m_host->applied.tickerTextColour, 0xFFFFFF);
     QCOMPARE(m_host->applied.barColour, 0xC00000);
 
-    m_dialog->Command5->click();
+    m_ui->Command5->click();
     QCOMPARE(m_host->applied.tickerTextColour, text);
     QCOMPARE(m_host->applied.barColour, back);
 }
@@ -471,11 +476,11 @@ void TestForm2::fontPickerStartsFromAppliedFont() {
         return answer;
     });
 
-    m_dialog->Command4->click();
-    QCOMPARE(m_dialog->PendingFont, QStringLiteral("ＭＳ ゴシック,12,True,False"));
+    m_ui->Command4->click();
+    QCOMPARE(m_ui->PendingFont, QStringLiteral("ＭＳ ゴシック,12,True,False"));
     answer = std::nullopt;
-    m_dialog->Command4->click();
-    QCOMPARE(m_dialog->PendingFont, QStringLiteral("ＭＳ ゴシック,12,True,False"));
+    m_ui->Command4->click();
+    QCOMPARE(m_ui->PendingFont, QStringLiteral("ＭＳ ゴシック,12,True,False"));
 
     QCOMPARE(presets.size(), 2);
     for (const QFont &preset : presets) {
@@ -486,7 +491,7 @@ void TestForm2::fontPickerStartsFromAppliedFont() {
     }
 
     // The cancelled second pick leaves the first choice to be applied.
-    m_dialog->Command1->click();
+    m_ui->Command1->click();
     QCOMPARE(m_host->applied.settings.Font, QStringLiteral("ＭＳ ゴシック,12,True,False"));
 }
 
@@ -521,22 +526,22 @@ void TestForm2::fontPreset() {
         return std::nullopt;
     });
 
-    m_dialog->Command4->click();
+    m_ui->Command4->click();
 
     QVERIFY(preset);
     QTEST(preset->family(), "family");
     QTEST(preset->pointSizeF(), "points");
     QTEST(preset->bold(), "bold");
     QTEST(preset->italic(), "italic");
-    QCOMPARE(m_dialog->PendingFont, applied);
+    QCOMPARE(m_ui->PendingFont, applied);
 }
 
 void TestForm2::failedSaveIsReported() {
     m_host->saveError = QStringLiteral("ディスクがいっぱいです");
     m_dialog->showWithAppliedValues();
-    m_dialog->HScroll2->setValue(30);
+    m_ui->HScroll2->setValue(30);
 
-    m_dialog->Command1->click();
+    m_ui->Command1->click();
 
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].text,
@@ -557,30 +562,30 @@ void TestForm2::keys() {
     // Enter in the interval box presses the default button; the typed text is taken as it
     // stands, not completed from the list ("150") nor added to it.
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
-    m_dialog->Combo1->setFocus();
-    m_dialog->Combo1->lineEdit()->clear();
-    QTest::keyClicks(m_dialog->Combo1->lineEdit(), QStringLiteral("15"));
-    QTest::keyClick(m_dialog->Combo1->lineEdit(), Qt::Key_Return);
+    m_ui->Combo1->setFocus();
+    m_ui->Combo1->lineEdit()->clear();
+    QTest::keyClicks(m_ui->Combo1->lineEdit(), QStringLiteral("15"));
+    QTest::keyClick(m_ui->Combo1->lineEdit(), Qt::Key_Return);
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_host->applied.settings.Time, QStringLiteral("15"));
-    QCOMPARE(m_dialog->Combo1->count(), 10);
+    QCOMPARE(m_ui->Combo1->count(), 10);
 }
 
 void TestForm2::arrowKeysMoveTheSpeedBar() {
     m_dialog->showWithAppliedValues();
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
-    QCOMPARE(QApplication::focusWidget(), m_dialog->TabStrip1); // where the keyboard starts
+    QCOMPARE(QApplication::focusWidget(), m_ui->TabStrip1); // where the keyboard starts
     QTest::keyClick(m_dialog.get(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), m_dialog->HScroll1);
+    QCOMPARE(QApplication::focusWidget(), m_ui->HScroll1);
     // Scroll bars draw no focus of their own: a frame marks the one with the focus.
     const auto frames = m_dialog->findChildren<QFocusFrame *>();
     QVERIFY(std::any_of(frames.begin(), frames.end(), [this](const QFocusFrame *frame) {
-        return frame->widget() == m_dialog->HScroll1 && frame->isVisible();
+        return frame->widget() == m_ui->HScroll1 && frame->isVisible();
     }));
-    const int before = m_dialog->HScroll1->value();
-    QTest::keyClick(m_dialog->HScroll1, Qt::Key_Right);
-    QCOMPARE(m_dialog->HScroll1->value(), before + 1);
-    QCOMPARE(m_dialog->Label8->text(), QString::number(before + 1));
+    const int before = m_ui->HScroll1->value();
+    QTest::keyClick(m_ui->HScroll1, Qt::Key_Right);
+    QCOMPARE(m_ui->HScroll1->value(), before + 1);
+    QCOMPARE(m_ui->Label8->text(), QString::number(before + 1));
 }
 
 void TestForm2::tabVisitsEveryControlInReadingOrder_data() {
@@ -593,9 +598,9 @@ void TestForm2::tabVisitsEveryControlInReadingOrder_data() {
 
 void TestForm2::tabVisitsEveryControlInReadingOrder() {
     QFETCH(int, tab);
-    const Form2 &d = *m_dialog;
+    const Form2Probe &d = *m_ui;
     // With no source selected, the buttons that act on the selection are disabled: no tab stop.
-    const SourcesPane &p = *d.Frame5;
+    const SourcesPaneProbe p(*d.Frame5);
     const QList<QWidget *> sources{p.List1, p.Text1, p.Add, p.Text2, p.Import, p.Export};
     const QList<QList<QWidget *>> pages{
         {d.HScroll1, d.HScroll2, d.Check2, d.Check1, d.Combo1},
@@ -603,9 +608,9 @@ void TestForm2::tabVisitsEveryControlInReadingOrder() {
         sources,
         {d.Check3, d.Check4, d.Check5, d.Check6, d.Spin1}};
     m_dialog->showWithAppliedValues();
-    m_dialog->TabStrip1->setCurrentIndex(tab);
+    m_ui->TabStrip1->setCurrentIndex(tab);
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
-    m_dialog->TabStrip1->setFocus();
+    m_ui->TabStrip1->setFocus();
     QList<QWidget *> expected = pages[tab];
     expected << d.Command1 << d.Command2 << d.Command5 << d.TabStrip1;
     QList<QWidget *> visited;

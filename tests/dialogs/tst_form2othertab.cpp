@@ -3,6 +3,7 @@
 #include "platform/autostart.h"
 #include "platform/messagebox.h"
 #include "support/desktopseams.h"
+#include "support/form2probe.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_config;
     FakeHost m_host;
     std::unique_ptr<Form2> m_dialog;
+    std::unique_ptr<Form2Probe> m_ui;
     QStringList m_messages;
 };
 
@@ -64,9 +66,11 @@ void TestForm2OtherTab::init() {
         QCOMPARE(icon, MessageBox::Icon::Critical);
     });
     m_dialog = std::make_unique<Form2>(m_host);
+    m_ui = std::make_unique<Form2Probe>(*m_dialog);
 }
 
 void TestForm2OtherTab::cleanup() {
+    m_ui.reset();
     m_dialog.reset();
     resetDesktopSeams();
     qunsetenv("XDG_CONFIG_HOME");
@@ -74,16 +78,15 @@ void TestForm2OtherTab::cleanup() {
 }
 
 void TestForm2OtherTab::tabsAndFrames() {
-    QTabBar *tabs = m_dialog->TabStrip1;
+    QTabBar *tabs = m_ui->TabStrip1;
     QCOMPARE(tabs->count(), 4);
     QCOMPARE(tabs->tabText(0), u"基本設定"_s);
     QCOMPARE(tabs->tabText(1), u"色設定"_s);
     QCOMPARE(tabs->tabText(2), u"ソース"_s);
     QCOMPARE(tabs->tabText(3), u"その他"_s);
-    QCOMPARE(m_dialog->Check3->text(), u"ログイン時に起動する"_s);
+    QCOMPARE(m_ui->Check3->text(), u"ログイン時に起動する"_s);
     m_dialog->showWithAppliedValues();
-    const QList<QGroupBox *> frames{m_dialog->Frame1, m_dialog->Frame2, m_dialog->Frame3,
-                                    m_dialog->Frame4};
+    const QList<QGroupBox *> frames{m_ui->Frame1, m_ui->Frame2, m_ui->Frame3, m_ui->Frame4};
     auto shown = [&frames] {
         QList<bool> visible;
         for (const QGroupBox *frame : frames)
@@ -93,7 +96,7 @@ void TestForm2OtherTab::tabsAndFrames() {
     QCOMPARE(shown(), (QList<bool>{false, true, true, false}));
     tabs->setCurrentIndex(3);
     QCOMPARE(shown(), (QList<bool>{false, false, false, true}));
-    QVERIFY(m_dialog->Check3->isVisibleTo(m_dialog.get()));
+    QVERIFY(m_ui->Check3->isVisibleTo(m_dialog.get()));
     tabs->setCurrentIndex(1);
     QCOMPARE(shown(), (QList<bool>{true, false, false, false}));
     tabs->setCurrentIndex(0);
@@ -102,14 +105,14 @@ void TestForm2OtherTab::tabsAndFrames() {
 
 void TestForm2OtherTab::openingReadsTheEntry() {
     m_dialog->showWithAppliedValues();
-    QVERIFY(!m_dialog->Check3->isChecked());
+    QVERIFY(!m_ui->Check3->isChecked());
     QVERIFY(Autostart::setOn(true));
     m_dialog->showWithAppliedValues(); // reopened while shown
-    QVERIFY(m_dialog->Check3->isChecked());
+    QVERIFY(m_ui->Check3->isChecked());
     QVERIFY(Autostart::setOn(false)); // removed by someone else
-    m_dialog->Command2->click();
+    m_ui->Command2->click();
     m_dialog->showWithAppliedValues();
-    QVERIFY(!m_dialog->Check3->isChecked());
+    QVERIFY(!m_ui->Check3->isChecked());
 }
 
 void TestForm2OtherTab::confirmingWritesOrRemoves_data() {
@@ -130,8 +133,8 @@ void TestForm2OtherTab::confirmingWritesOrRemoves() {
     QFETCH(bool, apply);
     QVERIFY(Autostart::setOn(before));
     m_dialog->showWithAppliedValues();
-    m_dialog->Check3->setChecked(checked);
-    (apply ? m_dialog->Command5 : m_dialog->Command1)->click();
+    m_ui->Check3->setChecked(checked);
+    (apply ? m_ui->Command5 : m_ui->Command1)->click();
     QCOMPARE(Autostart::isOn(), checked);
     QCOMPARE(QFile::exists(m_config->path() + u"/autostart/moriwa.desktop"_s), checked);
     QCOMPARE(m_dialog->isVisible(), apply);
@@ -140,8 +143,8 @@ void TestForm2OtherTab::confirmingWritesOrRemoves() {
 
 void TestForm2OtherTab::cancelLeavesTheEntry() {
     m_dialog->showWithAppliedValues();
-    m_dialog->Check3->setChecked(true);
-    m_dialog->Command2->click();
+    m_ui->Check3->setChecked(true);
+    m_ui->Command2->click();
     QVERIFY(!Autostart::isOn());
 }
 
@@ -150,8 +153,8 @@ void TestForm2OtherTab::failedWriteIsReported() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     m_dialog->showWithAppliedValues();
-    m_dialog->Check3->setChecked(true);
-    m_dialog->Command5->click();
+    m_ui->Check3->setChecked(true);
+    m_ui->Command5->click();
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages[0].startsWith(u"ログイン時の起動を設定できませんでした。\r\n"_s));
     QVERIFY(!Autostart::isOn());
@@ -176,9 +179,9 @@ void TestForm2OtherTab::options() {
     m_host.applied.settings.PauseOnHover = pause;
     m_host.applied.settings.Opacity = opacity;
     m_dialog->showWithAppliedValues();
-    QTEST(m_dialog->Check4->isChecked(), "pauseShown");
-    QTEST(m_dialog->Spin1->value(), "opacityShown");
-    QVERIFY(!m_dialog->Check5->isChecked() && !m_dialog->Check6->isChecked());
+    QTEST(m_ui->Check4->isChecked(), "pauseShown");
+    QTEST(m_ui->Spin1->value(), "opacityShown");
+    QVERIFY(!m_ui->Check5->isChecked() && !m_ui->Check6->isChecked());
 
     m_dialog->Command1_Click();
     QFETCH(bool, pauseShown);
@@ -190,9 +193,9 @@ void TestForm2OtherTab::options() {
     QCOMPARE(edited.WheelSpeed, Settings().WheelSpeed);
     QCOMPARE(edited.SmoothScroll, Settings().SmoothScroll);
 
-    m_dialog->TabStrip1->setCurrentIndex(m_dialog->TabStrip1->count() - 1);
-    m_dialog->Check5->setChecked(true);
-    m_dialog->Spin1->setValue(40);
+    m_ui->TabStrip1->setCurrentIndex(m_ui->TabStrip1->count() - 1);
+    m_ui->Check5->setChecked(true);
+    m_ui->Spin1->setValue(40);
     m_dialog->Command5_Click();
     QCOMPARE(m_host.confirmed.last().settings.WheelSpeed, u"1"_s);
     QCOMPARE(m_host.confirmed.last().settings.Opacity, u"40"_s);

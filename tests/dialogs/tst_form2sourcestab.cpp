@@ -3,6 +3,8 @@
 #include "dialogs/form2.h"
 #include "dialogs/settingsdialoghost.h"
 #include "dialogs/sourcespane.h"
+#include "support/form2probe.h"
+#include "support/sourcespaneprobe.h"
 #include "support/temporaryprogramfolder.h"
 
 #include <QFile>
@@ -80,12 +82,14 @@ private Q_SLOTS:
     void exportWritesTheList();
 
 private:
-    SourcesPane *pane() const { return m_dialog->Frame5; }
+    SourcesPane *pane() const { return m_ui->Frame5; }
+    SourcesPaneProbe paneControls() const { return SourcesPaneProbe(*pane()); }
     void act(const QString &action);
 
     std::unique_ptr<TemporaryProgramFolder> m_folder;
     RecordingHost m_host;
     std::unique_ptr<Form2> m_dialog;
+    std::unique_ptr<Form2Probe> m_ui;
 };
 
 void TestForm2SourcesTab::init() {
@@ -93,11 +97,13 @@ void TestForm2SourcesTab::init() {
     m_host = RecordingHost();
     m_host.applied.sources = {A, B};
     m_dialog = std::make_unique<Form2>(m_host);
+    m_ui = std::make_unique<Form2Probe>(*m_dialog);
     m_dialog->setSourcesFormat(lineFormat());
     m_dialog->showWithAppliedValues();
 }
 
 void TestForm2SourcesTab::cleanup() {
+    m_ui.reset();
     m_dialog.reset();
     m_folder.reset();
 }
@@ -105,45 +111,46 @@ void TestForm2SourcesTab::cleanup() {
 void TestForm2SourcesTab::tabShowsThePaneInsideTheDialog() {
     QCOMPARE(m_dialog->size(), QSize(Twips::toPixelsX(5085), Twips::toPixelsY(4605)));
     QVERIFY(!pane()->isVisible());
-    m_dialog->TabStrip1->setCurrentIndex(2);
+    m_ui->TabStrip1->setCurrentIndex(2);
     QVERIFY(pane()->isVisible());
     for (const QWidget *frame :
-         {static_cast<QWidget *>(m_dialog->Frame1), static_cast<QWidget *>(m_dialog->Frame2),
-          static_cast<QWidget *>(m_dialog->Frame3), static_cast<QWidget *>(m_dialog->Frame4)})
+         {static_cast<QWidget *>(m_ui->Frame1), static_cast<QWidget *>(m_ui->Frame2),
+          static_cast<QWidget *>(m_ui->Frame3), static_cast<QWidget *>(m_ui->Frame4)})
         QVERIFY(!frame->isVisible());
     // Every control lies whole inside the pane, and the pane above the dialog's buttons.
     for (const QWidget *control : pane()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(pane()->rect().contains(control->geometry()),
                  qPrintable(control->metaObject()->className()));
-    QVERIFY(pane()->geometry().bottom() < m_dialog->Command1->geometry().top());
-    m_dialog->TabStrip1->setCurrentIndex(3);
+    QVERIFY(pane()->geometry().bottom() < m_ui->Command1->geometry().top());
+    m_ui->TabStrip1->setCurrentIndex(3);
     QVERIFY(!pane()->isVisible());
-    QVERIFY(m_dialog->Frame4->isVisible());
-    m_dialog->TabStrip1->setCurrentIndex(0);
+    QVERIFY(m_ui->Frame4->isVisible());
+    m_ui->TabStrip1->setCurrentIndex(0);
     QVERIFY(!pane()->isVisible());
-    QVERIFY(m_dialog->Frame2->isVisible());
+    QVERIFY(m_ui->Frame2->isVisible());
 }
 
 // Actions: "add:<url>|<name>", "select:<row>", "remove", "rename:<name>", "up", "down".
 void TestForm2SourcesTab::act(const QString &action) {
     const QString verb = action.section(u':', 0, 0);
     const QString arg = action.section(u':', 1);
+    const SourcesPaneProbe p = paneControls();
     if (verb == u"add") {
-        pane()->Text1->setText(arg.section(u'|', 0, 0));
-        pane()->Text2->setText(arg.section(u'|', 1));
-        pane()->Add->click();
+        p.Text1->setText(arg.section(u'|', 0, 0));
+        p.Text2->setText(arg.section(u'|', 1));
+        p.Add->click();
     } else if (verb == u"select") {
-        pane()->List1->clearSelection();
-        pane()->List1->topLevelItem(arg.toInt())->setSelected(true);
+        p.List1->clearSelection();
+        p.List1->topLevelItem(arg.toInt())->setSelected(true);
     } else if (verb == u"remove") {
-        pane()->Remove->click();
+        p.Remove->click();
     } else if (verb == u"rename") {
-        pane()->Text2->setText(arg);
-        pane()->Rename->click();
+        p.Text2->setText(arg);
+        p.Rename->click();
     } else if (verb == u"up") {
-        pane()->Up->click();
+        p.Up->click();
     } else if (verb == u"down") {
-        pane()->Down->click();
+        p.Down->click();
     }
 }
 
@@ -191,17 +198,17 @@ void TestForm2SourcesTab::editing() {
 void TestForm2SourcesTab::confirmAndCancel() {
     act(u"select:0"_s);
     act(u"remove"_s);
-    m_dialog->Command2->click(); // Cancel
+    m_ui->Command2->click(); // Cancel
     QCOMPARE(m_host.applies, 0);
     m_dialog->showWithAppliedValues();
     QCOMPARE(pane()->entries(), (Entries{A, B}));
     act(u"select:0"_s);
     act(u"remove"_s);
-    m_dialog->Command5->click(); // Apply
+    m_ui->Command5->click(); // Apply
     QCOMPARE(m_host.applied.sources, (Entries{B}));
     act(u"select:0"_s);
     act(u"remove"_s);
-    m_dialog->Command1->click(); // OK: the empty list is handed over too
+    m_ui->Command1->click(); // OK: the empty list is handed over too
     QCOMPARE(m_host.applies, 2);
     QVERIFY(m_host.applied.sources.isEmpty());
 }
@@ -214,13 +221,13 @@ void TestForm2SourcesTab::importMerges() {
                "bad|file:///etc/passwd\nC again|http://c.example:8080/feed?x=1&y=2\n");
     file.close();
     FilePickers::setOpenAnswer([path] { return path; });
-    pane()->Import->click();
+    paneControls().Import->click();
     QCOMPARE(pane()->entries(), (Entries{A, B, C}));
-    pane()->Import->click(); // twice adds nothing
+    paneControls().Import->click(); // twice adds nothing
     QCOMPARE(pane()->entries(), (Entries{A, B, C}));
     QVERIFY(m_folder->messages.isEmpty());
     FilePickers::setOpenAnswer([] { return QString(); }); // cancelled
-    pane()->Import->click();
+    paneControls().Import->click();
     QCOMPARE(pane()->entries().size(), 3);
 }
 
@@ -233,7 +240,7 @@ void TestForm2SourcesTab::importRefusesAFileWithoutList() {
     const QString missing = m_folder->filePath(u"missing.opml"_s);
     for (const QString &chosen : {path, missing}) {
         FilePickers::setOpenAnswer([chosen] { return chosen; });
-        pane()->Import->click();
+        paneControls().Import->click();
     }
     QCOMPARE(pane()->entries(), (Entries{A, B}));
     QCOMPARE(m_folder->messages.size(), 2);
@@ -244,13 +251,13 @@ void TestForm2SourcesTab::importRefusesAFileWithoutList() {
 void TestForm2SourcesTab::exportWritesTheList() {
     const QString path = m_folder->filePath(u"out.opml"_s);
     FilePickers::setSaveAnswer([path] { return path; });
-    pane()->Export->click();
+    paneControls().Export->click();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("国内|http://a.example/rss\n|https://b.example/atom\n"));
     // A folder that cannot take the file is reported; nothing else changes.
     FilePickers::setSaveAnswer([this] { return m_folder->filePath(u"no/such/dir/out.opml"_s); });
-    pane()->Export->click();
+    paneControls().Export->click();
     QCOMPARE(m_folder->messages.size(), 1);
     QCOMPARE(m_host.applies, 0);
 }

@@ -1,4 +1,5 @@
 #include "dialogs/form3.h"
+#include "support/form3probe.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,10 +45,11 @@ void TestForm3::firstShowCreatesOneModelessBox() {
     QVERIFY(!box->isModal());
     QVERIFY(!box->parentWidget());
     QCOMPARE(box->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-    QCOMPARE(box->Label2->text(), QStringLiteral("Moriwa ver1.2"));
-    QVERIFY(box->Label2->font().bold());
-    QCOMPARE(box->Label2->font().pointSize(), 12);
-    QCOMPARE(box->Picture1->pixmap().size(), QSize(32, 32));
+    const Form3Probe controls(*box);
+    QCOMPARE(controls.Label2->text(), QStringLiteral("Moriwa ver1.2"));
+    QVERIFY(controls.Label2->font().bold());
+    QCOMPARE(controls.Label2->font().pointSize(), 12);
+    QCOMPARE(controls.Picture1->pixmap().size(), QSize(32, 32));
 
     about.show();
     QCOMPARE(about.window(), box);
@@ -60,7 +62,7 @@ void TestForm3::okHidesAndKeepsTheBox() {
     about.show();
     QPointer<Form3> box = about.window();
 
-    box->Command1->click();
+    Form3Probe(*box).Command1->click();
     settle();
     QVERIFY(box);
     QVERIFY(!box->isVisible());
@@ -68,7 +70,7 @@ void TestForm3::okHidesAndKeepsTheBox() {
     about.show();
     QCOMPARE(about.window(), box.data());
     QVERIFY(box->isVisible());
-    QCOMPARE(box->Label2->text(), QStringLiteral("Moriwa ver1.2"));
+    QCOMPARE(Form3Probe(*box).Label2->text(), QStringLiteral("Moriwa ver1.2"));
     QCOMPARE(aboutBoxes(), 1);
 }
 
@@ -86,11 +88,11 @@ void TestForm3::closeBoxDestroysTheBox() {
     about.show();
     QVERIFY(about.window());
     QVERIFY(about.window()->isVisible());
-    QCOMPARE(about.window()->Label2->text(), QStringLiteral("Moriwa ver1.2"));
+    QCOMPARE(Form3Probe(*about.window()).Label2->text(), QStringLiteral("Moriwa ver1.2"));
     QCOMPARE(aboutBoxes(), 1);
 
     // OK on the new box still only hides it.
-    about.window()->Command1->click();
+    Form3Probe(*about.window()).Command1->click();
     settle();
     QVERIFY(about.window());
 }
@@ -101,7 +103,7 @@ void TestForm3::ownerDestroysTheBox() {
         AboutBox about;
         about.show();
         box = about.window();
-        box->Command1->click();
+        Form3Probe(*box).Command1->click();
     }
     QVERIFY(box.isNull());
 }

@@ -24,10 +24,12 @@ namespace {
 
 // Root, category "a" with headlines #1 and #2.
 void fill(HeadlineTree &tree) {
-    tree.add(QString(), u"Root"_s, u"root"_s, NodeImage::Yahoo);
-    tree.add(u"Root"_s, u"a"_s, u"a"_s, NodeImage::ImageData);
-    tree.add(u"a"_s, u"#1"_s, u"one"_s, NodeImage::ImageData)->Tag = u"http://x/fc/1"_s;
-    tree.add(u"a"_s, u"#2"_s, u"two"_s, NodeImage::ImageData)->Tag = u"http://x/fc/2"_s;
+    tree.add(QString(), {.key = u"Root"_s, .text = u"root"_s, .image = NodeImage::Yahoo});
+    tree.add(u"Root"_s, {.key = u"a"_s, .text = u"a"_s, .image = NodeImage::ImageData});
+    tree.add(u"a"_s, {.key = u"#1"_s, .text = u"one"_s, .image = NodeImage::ImageData})->Tag =
+        u"http://x/fc/1"_s;
+    tree.add(u"a"_s, {.key = u"#2"_s, .text = u"two"_s, .image = NodeImage::ImageData})->Tag =
+        u"http://x/fc/2"_s;
 }
 
 } // namespace
@@ -52,8 +54,10 @@ void TestHeadlineTree::addsInInsertionOrder() {
 void TestHeadlineTree::refusesTakenKeysAndMissingRelatives() {
     HeadlineTree tree;
     fill(tree);
-    QVERIFY(!tree.add(u"Root"_s, u"#1"_s, u"again"_s, NodeImage::ImageData));
-    QVERIFY(!tree.add(u"missing"_s, u"b"_s, u"b"_s, NodeImage::ImageData));
+    QVERIFY(
+        !tree.add(u"Root"_s, {.key = u"#1"_s, .text = u"again"_s, .image = NodeImage::ImageData}));
+    QVERIFY(
+        !tree.add(u"missing"_s, {.key = u"b"_s, .text = u"b"_s, .image = NodeImage::ImageData}));
     QCOMPARE(tree.count(), 4);
     QCOMPARE(tree.node(u"#1"_s)->Text, u"one"_s);
     QVERIFY(!tree.node(u"b"_s));
@@ -104,7 +108,7 @@ void TestHeadlineTree::rebuildIsAnnouncedOnce() {
     QCOMPARE(before.count(), 1);
     QCOMPARE(after.count(), 1);
     QCOMPARE(changed.count(), 0);
-    tree.add(u"a"_s, u"#3"_s, u"three"_s, NodeImage::ImageData);
+    tree.add(u"a"_s, {.key = u"#3"_s, .text = u"three"_s, .image = NodeImage::ImageData});
     QCOMPARE(after.count(), 2);
 }
 
@@ -112,12 +116,15 @@ void TestHeadlineTree::rebuildIsAnnouncedOnce() {
 // found by their keys, and a taken key stays refused whichever index holds it.
 void TestHeadlineTree::findsKeysAddedInAnyOrder() {
     HeadlineTree tree;
-    TreeNode *root = tree.add(nullptr, u"Root"_s, u"root"_s, NodeImage::Yahoo);
+    TreeNode *root =
+        tree.add(nullptr, {.key = u"Root"_s, .text = u"root"_s, .image = NodeImage::Yahoo});
     const QStringList keys{u"#3"_s, u"#1"_s, u"#2"_s, u"#01"_s, u"#0"_s, u"#4"_s, u"#6"_s};
     for (const QString &key : keys)
-        QVERIFY2(tree.add(root, key, key, NodeImage::ImageData), qPrintable(key));
+        QVERIFY2(tree.add(root, {.key = key, .text = key, .image = NodeImage::ImageData}),
+                 qPrintable(key));
     for (const QString &key : keys) {
-        QVERIFY2(!tree.add(root, key, u"again"_s, NodeImage::ImageData), qPrintable(key));
+        QVERIFY2(!tree.add(root, {.key = key, .text = u"again"_s, .image = NodeImage::ImageData}),
+                 qPrintable(key));
         QCOMPARE(tree.node(key)->Text, key);
     }
     QCOMPARE(tree.headline(3), tree.node(u"#3"_s));

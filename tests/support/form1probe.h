@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/headlinetreeview.h"
 #include "app/treeviewpane.h"
+#include "support/contextmenuprobe.h"
 
 // The tests' view of the bar window: its controls and state fields, read and set as the
 // window's own code does.
@@ -17,14 +18,14 @@ public:
         , TreeView1(form.TreeView1->view())
         , Timer1(form.Timer1)
         , WebBrowser1(form.WebBrowser1)
-        , menu(form.m_menu)
+        , menu(*form.m_menu)
         , settings(form.m_settings)
-        , NewsNo(form.NewsNo)
-        , NewsCount(form.NewsCount)
-        , LastFetch(form.LastFetch)
+        , NewsNo(form.m_ticker.NewsNo)
+        , NewsCount(form.m_ticker.NewsCount)
+        , LastFetch(form.m_ticker.LastFetch)
         , WindowShown(form.WindowShown)
         , BarHeight(form.BarHeight)
-        , ScrollOffset(form.ScrollOffset)
+        , ScrollOffset(form.m_ticker.ScrollOffset)
         , retry(form.m_retry)
         , smooth(form.m_smooth) {}
 
@@ -36,7 +37,7 @@ public:
     HeadlineTreeView *const TreeView1; // made by the probe when the list has not opened yet
     IntervalTimer *const Timer1;
     PageLoader *const WebBrowser1;
-    ContextMenu *const menu;
+    ContextMenuProbe menu;
 
     Settings &settings;
     qint16 &NewsNo;

@@ -10,15 +10,20 @@ namespace {
 // A tree with `count` headlines spread over two categories, titled "t1", "t2", ...
 void fill(HeadlineTree &tree, int count) {
     tree.clear();
-    tree.add(QString(), QStringLiteral("Root"), QStringLiteral("ニュース一覧"), NodeImage::Yahoo);
-    tree.add(QStringLiteral("Root"), QStringLiteral("国内"), QStringLiteral("国内"),
-             NodeImage::ImageData);
-    tree.add(QStringLiteral("Root"), QStringLiteral("海外"), QStringLiteral("海外"),
-             NodeImage::ImageData);
+    tree.add(QString(), {.key = QStringLiteral("Root"),
+                         .text = QStringLiteral("ニュース一覧"),
+                         .image = NodeImage::Yahoo});
+    tree.add(QStringLiteral("Root"), {.key = QStringLiteral("国内"),
+                                      .text = QStringLiteral("国内"),
+                                      .image = NodeImage::ImageData});
+    tree.add(QStringLiteral("Root"), {.key = QStringLiteral("海外"),
+                                      .text = QStringLiteral("海外"),
+                                      .image = NodeImage::ImageData});
     for (int n = 1; n <= count; ++n) {
         TreeNode *node = tree.add(n % 2 ? QStringLiteral("国内") : QStringLiteral("海外"),
-                                  QStringLiteral("#%1").arg(n), QStringLiteral("t%1").arg(n),
-                                  NodeImage::ImageData);
+                                  {.key = QStringLiteral("#%1").arg(n),
+                                   .text = QStringLiteral("t%1").arg(n),
+                                   .image = NodeImage::ImageData});
         node->Tag = QStringLiteral("http://127.0.0.1/fc/%1").arg(n);
     }
 }
@@ -31,17 +36,19 @@ struct Ticking {
     HeadlineTree tree;
     Settings settings;
     FakeBar bar;
-    qint16 newsNo = 1;
-    qint16 newsCount = 0;
-    qint32 offset = 0;
-    QDateTime lastFetch = at("10:00:30");
+    Ticker ticker;
+    qint16 &newsNo = ticker.NewsNo;
+    qint32 &offset = ticker.ScrollOffset;
+    QDateTime &lastFetch = ticker.LastFetch;
     QDateTime now = at("10:01:00");
 
     explicit Ticking(int headlines) {
         fill(tree, headlines);
-        newsCount = qint16(headlines);
+        ticker.NewsNo = 1;
+        ticker.NewsCount = qint16(headlines);
+        ticker.LastFetch = at("10:00:30");
     }
-    void tick() { advanceTicker({newsNo, newsCount, offset, lastFetch}, settings, tree, bar, now); }
+    void tick() { ticker.advance(settings, tree, bar, now); }
 };
 
 } // namespace
@@ -151,10 +158,15 @@ void TestTicker::captionFollowsANewFetch() {
     t.tick();
     QCOMPARE(t.bar.caption, QStringLiteral("【 国内】t1"));
     t.tree.clear();
-    t.tree.add(QString(), QStringLiteral("Root"), QStringLiteral("ニュース一覧"), NodeImage::Yahoo);
-    t.tree.add(QStringLiteral("Root"), QStringLiteral("c"), category, NodeImage::ImageData);
-    t.tree.add(QStringLiteral("c"), QStringLiteral("#1"), title, NodeImage::ImageData)->Tag =
-        QStringLiteral("http://127.0.0.1/fc/1");
+    t.tree.add(QString(), {.key = QStringLiteral("Root"),
+                           .text = QStringLiteral("ニュース一覧"),
+                           .image = NodeImage::Yahoo});
+    t.tree.add(QStringLiteral("Root"),
+               {.key = QStringLiteral("c"), .text = category, .image = NodeImage::ImageData});
+    t.tree
+        .add(QStringLiteral("c"),
+             {.key = QStringLiteral("#1"), .text = title, .image = NodeImage::ImageData})
+        ->Tag = QStringLiteral("http://127.0.0.1/fc/1");
     t.tick();
     QCOMPARE(t.bar.caption, caption);
 }
@@ -270,10 +282,10 @@ void TestTicker::nodeClick() {
     Ticking t(8);
     t.newsNo = 3;
     t.offset = 400;
-    showClickedHeadline(t.tree.node(QStringLiteral("国内")), t.newsNo);
-    showClickedHeadline(t.tree.node(QStringLiteral("Root")), t.newsNo);
+    t.ticker.showClicked(t.tree.node(QStringLiteral("国内")));
+    t.ticker.showClicked(t.tree.node(QStringLiteral("Root")));
     QCOMPARE(t.newsNo, qint16(3));
-    showClickedHeadline(t.tree.node(QStringLiteral("#7")), t.newsNo);
+    t.ticker.showClicked(t.tree.node(QStringLiteral("#7")));
     QCOMPARE(t.newsNo, qint16(7));
     t.tick();
     QCOMPARE(t.bar.caption, QStringLiteral("【 国内】t7"));
@@ -301,11 +313,10 @@ void TestTicker::noHeadlines() {
     QCOMPARE(t.newsNo, qint16(1));
 
     HeadlineTree empty; // before the first fetch: not even a root
-    qint16 no = 1, count = 0;
-    qint32 offset = 0;
-    const QDateTime never;
+    Ticker never;       // never fetched
+    never.NewsNo = 1;
     FakeBar bar;
-    advanceTicker({no, count, offset, never}, Settings(), empty, bar, at("10:00:00"));
+    never.advance(Settings(), empty, bar, at("10:00:00"));
     QVERIFY(bar.caption.isEmpty());
 }
 

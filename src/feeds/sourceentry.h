@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-// One line of the sources list as the settings dialog edits it: the category's name (may be
-// empty) and the address. The dialog knows nothing of feeds; the window reads and writes the
-// sources file.
+// One line of the sources list, as the sources file (SourcesList) holds it and the settings
+// dialog edits it: the category's name (may be empty) and the address. The dialog reads and
+// fetches nothing; the window hands it the list and writes the edited one back.
 struct SourceEntry {
     QString name;
     QString url;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/sourceentry.h"
+#include "feeds/sourceentry.h"
 #include "feeds/opmlsources.h"
 
 #include <QList>
