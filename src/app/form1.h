@@ -19,6 +19,7 @@
 #include <memory>
 
 class AboutBox;
+class BarAccounts;
 struct SplitResult;
 class Form2;
 class HeadlineTree;
@@ -191,4 +192,5 @@ private:
     bool m_loadErrorShown = false; // a load-error box is open
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
     MergedSources m_lastSources;          // what the tree was last built from
+    BarAccounts *m_accounts = nullptr;    // made by the first fetch with an account
 };
