@@ -48,6 +48,7 @@ STEP_LIMIT = 60
 START_LIMIT = 30
 STOP_GRACE = 5
 REQUEST_LIMIT = 10
+WEB_WORKERS = 4
 
 CONFIG = """<?php
 define('DB_TYPE', 'pgsql');
@@ -183,23 +184,45 @@ class TinyTinyRss:
         """Starts (or starts again) PHP's server on the copy of the web front."""
         log = open(os.path.join(self.out_dir, "ttrss-web.log"), "ab")
         try:
+            # As a server would run it: compiled scripts kept (opcache), and a few requests
+            # served at once, as many as the program sends.
             self._web = subprocess.Popen(
-                ["php", "-S", "127.0.0.1:%d" % self.web_port, "-t", self._www],
+                ["php", "-d", "opcache.enable_cli=1", "-S", "127.0.0.1:%d" % self.web_port,
+                 "-t", self._www],
                 cwd=self._www, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                preexec_fn=self._as_user_then_die_with_parent)
+                env=dict(os.environ, PHP_CLI_SERVER_WORKERS=str(WEB_WORKERS)),
+                start_new_session=True, preexec_fn=self._as_user_then_die_with_parent)
         finally:
             log.close()
         self._wait_for_api()
 
     def stop_web(self):
-        if self._web and self._web.poll() is None:
-            self._web.terminate()
+        """Stops PHP's server and its workers (a process group of their own)."""
+        if not self._web:
+            return
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(self._web.pid, sig)
+            except ProcessLookupError:
+                break
             try:
                 self._web.wait(STOP_GRACE)
+                # The workers go with their group; give the last ones a moment.
+                deadline = time.monotonic() + STOP_GRACE
+                while self._group_alive() and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                if not self._group_alive():
+                    break
             except subprocess.TimeoutExpired:
-                self._web.kill()
-                self._web.wait(STOP_GRACE)
+                pass
         self._web = None
+
+    def _group_alive(self):
+        try:
+            os.killpg(self._web.pid, 0)
+            return True
+        except ProcessLookupError:
+            return False
 
     def api(self):
         return Api(self.url + "/api/").login(USER, self.password)
