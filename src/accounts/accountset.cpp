@@ -60,6 +60,22 @@ void AccountSet::cancel() {
     ++m_round;
 }
 
+void AccountSet::setPassword(const AccountEntry &entry, const QString &password) {
+    forget(entry);
+    m_passwords.insert(entry.key(), password);
+}
+
+void AccountSet::forget(const AccountEntry &entry) {
+    m_passwords.remove(entry.key());
+    m_declined.remove(entry.key());
+    for (qsizetype i = 0; i < m_members.size(); ++i) {
+        if (m_members.at(i)->entry == entry) {
+            delete m_members.takeAt(i);
+            break;
+        }
+    }
+}
+
 void AccountSet::startFetch(quint64 round, qsizetype index) {
     const AccountEntry entry = m_results.at(index).entry;
     withPassword(entry, [this, round, index, entry](const QString &password) {

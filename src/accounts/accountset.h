@@ -42,6 +42,13 @@ public:
     // Whether the accounts file lists any account.
     static bool anyConfigured();
 
+    // A password the user gave for this run (the dialog that added the account); an earlier
+    // one is replaced.
+    void setPassword(const AccountEntry &entry, const QString &password);
+    // The account is gone: its password and connection are dropped. Its undelivered marks stay
+    // in their file, for the account added again.
+    void forget(const AccountEntry &entry);
+
     // Fetches every account; reports once through fetched, in the file's order. A fetch still
     // running is dropped.
     void fetchAll();

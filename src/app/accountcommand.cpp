@@ -123,14 +123,15 @@ Done remove(const QString &server, const QString &user, SecretStore &store) {
         &store, &SecretStore::removeDone, [&] { store.remove(entry->key()); },
         [](const auto &...) {});
     Done done{0, QStringLiteral("%1: removed\n").arg(AccountOutcomes::accountName(*entry)), {}};
-    QList<PendingMark> marks = PendingMarks::load().marks;
-    const qsizetype dropped =
-        marks.removeIf([&entry](const PendingMark &mark) { return mark.account == entry->key(); });
-    if (dropped > 0) {
-        PendingMarks::save(marks, &error);
-        done.out += QStringLiteral("%1 read marks that had not reached the server are dropped\n")
-                        .arg(dropped);
-    }
+    // Nothing the user read is dropped: the marks wait for the account to be added again.
+    const QList<PendingMark> marks = PendingMarks::load().marks;
+    const auto kept = std::count_if(marks.begin(), marks.end(), [&entry](const PendingMark &mark) {
+        return mark.account == entry->key();
+    });
+    if (kept > 0)
+        done.out += QStringLiteral("%1 read marks that have not reached the server are kept for "
+                                   "the account added again\n")
+                        .arg(kept);
     return done;
 }
 

@@ -19,8 +19,8 @@ struct Done {
 // accounts file.
 Done add(const QString &server, const QString &user, const QString &password, SecretStore &store);
 
-// Removes the account from the accounts file, its password from the store, and its read marks
-// that still wait for the server.
+// Removes the account from the accounts file and its password from the store. Its read marks
+// that still wait for the server stay, for the account added again.
 Done remove(const QString &server, const QString &user, SecretStore &store);
 
 // One line of standard input without its line end, at most 4 KiB; a password never comes from

@@ -23,6 +23,16 @@ BarAccounts::~BarAccounts() {
     setOpenedObserver({});
 }
 
+void BarAccounts::remember(const AccountEntry &entry, const QString &password) {
+    m_set.setPassword(entry, password);
+    m_store.write(entry.key(), password);
+}
+
+void BarAccounts::forget(const AccountEntry &entry) {
+    m_set.forget(entry);
+    m_store.remove(entry.key());
+}
+
 std::optional<QString> BarAccounts::askPassword(const AccountEntry &entry) {
     bool given = false;
     const QString password = QInputDialog::getText(

@@ -18,6 +18,12 @@ public:
 
     AccountSet &set() { return m_set; }
 
+    // An account added in the settings dialog: its password for this run, and for the next
+    // ones in the secret store.
+    void remember(const AccountEntry &entry, const QString &password);
+    // An account removed in the settings dialog: its password leaves the store.
+    void forget(const AccountEntry &entry);
+
 private:
     std::optional<QString> askPassword(const AccountEntry &entry);
 

@@ -159,6 +159,8 @@ private:
     void takeFetch(const SplitResult &result);
     QList<SourceEntry> appliedSources() const;
     bool applySources(const QList<SourceEntry> &edited, QString *error);
+    QList<AccountEdit> appliedAccounts() const;
+    bool applyAccounts(const QList<AccountEdit> &edited, QString *error);
 
     // Controls.
     TickerLabel *Label1;     // the ticker label: "【 category】title" scrolling through the bar

@@ -3,11 +3,11 @@
 
 #include "app/barlayout.h"
 #include "app/headlinetreeview.h"
-#include "feeds/sourceslist.h"
 #include "app/tickerlabel.h"
 #include "desktop/twips.h"
 #include "dialogs/form2.h"
 #include "dialogs/form3.h"
+#include "feeds/sourceslist.h"
 #include "platform/intervaltimer.h"
 #include "settings/colours.h"
 #include "settings/settingvalues.h"
@@ -30,7 +30,8 @@ void Form1::mnVersion_Click() {
 
 AppliedValues Form1::appliedValues() const {
     return {m_settings, Colours::fromQColor(Label1->foreColor()),
-            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources()};
+            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources(),
+            appliedAccounts()};
 }
 
 // The edits come into force in a fixed order: colours, the timer texts and interval (which also
@@ -50,7 +51,8 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     if (confirm == Confirm::Apply)
         m_ticker.ScrollOffset = 0;
     QString sourcesError;
-    if (!applySources(edits.sources, &sourcesError) && saved) {
+    const bool accountsSaved = applyAccounts(edits.accounts, &sourcesError);
+    if (!(applySources(edits.sources, &sourcesError) && accountsSaved) && saved) {
         saved = false;
         if (error)
             *error = sourcesError;

@@ -72,6 +72,8 @@ private:
     void createSourcesTab();
     void showSourcesTabState(const QList<SourceEntry> &sources);
     QList<SourceEntry> editedSources() const;
+    void showAccountsState(const QList<AccountEdit> &accounts);
+    QList<AccountEdit> editedAccounts() const;
     void applyOtherTab();
     void createButtons();
     void connectEvents();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/accountedit.h"
 #include "feeds/sourceentry.h"
 #include "settings/settings.h"
 
@@ -14,6 +15,8 @@ struct AppliedValues {
     qint32 barColour = 0x00C00000;
     // The sources list, in its order; empty: the portal page alone.
     QList<SourceEntry> sources;
+    // The accounts on feed servers, in their order.
+    QList<AccountEdit> accounts = {};
 
     bool operator==(const AppliedValues &) const = default;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "dialogs/accountedit.h"
 #include "feeds/sourceentry.h"
 
 #include <QGroupBox>
 
 class QLineEdit;
 class QPushButton;
+class QTreeWidgetItem;
 class QTreeWidget;
 
 // The settings dialog's tab "ソース": the list of sources (name and address) as edit state, with
@@ -24,6 +26,9 @@ public:
     void setFormat(SourcesFormat format) { m_format = std::move(format); }
     void setEntries(const QList<SourceEntry> &entries);
     QList<SourceEntry> entries() const;
+    // The accounts, each a line of its own after the sources; removed like them.
+    void setAccounts(const QList<AccountEdit> &accounts);
+    QList<AccountEdit> accounts() const;
 
 private:
     friend class SourcesPaneProbe; // the tests' view of the controls
@@ -42,6 +47,9 @@ private:
     void move(int by);
     void importClicked();
     void exportClicked();
+    void addAccountClicked();
+    void appendAccountRow(const AccountEdit &account);
+    static bool isAccountRow(const QTreeWidgetItem *item);
 
     QTreeWidget *List1; // the sources, name and address
     QLineEdit *Text1;   // the address to add
@@ -53,6 +61,7 @@ private:
     QPushButton *Down;
     QPushButton *Import;
     QPushButton *Export;
+    QPushButton *AddAccount;
 
     SourcesFormat m_format;
 };
