@@ -20,6 +20,7 @@
 #include <memory>
 
 class AboutBox;
+class BarAccounts;
 struct SplitResult;
 class Form2;
 class HeadlineTree;
@@ -177,6 +178,8 @@ private:
     void takeFetch(const SplitResult &result);
     QList<SourceEntry> appliedSources() const;
     bool applySources(const QList<SourceEntry> &edited, QString *error);
+    QList<AccountEdit> appliedAccounts() const;
+    bool applyAccounts(const QList<AccountEdit> &edited, QString *error);
 
     // Controls.
     TickerLabel *Label1;     // the ticker label: "【 category】title" scrolling through the bar
@@ -214,4 +217,5 @@ private:
     std::unique_ptr<BarDock> m_dock;      // made when the settings are first applied
     bool m_steppedAside = false;          // hidden for a full-screen window
     DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
+    BarAccounts *m_accounts = nullptr;    // made by the first fetch with an account
 };

@@ -30,7 +30,8 @@ void Form1::mnVersion_Click() {
 
 AppliedValues Form1::appliedValues() const {
     return {m_settings, Colours::fromQColor(Label1->foreColor()),
-            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources(), m_feedTitles};
+            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources(), m_feedTitles,
+            appliedAccounts()};
 }
 
 // The edits come into force in a fixed order: colours, the timer texts and interval (which also
@@ -51,7 +52,8 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     if (confirm == Confirm::Apply)
         m_ticker.ScrollOffset = 0;
     QString sourcesError;
-    if (!applySources(edits.sources, &sourcesError) && saved) {
+    const bool accountsSaved = applyAccounts(edits.accounts, &sourcesError);
+    if (!(applySources(edits.sources, &sourcesError) && accountsSaved) && saved) {
         saved = false;
         if (error)
             *error = sourcesError;

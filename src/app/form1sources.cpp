@@ -1,6 +1,9 @@
-// Fetching the news: the portal page alone, or every source of the sources file.
+// Fetching the news: the portal page alone, or every source of the sources file and every
+// account.
 #include "app/form1.h"
 
+#include "accounts/accountset.h"
+#include "app/baraccounts.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
@@ -15,8 +18,9 @@
 
 void Form1::fetchNews() {
     // Read anew at each fetch, so that a list edited by hand counts from the next refresh.
-    const QList<FeedSource> sources = SourcesList::configured();
-    if (sources.isEmpty()) {
+    QList<FeedSource> sources = SourcesList::configured();
+    const bool withAccounts = AccountSet::anyConfigured();
+    if (sources.isEmpty() && !withAccounts) {
         // A list emptied while its sources load must not fill the tree after the page.
         if (m_sourceFetch)
             m_sourceFetch->cancel();
@@ -24,10 +28,16 @@ void Form1::fetchNews() {
         WebBrowser1->Navigate2(m_baseUrl);
         return;
     }
+    // Accounts without a sources file follow the portal page.
+    if (sources.isEmpty())
+        sources.append({QString(), m_baseUrl});
     if (!m_sourceFetch) {
         m_sourceFetch = new SourceFetch(*WebBrowser1, this);
         connect(m_sourceFetch, &SourceFetch::finished, this, &Form1::sourcesFetched);
     }
+    if (withAccounts && !m_accounts)
+        m_accounts = new BarAccounts(*WebBrowser1, this);
+    m_sourceFetch->setAccounts(withAccounts ? &m_accounts->set() : nullptr);
     m_sourceFetch->start(sources);
 }
 

@@ -1,5 +1,8 @@
 #include "listcommand.h"
 
+#include "accounts/accountset.h"
+#include "accounts/secretstore.h"
+#include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
@@ -22,9 +25,15 @@ QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl) 
     return sources;
 }
 
-QList<SourceOutcome> fetched(const QList<FeedSource> &sources) {
+QList<SourceOutcome> fetched(const QList<FeedSource> &sources, bool withAccounts) {
     PageLoader loader;
     SourceFetch fetch(loader);
+    // No one to ask here: an account whose password is not in the store fails, with that
+    // reason.
+    KeychainSecretStore store;
+    AccountSet accounts(loader, store);
+    if (withAccounts)
+        fetch.setAccounts(&accounts);
     QList<SourceOutcome> outcomes;
     QEventLoop loop;
     QObject::connect(&fetch, &SourceFetch::finished, &loop,
@@ -49,7 +58,8 @@ QString field(const QString &text) {
 }
 
 Printed run(const QStringList &urls, const QString &portalUrl) {
-    const QList<SourceOutcome> outcomes = fetched(sourcesFor(urls, portalUrl));
+    const QList<SourceOutcome> outcomes =
+        fetched(sourcesFor(urls, portalUrl), urls.isEmpty() && AccountSet::anyConfigured());
     Printed printed;
     for (const SourceOutcome &outcome : outcomes) {
         if (!outcome.usedFeed.isEmpty())

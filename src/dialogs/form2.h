@@ -78,6 +78,8 @@ private:
     void showSourcesTabState(const QList<SourceEntry> &sources,
                              const QHash<QString, QString> &feedTitles);
     QList<SourceEntry> editedSources() const;
+    void showAccountsState(const QList<AccountEdit> &accounts);
+    QList<AccountEdit> editedAccounts() const;
     void applyOtherTab();
     void createButtons();
     void connectEvents();

@@ -54,6 +54,7 @@ AppliedValues Form2::editedValues() const {
     editOptions(settings);
     edits.sources = editedSources();
     edits.feedTitles = m_host.appliedValues().feedTitles;
+    edits.accounts = editedAccounts();
     return edits;
 }
 

@@ -42,6 +42,7 @@ void Form2::showWithAppliedValues() {
     PendingFont = applied.Font;
     showOtherTabState(applied);
     showSourcesTabState(values.sources, values.feedTitles);
+    showAccountsState(values.accounts);
     const bool shown = isVisible();
     show();
     if (shown)

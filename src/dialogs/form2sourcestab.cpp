@@ -45,6 +45,14 @@ void Form2::showSourcesTabState(const QList<SourceEntry> &sources,
     Frame5->setEntries(sources, feedTitles);
 }
 
+void Form2::showAccountsState(const QList<AccountEdit> &accounts) {
+    Frame5->setAccounts(accounts);
+}
+
+QList<AccountEdit> Form2::editedAccounts() const {
+    return Frame5->accounts();
+}
+
 QList<SourceEntry> Form2::editedSources() const {
     return Frame5->entries();
 }

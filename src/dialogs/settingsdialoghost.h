@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/accountedit.h"
 #include "feeds/sourceentry.h"
 #include "settings/settings.h"
 
@@ -18,6 +19,8 @@ struct AppliedValues {
     // The feeds' own titles at the last fetch, by address: shown for sources the list leaves
     // unnamed, never edited.
     QHash<QString, QString> feedTitles = {};
+    // The accounts on feed servers, in their order.
+    QList<AccountEdit> accounts = {};
 
     bool operator==(const AppliedValues &) const = default;
 };

@@ -2,7 +2,9 @@
 
 #include "desktop/filepickers.h"
 #include "desktop/twips.h"
+#include "dialogs/accountdialog.h"
 #include "dialogs/form2layout.h"
+#include "feeds/accountoutcomes.h"
 #include "platform/atomicfile.h"
 #include "platform/messagebox.h"
 
@@ -94,8 +96,9 @@ void SourcesPane::createControls() {
     Form2Layout::place(Text2, 720, 2325, 2430, 330);
     Rename = button(QStringLiteral("名前変更"), this, 3240, 2310, 975);
 
-    Import = button(QStringLiteral("読み込み.."), this, 720, 2730, 1335);
-    Export = button(QStringLiteral("書き出し.."), this, 2160, 2730, 1335);
+    Import = button(QStringLiteral("読み込み.."), this, 720, 2730, 1095);
+    Export = button(QStringLiteral("書き出し.."), this, 1890, 2730, 1095);
+    AddAccount = button(QStringLiteral("アカウント追加.."), this, 3060, 2730, 1155);
     selectionChanged();
 }
 
@@ -110,6 +113,7 @@ void SourcesPane::connectEvents() {
     connect(Down, &QPushButton::clicked, this, [this] { move(1); });
     connect(Import, &QPushButton::clicked, this, &SourcesPane::importClicked);
     connect(Export, &QPushButton::clicked, this, &SourcesPane::exportClicked);
+    connect(AddAccount, &QPushButton::clicked, this, &SourcesPane::addAccountClicked);
 }
 
 // Laid out for its designed size (4335 x 3135 twips); more room goes to the list, and what stands
@@ -160,7 +164,8 @@ QList<SourceEntry> SourcesPane::entries() const {
     list.reserve(List1->topLevelItemCount());
     for (int row = 0; row < List1->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *item = List1->topLevelItem(row);
-        list.append({item->data(0, Qt::UserRole).toString(), item->text(1)});
+        if (!isAccountRow(item))
+            list.append({item->data(0, Qt::UserRole).toString(), item->text(1)});
     }
     return list;
 }
@@ -314,4 +319,62 @@ void SourcesPane::exportClicked() {
     QString error;
     if (!AtomicFile::write(path, m_format.write(exported()), &error))
         warn(QStringLiteral("OPMLファイルを書き出せませんでした。\r\n") + error);
+}
+
+namespace {
+
+// An account's row holds its entry and, when added in this dialog, the password typed.
+// Qt::UserRole holds a source's own name (the shown text may be its feed's title).
+constexpr int AccountUserRole = Qt::UserRole + 2;
+constexpr int PasswordRole = Qt::UserRole + 3;
+
+} // namespace
+
+bool SourcesPane::isAccountRow(const QTreeWidgetItem *item) {
+    return item->data(0, AccountUserRole).isValid();
+}
+
+void SourcesPane::setAccounts(const QList<AccountEdit> &accounts) {
+    for (int row = List1->topLevelItemCount() - 1; row >= 0; --row)
+        if (isAccountRow(List1->topLevelItem(row)))
+            delete List1->takeTopLevelItem(row);
+    for (const AccountEdit &account : accounts)
+        appendAccountRow(account);
+    selectionChanged();
+}
+
+QList<AccountEdit> SourcesPane::accounts() const {
+    QList<AccountEdit> list;
+    for (int row = 0; row < List1->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = List1->topLevelItem(row);
+        if (isAccountRow(item))
+            list.append(
+                {{AccountsFile::TinyTinyRss, item->text(1), item->data(0, AccountUserRole).toString()},
+                 item->data(0, PasswordRole).toString()});
+    }
+    return list;
+}
+
+void SourcesPane::appendAccountRow(const AccountEdit &account) {
+    auto *item = new QTreeWidgetItem(
+        List1, {AccountOutcomes::accountName(account.entry), account.entry.server});
+    item->setData(0, AccountUserRole, account.entry.user);
+    item->setData(0, PasswordRole, account.password);
+    item->setToolTip(0, QStringLiteral("アカウント"));
+    item->setToolTip(1, account.entry.server);
+}
+
+void SourcesPane::addAccountClicked() {
+    AccountDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const AccountEdit added = dialog.account();
+    for (const AccountEdit &known : accounts()) {
+        if (known.entry == added.entry) {
+            warn(QStringLiteral("このアカウントは既に登録されています"));
+            return;
+        }
+    }
+    appendAccountRow(added);
+    select(List1->topLevelItemCount() - 1);
 }

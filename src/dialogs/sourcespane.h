@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/accountedit.h"
 #include "feeds/sourceentry.h"
 
 #include <QGroupBox>
@@ -7,6 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QTreeWidgetItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -29,6 +31,9 @@ public:
     void setEntries(const QList<SourceEntry> &entries,
                     const QHash<QString, QString> &feedTitles = {});
     QList<SourceEntry> entries() const;
+    // The accounts, each a line of its own after the sources; removed like them.
+    void setAccounts(const QList<AccountEdit> &accounts);
+    QList<AccountEdit> accounts() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +58,9 @@ private:
     void move(int by);
     void importClicked();
     void exportClicked();
+    void addAccountClicked();
+    void appendAccountRow(const AccountEdit &account);
+    static bool isAccountRow(const QTreeWidgetItem *item);
 
     QTreeWidget *List1; // the sources, name and address
     QLineEdit *Text1;   // the address to add
@@ -66,6 +74,7 @@ private:
     QPushButton *Export;
     QWidget *m_urlLabel;
     QWidget *m_nameLabel;
+    QPushButton *AddAccount;
 
     SourcesFormat m_format;
     QHash<QString, QString> m_feedTitles;

@@ -1,6 +1,8 @@
 #include "sourcefetch.h"
 
 #include "feeds/retryafter.h"
+#include "accounts/accountsfile.h"
+#include "feeds/accountoutcomes.h"
 #include "net/pageloader.h"
 #include "platform/clock.h"
 
@@ -28,8 +30,16 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     m_unread.clear();
     m_reader.stop();
     findRepeats();
+    m_accountOutcomes.clear();
+    m_accountsRunning = m_accounts != nullptr;
+    if (m_accounts)
+        m_accounts->fetchAll();
     if (sources.isEmpty()) {
-        m_deadline.stop();
+        // The accounts' part of the round keeps the round's deadline too.
+        if (m_accountsRunning)
+            m_deadline.start(m_roundDeadlineMs);
+        else
+            m_deadline.stop();
         reportLater();
         return;
     }
@@ -37,8 +47,34 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     pump();
 }
 
+void SourceFetch::setAccounts(AccountSet *accounts) {
+    if (m_accounts)
+        disconnect(m_accounts, nullptr, this, nullptr);
+    m_accounts = accounts;
+    if (m_accounts)
+        connect(m_accounts, &AccountSet::fetched, this,
+                [this](const QList<AccountResult> &results) {
+                    accountsFetched(AccountOutcomes::of(results));
+                });
+}
+
+void SourceFetch::accountsFetched(const QList<SourceOutcome> &outcomes) {
+    if (!m_accountsRunning)
+        return;
+    m_accountsRunning = false;
+    m_accountOutcomes = outcomes;
+    if (m_answered == m_outcomes.size()) {
+        m_deadline.stop();
+        reportLater();
+    }
+}
+
 void SourceFetch::cancel() {
     ++m_round;
+    if (m_accounts)
+        m_accounts->cancel();
+    m_accountsRunning = false;
+    m_accountOutcomes.clear();
     m_outcomes.clear();
     m_next = 0;
     m_answered = 0;
@@ -104,7 +140,8 @@ void SourceFetch::readNext() {
 void SourceFetch::answered() {
     if (++m_answered < m_outcomes.size())
         return;
-    m_deadline.stop();
+    if (!m_accountsRunning)
+        m_deadline.stop();
     reportLater();
 }
 
@@ -134,6 +171,17 @@ void SourceFetch::endRound() {
         m_outcomes[index].failure = notAsked;
         settle(index);
     }
+    if (m_accountsRunning)
+        endAccounts(late);
+}
+
+// Accounts still fetching when the round ends fail as late sources do.
+void SourceFetch::endAccounts(const QString &reason) {
+    m_accounts->cancel();
+    QList<AccountResult> late;
+    for (const AccountEntry &entry : AccountsFile::load().accounts)
+        late.append({entry, {reason, {}}});
+    accountsFetched(AccountOutcomes::of(late));
 }
 
 // Why the source is not asked now, or an empty text when it may be.
@@ -209,8 +257,8 @@ void SourceFetch::reportLater() {
     QMetaObject::invokeMethod(
         this,
         [this, round = m_round] {
-            if (round == m_round)
-                Q_EMIT finished(m_outcomes);
+            if (round == m_round && !m_accountsRunning)
+                Q_EMIT finished(m_outcomes + m_accountOutcomes);
         },
         Qt::QueuedConnection);
 }

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
+class AccountSet;
+
 // Fetches every source of a list through the page loader, a few at a time, and reports once
 // when each has answered or failed, with the outcomes in the list's order. An address listed
 // twice is fetched once; a refused address is not fetched; a web page that declares feeds is
@@ -32,11 +34,15 @@ public:
     // Starts a round over these sources. A round still running is dropped: its answers that
     // arrive later are not reported, and its fetches still count against MaxParallel.
     void start(const QList<FeedSource> &sources);
-    bool isRunning() const { return m_answered < m_outcomes.size(); }
+    bool isRunning() const { return m_answered < m_outcomes.size() || m_accountsRunning; }
     // Drops the running round, if any, as a new round would; nothing more is reported for it.
     void cancel();
     // Takes effect from the next round.
     void setRoundDeadline(int milliseconds) { m_roundDeadlineMs = milliseconds; }
+
+    // From the next round on, these accounts' feeds follow the sources' outcomes (none: no
+    // accounts).
+    void setAccounts(AccountSet *accounts);
 
 Q_SIGNALS:
     void finished(const QList<SourceOutcome> &outcomes);
@@ -60,6 +66,7 @@ private:
     void readNext();
     void answered();
     void endRound();
+    void endAccounts(const QString &reason);
     QString waitAsked(const QString &url);
     QString noteRetryAfter(const QString &url, const FetchResult &result);
     void reportLater();
@@ -88,4 +95,9 @@ private:
     QTimer m_deadline;
     int m_roundDeadlineMs = RoundDeadlineMs;
     QHash<QString, QDateTime> m_notBefore; // by address: when a server asked to be left alone
+    // The accounts' part of the round.
+    void accountsFetched(const QList<SourceOutcome> &outcomes);
+    AccountSet *m_accounts = nullptr;
+    bool m_accountsRunning = false;
+    QList<SourceOutcome> m_accountOutcomes;
 };

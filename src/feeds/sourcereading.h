@@ -4,6 +4,7 @@
 #include "headlines/pagecut.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,8 @@ struct SourceOutcome {
     QStringList declaredFeeds = {};
     QString pageTitle = {};
     QString usedFeed = {}; // the declared feed the categories came from; empty: the source itself
+    // Titles of its headlines that are read elsewhere (on an account's server): shown read.
+    QSet<QString> readElsewhere = {};
     bool failed() const { return !failure.isEmpty(); }
 };
 

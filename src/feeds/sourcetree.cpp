@@ -47,6 +47,10 @@ public:
         if (!m_result.failures.contains(name))
             m_result.failures.insert(name, SourceFailures::tip(why).left(MaxReasonLength));
     }
+    void readElsewhere(const CutCategory &category, const QSet<QString> &titles) {
+        if (!titles.isEmpty())
+            m_result.readElsewhere[categoryKey(category.name)].unite(titles);
+    }
     MergedSources take() { return std::move(m_result); }
 
 private:
@@ -65,6 +69,13 @@ void markFailures(HeadlineTree &tree, const MergedSources &sources) {
         if (node->children.empty())
             node->Text = it.key() + FailedSuffix;
     }
+}
+
+bool isReadElsewhere(const MergedSources &sources, const QString &category, const QString &title) {
+    if (sources.readElsewhere.isEmpty())
+        return false;
+    const auto found = sources.readElsewhere.constFind(categoryKey(category));
+    return found != sources.readElsewhere.cend() && found->contains(title);
 }
 
 bool allExpanded(const HeadlineTree &tree) {
@@ -90,8 +101,10 @@ MergedSources merged(const QList<SourceOutcome> &outcomes) {
             continue;
         }
         anyAnswered = true;
-        for (const CutCategory &category : outcome.categories)
+        for (const CutCategory &category : outcome.categories) {
             merger.add(category);
+            merger.readElsewhere(category, outcome.readElsewhere);
+        }
     }
     MergedSources result = merger.take();
     result.allFailed = !outcomes.isEmpty() && !anyAnswered;
@@ -109,8 +122,8 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
         // them once more only undoes the double escaping some feeds have.
         result.NewsCount = buildTree(
             tree, sources.categories, rootText(stamp),
-            [&marks](const QString &category, const QString &title) {
-                return marks.isListed(category, title);
+            [&marks, &sources](const QString &category, const QString &title) {
+                return marks.isListed(category, title) || isReadElsewhere(sources, category, title);
             },
             DisplayText::decodedForm);
         markFailures(tree, sources);

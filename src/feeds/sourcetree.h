@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 struct Settings;
@@ -17,6 +18,8 @@ class HeadlineTree;
 struct MergedSources {
     QList<CutCategory> categories;
     QHash<QString, QString> failures; // category name -> why its source gave nothing, in short
+    // category key -> titles read elsewhere (on an account's server)
+    QHash<QString, QSet<QString>> readElsewhere;
     bool allFailed = false;
 
     bool operator==(const MergedSources &) const = default;

@@ -53,6 +53,19 @@ QStringList readTitles(const HeadlineTree &tree, const QString &category, qint16
 
 } // namespace
 
+namespace {
+
+std::function<void(const QString &)> &openedObserver() {
+    static std::function<void(const QString &)> observer;
+    return observer;
+}
+
+} // namespace
+
+void setOpenedObserver(std::function<void(const QString &url)> observer) {
+    openedObserver() = std::move(observer);
+}
+
 QString readMarksNotSavedMessage(const QString &error) {
     return QStringLiteral("既読を保存できませんでした。保存できるようになるまで覚えておきます。"
                           "\r\n") +
@@ -70,6 +83,8 @@ void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
         return;
     }
     tree.markRead(headline);
+    if (openedObserver())
+        openedObserver()(headline->Tag);
     if (!headline->Parent)
         return;
     const QString category = headline->Parent->Text;

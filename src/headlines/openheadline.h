@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class HeadlineTree;
 
 // The tag of a headline whose feed item has no article of its own. A headline must have a
@@ -25,6 +27,11 @@ struct TreeNode;
 // the user is told once per run of failed saves. A save that works also writes the marks still
 // kept for other categories.
 void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount);
+
+// Told the address of every headline OpenHeadline opened, after it is marked read: where the
+// headline came from may keep read marks of its own (an account's server). One observer; an
+// empty function removes it.
+void setOpenedObserver(std::function<void(const QString &url)> observer);
 
 // Rewrites the read list of a category from the tree: the header, then the titles of the
 // category's read headlines in headline order, then any marks kept unsaved for it that the tree

@@ -110,6 +110,15 @@ void PageLoader::Navigate2(const QString &url) {
 }
 
 quint64 PageLoader::fetch(const FetchRequest &request) {
+    return startFetch(request, {});
+}
+
+quint64 PageLoader::post(const QString &url, const QByteArray &contentType,
+                         const QByteArray &body) {
+    return startFetch({url, {}, {}}, {contentType, body});
+}
+
+quint64 PageLoader::startFetch(const FetchRequest &request, const Post &post) {
     const quint64 id = ++m_lastFetchId;
     const QUrl address(request.url);
     if (!isWebAddress(address)) {
@@ -125,12 +134,13 @@ quint64 PageLoader::fetch(const FetchRequest &request) {
             Qt::QueuedConnection);
         return id;
     }
-    QNetworkReply *reply = start(address, request);
+    QNetworkReply *reply = start(address, request, post);
     reply->setProperty(FetchIdProperty, id);
     return id;
 }
 
-QNetworkReply *PageLoader::start(const QUrl &address, const FetchRequest &conditions) {
+QNetworkReply *PageLoader::start(const QUrl &address, const FetchRequest &conditions,
+                                 const Post &post) {
     QNetworkRequest request(address);
     request.setTransferTimeout(m_timeoutMs);
     // Never from https down to http, and never to anything but http or https.
@@ -144,7 +154,13 @@ QNetworkReply *PageLoader::start(const QUrl &address, const FetchRequest &condit
         request.setRawHeader("If-None-Match", conditions.ifNoneMatch);
     if (!conditions.ifModifiedSince.isEmpty())
         request.setRawHeader("If-Modified-Since", conditions.ifModifiedSince);
-    QNetworkReply *reply = m_network->get(request);
+    QNetworkReply *reply = nullptr;
+    if (post.contentType.isEmpty()) {
+        reply = m_network->get(request);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, post.contentType);
+        reply = m_network->post(request, post.body);
+    }
     watch(reply, m_sizeLimit);
     startDeadline(reply, m_deadlineMs);
     startIdleTimer(reply, m_timeoutMs);

@@ -54,6 +54,8 @@ public:
     // Starts a load whose outcome arrives as one Fetched with the returned id, under the same
     // limits as Navigate2; never DocumentComplete or NavigateError.
     quint64 fetch(const FetchRequest &request);
+    // The same for an API call: a POST of `body` as `contentType`, reported through Fetched.
+    quint64 post(const QString &url, const QByteArray &contentType, const QByteArray &body);
 
     // Ends a fetch() still under way; nothing is reported for it.
     void cancel(quint64 id);
@@ -80,7 +82,13 @@ Q_SIGNALS:
     void Fetched(const FetchResult &result);
 
 private:
-    QNetworkReply *start(const QUrl &address, const FetchRequest &conditions);
+    struct Post {
+        QByteArray contentType; // none: a GET
+        QByteArray body;
+    };
+    quint64 startFetch(const FetchRequest &request, const Post &post);
+    QNetworkReply *start(const QUrl &address, const FetchRequest &conditions,
+                         const Post &post = {});
     void watch(QNetworkReply *reply, qint64 sizeLimit);
     void complete(QNetworkReply *reply, const QByteArray &bytes);
     void finish(QNetworkReply *reply, qint64 sizeLimit);

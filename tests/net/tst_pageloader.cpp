@@ -88,6 +88,7 @@ private Q_SLOTS:
     void fetchHandsOverBytesAndHeaders_data();
     void fetchHandsOverBytesAndHeaders();
     void fetchSendsValidators();
+    void fetchPostsBody();
 };
 
 void TestPageLoader::initTestCase() {
@@ -524,6 +525,21 @@ void TestPageLoader::fetchSendsValidators() {
     const auto refused = fetched.takeLast().at(0).value<FetchResult>();
     QCOMPARE(refused.id, id);
     QVERIFY(!refused.error.isEmpty());
+}
+
+void TestPageLoader::fetchPostsBody() {
+    ScriptedServer server;
+    server.answerBy([](const QByteArray &) { return httpAnswer("200 OK", "{}"); });
+    PageLoader loader;
+    QSignalSpy fetched(&loader, &PageLoader::Fetched);
+    const QByteArray body(100'000, 'b'); // more than one packet: the server waits for all of it
+    loader.post(server.url(u"/api/"_s), "application/json", body);
+    QVERIFY(fetched.wait(WaitMs));
+    QCOMPARE(fetched.takeFirst().at(0).value<FetchResult>().bytes, QByteArray("{}"));
+    const QByteArray sent = server.requests().value(0);
+    QVERIFY2(sent.startsWith("POST /api/ HTTP/1.1\r\n"), sent.left(200).constData());
+    QVERIFY(sent.contains("\r\nContent-Type: application/json\r\n"));
+    QVERIFY(sent.endsWith("\r\n\r\n" + body));
 }
 
 QTEST_GUILESS_MAIN(TestPageLoader)

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cctype>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,10 @@ public:
         m_answers.insert(path, {bytes, then});
     }
     void answerAll(const QByteArray &bytes, Then then) { m_fallback = {bytes, then}; }
+    // Answers every request (headers and body) by what `respond` makes of it, then closes.
+    void answerBy(std::function<QByteArray(const QByteArray &request)> respond) {
+        m_responder = std::move(respond);
+    }
 
     // Every request read so far, headers included, in arrival order.
     const QList<QByteArray> &requests() const { return m_requests; }
@@ -49,9 +54,14 @@ private:
         const QByteArray request = socket->peek(socket->bytesAvailable());
         // Bytes that do not start like HTTP (a TLS hello) get the answer at once.
         const bool textual = std::isalpha(static_cast<unsigned char>(request[0]));
-        if (textual && !request.contains("\r\n\r\n"))
+        if (textual && !(request.contains("\r\n\r\n") && bodyArrived(request)))
             return;
         m_requests.append(socket->readAll());
+        if (m_responder) {
+            socket->write(m_responder(m_requests.constLast()));
+            socket->disconnectFromHost();
+            return;
+        }
         const QByteArray path = textual ? request.split(' ').value(1) : QByteArray();
         const Answer answer = m_answers.value(path, m_fallback);
         socket->write(answer.bytes);
@@ -59,7 +69,20 @@ private:
             socket->disconnectFromHost();
     }
 
+    // Whether as many body bytes follow the headers as their Content-Length declares.
+    static bool bodyArrived(const QByteArray &request) {
+        const qsizetype end = request.indexOf("\r\n\r\n") + 4;
+        const QByteArray head = request.left(end).toLower();
+        const qsizetype at = head.indexOf("\r\ncontent-length:");
+        if (at < 0)
+            return true;
+        const qsizetype lineEnd = head.indexOf("\r\n", at + 2);
+        const qint64 length = head.mid(at + 17, lineEnd - at - 17).trimmed().toLongLong();
+        return request.size() - end >= length;
+    }
+
     QHash<QByteArray, Answer> m_answers;
+    std::function<QByteArray(const QByteArray &)> m_responder;
     QList<QByteArray> m_requests;
     Answer m_fallback{"HTTP/1.1 500 Unscripted\r\nContent-Length: 0\r\n\r\n", Then::Close};
 };
