@@ -348,9 +348,9 @@ QList<AccountEdit> SourcesPane::accounts() const {
     for (int row = 0; row < List1->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *item = List1->topLevelItem(row);
         if (isAccountRow(item))
-            list.append(
-                {{AccountsFile::TinyTinyRss, item->text(1), item->data(0, AccountUserRole).toString()},
-                 item->data(0, PasswordRole).toString()});
+            list.append({{AccountsFile::TinyTinyRss, item->text(1),
+                          item->data(0, AccountUserRole).toString()},
+                         item->data(0, PasswordRole).toString()});
     }
     return list;
 }

@@ -1,8 +1,8 @@
 #include "sourcefetch.h"
 
-#include "feeds/retryafter.h"
 #include "accounts/accountsfile.h"
 #include "feeds/accountoutcomes.h"
+#include "feeds/retryafter.h"
 #include "net/pageloader.h"
 #include "platform/clock.h"
 
