@@ -277,6 +277,8 @@ void PageLoader::fail(QNetworkReply *reply, const QString &why) {
         return;
     }
     m_lastError = why;
+    m_lastStatus = status;
+    m_lastRetryAfter = retryAfter;
     Q_EMIT NavigateError();
 }
 
@@ -286,6 +288,8 @@ void PageLoader::failLater(const QString &why) {
         this,
         [this, why] {
             m_lastError = why;
+            m_lastStatus = 0;
+            m_lastRetryAfter.clear();
             Q_EMIT NavigateError();
         },
         Qt::QueuedConnection);
