@@ -7,9 +7,11 @@
 #include "app/treeviewpane.h"
 #include "desktop/trayservice.h"
 #include "desktop/zorder.h"
+#include "feeds/retryafter.h"
 #include "headlines/headlinetree.h"
 #include "headlines/splitsource.h"
 #include "net/pageloader.h"
+#include "platform/clock.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
 #include "platform/processtuning.h"
@@ -130,7 +132,10 @@ void Form1::WebBrowser1_NavigateError() {
     Label1->setVisible(true);
     // Retries that fail again keep "エラー" on the bar without a box each time, and a box that
     // is still open is never joined by a second one.
-    if (!m_retry.failed() || m_loadErrorShown)
+    // A server that asked for time (429 or 503 with Retry-After) is not asked again before it.
+    const auto asked = RetryAfter::secondsToWait(WebBrowser1->lastStatus(),
+                                                 WebBrowser1->lastRetryAfter(), Clock::now());
+    if (!m_retry.failed(asked.value_or(0)) || m_loadErrorShown)
         return;
     m_loadErrorShown = true;
     MessageBox::show(

@@ -299,6 +299,8 @@ void PageLoader::fail(QNetworkReply *reply, const QString &why) {
         return;
     }
     m_lastError = why;
+    m_lastStatus = status;
+    m_lastRetryAfter = retryAfter;
     Q_EMIT NavigateError();
 }
 
@@ -308,6 +310,8 @@ void PageLoader::failLater(const QString &why) {
         this,
         [this, why] {
             m_lastError = why;
+            m_lastStatus = 0;
+            m_lastRetryAfter.clear();
             Q_EMIT NavigateError();
         },
         Qt::QueuedConnection);

@@ -64,6 +64,10 @@ public:
     QString bodyHtml() const { return m_bodyHtml; }
     // Why the last navigation failed, for diagnostics only.
     QString lastError() const { return m_lastError; }
+    // The HTTP status and the Retry-After header of the last failed navigation (0 and empty
+    // when the server gave none).
+    int lastStatus() const { return m_lastStatus; }
+    QByteArray lastRetryAfter() const { return m_lastRetryAfter; }
 
     // The following take effect from the next Navigate2.
     // A transfer that receives nothing for this long fails, on every hop of its redirects.
@@ -101,6 +105,8 @@ private:
     QNetworkAccessManager *m_network;
     QString m_bodyHtml;
     QString m_lastError;
+    int m_lastStatus = 0;
+    QByteArray m_lastRetryAfter;
     int m_timeoutMs = DefaultTimeoutMs;
     int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_sizeLimit = DefaultSizeLimit;

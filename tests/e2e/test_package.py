@@ -9,7 +9,8 @@ keeps its settings in the user's configuration folder (made readable by the user
 the root-owned /usr/bin. The package is removed again whatever happens. Needs root: skips
 without it, and skips rather than replace a moriwa package that is installed: checked before the
 build, and again right before installing, since the build takes minutes; a package the test did
-not install is never removed."""
+not install is never removed. While another dpkg or apt holds dpkg's lock, installing and removing
+wait for it (bounded), so a busy moment does not leave the package installed."""
 
 import argparse
 import os
@@ -17,6 +18,7 @@ import re
 import stat
 import subprocess
 import sys
+import time
 
 # The harness sits beside this file; no bytecode cache in the source tree.
 sys.dont_write_bytecode = True
@@ -57,6 +59,27 @@ def tool(*args, env=None, timeout=TOOL_LIMIT):
                                                    result.stdout.decode(errors="replace"),
                                                    result.stderr.decode(errors="replace")))
     return result.stdout.decode("utf-8", "replace")
+
+
+# dpkg refuses at once while another dpkg or apt holds its lock (another test, an upgrade); the
+# test waits for it, so that a busy moment neither fails the install nor leaves the package in.
+LOCK_LIMIT = 180
+LOCK_PAUSE = 2
+
+
+def dpkg(*args):
+    deadline = time.monotonic() + LOCK_LIMIT
+    while True:
+        result = subprocess.run(["dpkg", *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                timeout=TOOL_LIMIT)
+        err = result.stderr.decode(errors="replace")
+        if result.returncode == 0:
+            return
+        if "lock" not in err or time.monotonic() > deadline:
+            raise E2EFailure("dpkg %s failed (%d):\n%s%s" % (" ".join(args), result.returncode,
+                                                           result.stdout.decode(errors="replace"),
+                                                           err))
+        time.sleep(LOCK_PAUSE)
 
 
 def installed_version():
@@ -155,7 +178,7 @@ def test_installed(s, deb):
     if installed_version():
         raise PackageAppeared()
     try:
-        tool("dpkg", "-i", deb)
+        dpkg("-i", deb)
         missing = [path for path in INSTALLED_FILES + [INSTALLED] if not os.path.isfile(path)]
         check(not missing, "the package installed no %s" % missing, s)
         with open(COPYRIGHT, encoding="utf-8") as f:
@@ -167,7 +190,7 @@ def test_installed(s, deb):
         s.write_settings(bar_settings(400))  # beside the copy, where the installed one never looks
         check_running(s)
     finally:
-        subprocess.run(["dpkg", "-r", "moriwa"], stdout=subprocess.DEVNULL, timeout=TOOL_LIMIT)
+        dpkg("-r", "moriwa")
     check(not os.path.exists(INSTALLED), "dpkg -r left %s behind" % INSTALLED, s)
 
 
