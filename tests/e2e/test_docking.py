@@ -3,11 +3,14 @@
 the bar is the free bar it always was, reserving nothing, and its settings file keeps its
 sixteen lines. Docked at the top of the second monitor, the bar spans that monitor at its top
 edge, reserves its own height there (not the open list's), and a maximised window on that
-monitor starts below it, and choosing なし in the settings dialog puts the free bar back at its
-place and gives the space back; docked at the bottom, the list opens upwards and stays on the monitor;
-a full-screen window on that monitor hides the bar and its end brings the bar back. The bar follows its monitor through a
-new resolution, docks on the primary monitor while its own is gone and goes back when it
-returns. The settings file keeps the sixteen lines and the dock keys after them. Screenshots of both edges go to docs/ when asked for."""
+monitor starts below it; choosing なし in the settings dialog puts the free bar back at its place
+and gives the space back. Docked at the bottom (and on top of other windows), the list opens
+upwards and stays on the monitor; a full-screen window on that monitor hides the bar, and its
+end, or another window becoming active, brings the bar back; one on the other monitor leaves
+the bar alone. The bar follows its monitor through a new resolution, docks on the primary
+monitor while its own is gone and goes back when it returns. The settings file keeps the
+sixteen lines and the dock keys after them. With MORIWA_DOCK_SCREENSHOTS naming a folder, the
+docked bar's screenshots go there (docs/docked-top.png, docs/docked-bottom.png)."""
 
 import os
 import sys
@@ -138,7 +141,7 @@ def docked_bottom(s):
     left, right = s.monitors
     client = s.start_client("client-bottom", right)
     free = s.maximise(client)
-    s.write_settings(docked_settings(s, "Bottom", right))
+    s.write_settings(docked_settings(s, "Bottom", right, View="Top"))
     program = s.start_program("bottom")
     bar = s.wait_for_bar(program)
     s.wait_for_get("/")
