@@ -1,8 +1,8 @@
 // Fetching the news: the portal page alone, or every source of the sources file.
 #include "app/form1.h"
 
-#include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
+#include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
 #include "net/pageloader.h"

@@ -1,7 +1,7 @@
 #include "listcommand.h"
 
-#include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
+#include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "net/pageloader.h"
 
