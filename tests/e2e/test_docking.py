@@ -224,10 +224,25 @@ def follows_its_screen(s):
           "the monitor's coming and going changed the settings", s)
 
 
+def scaled(s):
+    """Under a scale factor the strut and the place are in the X server's pixels."""
+    left, right = s.monitors
+    s.write_settings(docked_settings(s, "Top", right))
+    program = s.start_program("scaled", extra_env={"QT_SCALE_FACTOR": "2"})
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    geometry = spans(s, bar, right, "the scaled bar to span %s" % right.name)
+    strut = s.cardinals(bar, "_NET_WM_STRUT_PARTIAL")
+    check(strut == [0, 0, geometry.height, 0, 0, 0, 0, 0, right.x, right.x + right.width - 1, 0,
+                    0], "the scaled bar %s reserves %s" % (geometry, strut), s)
+    exit_by_menu(s, program, bar, "menu-exit-scaled")
+
+
 def test(s):
     free_bar_reserves_nothing(s)
     docked_top(s)
     docked_bottom(s)
+    scaled(s)
     follows_its_screen(s)
 
 
