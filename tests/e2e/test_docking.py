@@ -238,11 +238,36 @@ def scaled(s):
     exit_by_menu(s, program, bar, "menu-exit-scaled")
 
 
+def starts_aside(s):
+    """Started while a full-screen window is active on its monitor, the bar stays out of sight
+    until the full screen ends."""
+    left, right = s.monitors
+    client = s.start_client("client-full", right)
+    s.activate(client)
+    s.full_screen(client)
+    s.write_settings(docked_settings(s, "Top", right))
+    program = s.start_program("aside")
+    s.wait_for_get("/")
+
+    def bar():
+        windows = s.top_level_windows(pid=program.pid, name="Moriwa", visible=False)
+        return windows[0] if windows else None
+    window = s.wait_until("the bar window to exist", bar)
+    time.sleep(OTHER_SCREEN_SETTLE)
+    s.wait_until("the bar to stay hidden for the full-screen window",
+                 lambda: not s.is_viewable(window))
+    s.full_screen(client, False)
+    s.wait_until("the bar to show once the full screen ends", lambda: s.is_viewable(window))
+    s.end_client(client)
+    exit_by_menu(s, program, window, "menu-exit-aside")
+
+
 def test(s):
     free_bar_reserves_nothing(s)
     docked_top(s)
     docked_bottom(s)
     scaled(s)
+    starts_aside(s)
     follows_its_screen(s)
 
 
