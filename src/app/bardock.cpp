@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -144,6 +145,13 @@ bool BarDock::eventFilter(QObject *watched, QEvent *event) {
             writeType();
             writeStrut();
         }
+        // Shown while a full-screen window is active there (the first showing, the tray):
+        // the bar steps aside again once the showing is over.
+        if (event->type() == QEvent::Show && m_hideForFullScreen && m_fullScreen.isFullScreen())
+            QTimer::singleShot(0, m_window, [this] {
+                if (isDocked() && m_hideForFullScreen && m_fullScreen.isFullScreen())
+                    m_window->hide();
+            });
         // Whatever moved or resized the window, a docked bar keeps its edge.
         if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && !m_placing)
             place();

@@ -2,7 +2,6 @@
 
 #include "accounts/accountset.h"
 #include "accounts/secretstore.h"
-#include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"

@@ -3,11 +3,14 @@
 the bar is the free bar it always was, reserving nothing, and its settings file keeps its
 sixteen lines. Docked at the top of the second monitor, the bar spans that monitor at its top
 edge, reserves its own height there (not the open list's), and a maximised window on that
-monitor starts below it, and choosing なし in the settings dialog puts the free bar back at its
-place and gives the space back; docked at the bottom, the list opens upwards and stays on the monitor;
-a full-screen window on that monitor hides the bar and its end brings the bar back. The bar follows its monitor through a
-new resolution, docks on the primary monitor while its own is gone and goes back when it
-returns. The settings file keeps the sixteen lines and the dock keys after them. Screenshots of both edges go to docs/ when asked for."""
+monitor starts below it; choosing なし in the settings dialog puts the free bar back at its place
+and gives the space back. Docked at the bottom (and on top of other windows), the list opens
+upwards and stays on the monitor; a full-screen window on that monitor hides the bar, and its
+end, or another window becoming active, brings the bar back; one on the other monitor leaves
+the bar alone. The bar follows its monitor through a new resolution, docks on the primary
+monitor while its own is gone and goes back when it returns. The settings file keeps the
+sixteen lines and the dock keys after them. With MORIWA_DOCK_SCREENSHOTS naming a folder, the
+docked bar's screenshots go there (docs/docked-top.png, docs/docked-bottom.png)."""
 
 import os
 import sys
@@ -138,7 +141,7 @@ def docked_bottom(s):
     left, right = s.monitors
     client = s.start_client("client-bottom", right)
     free = s.maximise(client)
-    s.write_settings(docked_settings(s, "Bottom", right))
+    s.write_settings(docked_settings(s, "Bottom", right, View="Top"))
     program = s.start_program("bottom")
     bar = s.wait_for_bar(program)
     s.wait_for_get("/")
@@ -221,10 +224,50 @@ def follows_its_screen(s):
           "the monitor's coming and going changed the settings", s)
 
 
+def scaled(s):
+    """Under a scale factor the strut and the place are in the X server's pixels."""
+    left, right = s.monitors
+    s.write_settings(docked_settings(s, "Top", right))
+    program = s.start_program("scaled", extra_env={"QT_SCALE_FACTOR": "2"})
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    geometry = spans(s, bar, right, "the scaled bar to span %s" % right.name)
+    strut = s.cardinals(bar, "_NET_WM_STRUT_PARTIAL")
+    check(strut == [0, 0, geometry.height, 0, 0, 0, 0, 0, right.x, right.x + right.width - 1, 0,
+                    0], "the scaled bar %s reserves %s" % (geometry, strut), s)
+    exit_by_menu(s, program, bar, "menu-exit-scaled")
+
+
+def starts_aside(s):
+    """Started while a full-screen window is active on its monitor, the bar stays out of sight
+    until the full screen ends."""
+    left, right = s.monitors
+    client = s.start_client("client-full", right)
+    s.activate(client)
+    s.full_screen(client)
+    s.write_settings(docked_settings(s, "Top", right))
+    program = s.start_program("aside")
+    s.wait_for_get("/")
+
+    def bar():
+        windows = s.top_level_windows(pid=program.pid, name="Moriwa", visible=False)
+        return windows[0] if windows else None
+    window = s.wait_until("the bar window to exist", bar)
+    time.sleep(OTHER_SCREEN_SETTLE)
+    s.wait_until("the bar to stay hidden for the full-screen window",
+                 lambda: not s.is_viewable(window))
+    s.full_screen(client, False)
+    s.wait_until("the bar to show once the full screen ends", lambda: s.is_viewable(window))
+    s.end_client(client)
+    exit_by_menu(s, program, window, "menu-exit-aside")
+
+
 def test(s):
     free_bar_reserves_nothing(s)
     docked_top(s)
     docked_bottom(s)
+    scaled(s)
+    starts_aside(s)
     follows_its_screen(s)
 
 

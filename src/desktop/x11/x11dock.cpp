@@ -60,17 +60,29 @@ void check(xcb_connection_t *c, xcb_void_cookie_t cookie) {
     std::free(xcb_request_check(c, cookie));
 }
 
-// Adds property changes to what this client hears from window, keeping what it heard before
-// (Qt selects on the root window too).
-void hearProperties(xcb_connection_t *c, xcb_window_t window, bool on) {
+// Adds property changes to what this client hears from window, keeping what it heard before:
+// the connection is Qt's own, which hears the root window and its own windows already. True
+// when the change was added here, and so is to be taken back here.
+bool hearProperties(xcb_connection_t *c, xcb_window_t window) {
+    xcb_generic_error_t *error = nullptr;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error));
+    std::free(error);
+    if (!attributes || attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)
+        return false;
+    const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    check(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
+    return true;
+}
+
+void stopHearingProperties(xcb_connection_t *c, xcb_window_t window) {
     xcb_generic_error_t *error = nullptr;
     Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error));
     std::free(error);
     if (!attributes)
-        return;
-    uint32_t mask = attributes->your_event_mask;
-    mask = on ? mask | XCB_EVENT_MASK_PROPERTY_CHANGE : mask & ~XCB_EVENT_MASK_PROPERTY_CHANGE;
+        return; // gone already
+    const uint32_t mask = attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_PROPERTY_CHANGE);
     check(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
 }
 
@@ -173,7 +185,10 @@ void FullScreenWatch::watch(const QRect &screen) {
             QCoreApplication::instance()->installNativeEventFilter(this);
         else
             QCoreApplication::instance()->removeNativeEventFilter(this);
-        hearProperties(c, rootWindow(c), on);
+        if (on)
+            m_heardRoot = hearProperties(c, rootWindow(c));
+        else if (m_heardRoot)
+            stopHearingProperties(c, rootWindow(c));
     }
     if (!on) {
         follow(0);
@@ -203,11 +218,10 @@ void FullScreenWatch::follow(quint32 window) {
     xcb_connection_t *c = connection();
     if (!c || window == m_active)
         return;
-    if (m_active)
-        hearProperties(c, m_active, false);
+    if (m_active && m_heardActive)
+        stopHearingProperties(c, m_active);
     m_active = window;
-    if (m_active)
-        hearProperties(c, m_active, true);
+    m_heardActive = m_active && hearProperties(c, m_active);
 #else
     Q_UNUSED(window);
 #endif
