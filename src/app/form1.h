@@ -35,6 +35,10 @@ struct TreeNode;
 // The bar window: owns every control, the headline tree, the timer, the page loader, the tray
 // icon and the menu, and wires them to the subsystems. Geometry lives in the widgets (pixels)
 // and is read and written in twips.
+// The notice of a portal page without headlines, which also says where feeds come from.
+inline const QString NoHeadlinesFromPortal =
+    QStringLiteral("見出しがありません（設定 → ソース でフィードを追加できます）");
+
 class Form1 : public QWidget, public SettingsTarget, public TickerBar, public SettingsDialogHost {
     Q_OBJECT
 public:
@@ -188,6 +192,7 @@ private:
     bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it
     int m_wheelDelta = 0;          // wheel turns not yet a whole notch
     bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
+    bool m_fromPortal = false;     // the last tree came from the portal page, with no sources file
     bool m_loadErrorShown = false; // a load-error box is open
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
     MergedSources m_lastSources;          // what the tree was last built from

@@ -38,6 +38,7 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
         if (outcome.isFeed && !outcome.feedTitle.isEmpty())
             m_feedTitles.insert(outcome.source.url, outcome.feedTitle);
     }
+    m_fromPortal = false;
     MergedSources merged = SourceTree::merged(outcomes);
     if (merged.allFailed) {
         WebBrowser1_NavigateError();

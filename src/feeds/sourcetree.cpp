@@ -112,7 +112,7 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
             [&marks](const QString &category, const QString &title) {
                 return marks.isListed(category, title);
             },
-            DisplayText::decodedForm);
+            DisplayText::decodedForm, NodeImage::Program);
         markFailures(tree, sources);
     }
     if (SettingValues::nodesOpen(settings))

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void allFailedIsALoadError();
     void dialogWritesTheList();
     void unchangedRoundKeepsTheTree();
+    void summariesAreTips();
 
 private:
     void writeSources(const QList<FeedSource> &sources);
@@ -103,7 +105,7 @@ void TestSources::sourcesReplaceThePortal() {
     const TreeNode *failed = m_form->tree()->node(u"127.0.0.1"_s);
     QVERIFY(failed);
     const QString tip = p.TreeView1->indexOf(failed).data(Qt::ToolTipRole).toString();
-    QVERIFY2(!tip.isEmpty() && !tip.contains(u"取得できませんでした"_s), qPrintable(tip));
+    QCOMPARE(tip, u"接続できません"_s); // short, and in the window's language
     QCOMPARE(p.TreeView1->indexOf(m_form->tree()->headline(1)).data(Qt::ToolTipRole).toString(),
              u"B1"_s);
     QVERIFY(p.Timer1->interval() > 0);
@@ -201,6 +203,26 @@ void TestSources::unchangedRoundKeepsTheTree() {
     m_form->mnNewsGet_Click();
     QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
     QCOMPARE(m_form->tree()->headline(1)->Text, u"A2"_s);
+}
+
+// A headline's date and summary are its tip in the list, and the bar's tip while it is shown.
+void TestSources::summariesAreTips() {
+    m_server->answer("/s", httpAnswer("200 OK", "<rss version=\"2.0\"><channel><item><title>S1"
+                                                "</title><description>What &lt;b&gt;happened"
+                                                "&lt;/b&gt;</description><pubDate>Sun, 20 Dec "
+                                                "2026 01:30:00 GMT</pubDate></item></channel>"
+                                                "</rss>"));
+    writeSources({{u"S"_s, m_server->url(u"/s"_s)}});
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(1), WaitMs);
+    const QDateTime when(QDate(2026, 12, 20), QTime(1, 30), Qt::UTC);
+    const QString tip =
+        QLocale::system().toString(when.toLocalTime(), QLocale::ShortFormat) + u"\nWhat happened"_s;
+    QCOMPARE(p.TreeView1->indexOf(m_form->tree()->headline(1)).data(Qt::ToolTipRole).toString(),
+             tip);
+    m_form->Timer1_Timer();
+    QCOMPARE(p.Label1->toolTip(), tip);
 }
 
 QTEST_MAIN(TestSources)
