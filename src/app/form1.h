@@ -158,6 +158,7 @@ private:
     // The sources list (form1sources.cpp).
     void fetchNews();
     void sourcesFetched(const QList<SourceOutcome> &outcomes);
+    void reportSourcesFile(const QString &error);
     void showNoHeadlines();
     void takeFetch(const SplitResult &result);
     QList<SourceEntry> appliedSources() const;
@@ -197,4 +198,5 @@ private:
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
     MergedSources m_lastSources;          // what the tree was last built from
     QHash<QString, QString> m_feedTitles; // the feeds' own titles at the last fetch, by address
+    QString m_sourcesFileError;           // why the sources file was last not read whole
 };

@@ -1,5 +1,6 @@
 // Fetching the news: the portal page alone, or every source of the sources file.
 #include "app/form1.h"
+#include "app/tickerlabel.h"
 
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
@@ -8,6 +9,7 @@
 #include "headlines/readlist.h"
 #include "net/pageloader.h"
 #include "platform/intervaltimer.h"
+#include "platform/messagebox.h"
 #include "platform/processtuning.h"
 
 #include <QTimer>
@@ -15,7 +17,18 @@
 
 void Form1::fetchNews() {
     // Read anew at each fetch, so that a list edited by hand counts from the next refresh.
-    const QList<FeedSource> sources = SourcesList::configured();
+    const SourcesList::Configured configured = SourcesList::read();
+    const QList<FeedSource> &sources = configured.sources;
+    reportSourcesFile(configured.error);
+    if (sources.isEmpty() && !configured.error.isEmpty()) {
+        // A list that cannot be read is no reason to show the portal instead.
+        if (m_sourceFetch)
+            m_sourceFetch->cancel();
+        setCaption(QStringLiteral("エラー"));
+        CentreLabel();
+        Label1->setVisible(true);
+        return;
+    }
     if (sources.isEmpty()) {
         // A list emptied while its sources load must not fill the tree after the page.
         if (m_sourceFetch)
@@ -56,6 +69,17 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
                            previous = {};
                            ProcessTuning::releaseFreeMemory();
                        });
+}
+
+// A sources file that cannot be read whole says so once, not at every refresh.
+void Form1::reportSourcesFile(const QString &error) {
+    if (error.isEmpty() || error == m_sourcesFileError) {
+        m_sourcesFileError = error;
+        return;
+    }
+    m_sourcesFileError = error;
+    MessageBox::show(QStringLiteral("ソースの一覧を読めませんでした。\r\n") + error,
+                     MessageBox::Icon::Critical);
 }
 
 QList<SourceEntry> Form1::appliedSources() const {

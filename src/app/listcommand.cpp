@@ -1,7 +1,7 @@
 #include "listcommand.h"
 
-#include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
+#include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
 #include "headlines/openheadline.h"
 #include "net/pageloader.h"
@@ -11,13 +11,17 @@
 namespace ListCommand {
 namespace {
 
-QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl) {
+// The sources to list; `error` says why the sources file, when it is read, was not read whole.
+QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl, QString &error) {
     QList<FeedSource> sources;
     for (const QString &url : urls)
         sources.append({QString(), url});
-    if (sources.isEmpty())
-        sources = SourcesList::configured();
-    if (sources.isEmpty())
+    if (!sources.isEmpty())
+        return sources;
+    const SourcesList::Configured configured = SourcesList::read();
+    error = configured.error;
+    sources = configured.sources;
+    if (sources.isEmpty() && error.isEmpty())
         sources.append({QString(), portalUrl});
     return sources;
 }
@@ -49,8 +53,15 @@ QString field(const QString &text) {
 }
 
 Printed run(const QStringList &urls, const QString &portalUrl) {
-    const QList<SourceOutcome> outcomes = fetched(sourcesFor(urls, portalUrl));
+    QString fileError;
+    const QList<FeedSource> sources = sourcesFor(urls, portalUrl, fileError);
     Printed printed;
+    if (!fileError.isEmpty()) {
+        printed.status = 1;
+        printed.err += QStringLiteral("moriwa: %1\n").arg(field(fileError));
+    }
+    const QList<SourceOutcome> outcomes =
+        sources.isEmpty() ? QList<SourceOutcome>() : fetched(sources);
     for (const SourceOutcome &outcome : outcomes) {
         if (!outcome.usedFeed.isEmpty())
             printed.err += QStringLiteral("moriwa: %1: using %2\n")

@@ -3,6 +3,7 @@
 #include "dialogs/form2.h"
 #include "dialogs/sourcespane.h"
 #include "feeds/opmlsources.h"
+#include "feeds/sourceslist.h"
 #include "headlines/headlinetree.h"
 #include "platform/intervaltimer.h"
 #include "support/form1probe.h"
@@ -50,6 +51,9 @@ private Q_SLOTS:
     void dialogWritesTheList();
     void unchangedRoundKeepsTheTree();
     void summariesAreTips();
+    void sourcesFileFaults_data();
+    void sourcesFileFaults();
+    void aFileNotReadWholeIsKeptAside();
 
 private:
     void writeSources(const QList<FeedSource> &sources);
@@ -203,6 +207,73 @@ void TestSources::unchangedRoundKeepsTheTree() {
     m_form->mnNewsGet_Click();
     QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
     QCOMPARE(m_form->tree()->headline(1)->Text, u"A2"_s);
+}
+
+// A sources file that cannot be read whole says so once and keeps what it could read; refused
+// addresses are failed categories; only an empty file or one without entries means the portal.
+void TestSources::sourcesFileFaults_data() {
+    QTest::addColumn<QByteArray>("file"); // "@A" stands for the address of /a
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<bool>("portal");
+
+    const QString failed = u"（取得できませんでした）/0"_s;
+    QTest::newRow("malformed after one source")
+        << QByteArray("<opml><body><outline text=\"A\" xmlUrl=\"@A\"/><outline text=")
+        << QStringList{u"A/1"_s} << 1 << false;
+    QTest::newRow("no list at all")
+        << QByteArray("\x01\x02 not OPML") << QStringList() << 1 << false;
+    QTest::newRow("refused addresses")
+        << QByteArray("<opml><body><outline text=\"F\" xmlUrl=\"ftp://e.org/f\"/><outline "
+                      "text=\"L\" xmlUrl=\"http://e.org/") +
+               QByteArray(9000, 'x') +
+               QByteArray("\"/><outline text=\"A\" xmlUrl=\"@A\"/></body></opml>")
+        << QStringList{u"F"_s + failed, u"L"_s + failed, u"A/1"_s} << 0 << false;
+    QTest::newRow("empty file") << QByteArray("\n") << QStringList{u"Portal/1"_s} << 0 << true;
+    QTest::newRow("no entries") << QByteArray("<opml><body/></opml>") << QStringList{u"Portal/1"_s}
+                                << 0 << true;
+}
+
+void TestSources::sourcesFileFaults() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, tree);
+    QFETCH(int, messages);
+    QFETCH(bool, portal);
+    QFile out(ProgramFolder::sourcesPath());
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(file).replace("@A", m_server->url(u"/a"_s).toUtf8()));
+    out.close();
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    if (!tree.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(categories(), tree, WaitMs);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(p.Label1->text(), u"エラー"_s, WaitMs);
+    QCOMPARE(m_folder->messages.size(), messages);
+    m_form->mnNewsGet_Click(); // said once, not at every refresh
+    QTest::qWait(200);
+    QCOMPARE(m_folder->messages.size(), messages);
+    bool portalFetched = false;
+    for (const QByteArray &request : m_server->requests())
+        portalFetched = portalFetched || request.startsWith("GET / ");
+    QCOMPARE(portalFetched, portal);
+    const QByteArray written = QByteArray(file).replace("@A", m_server->url(u"/a"_s).toUtf8());
+    QCOMPARE(QFile(ProgramFolder::sourcesPath()).size(), qint64(written.size())); // kept as it is
+}
+
+// Saving an edited list over a file that could not be read whole keeps that file's bytes.
+void TestSources::aFileNotReadWholeIsKeptAside() {
+    const QByteArray broken = "<opml><body><outline xmlUrl=\"http://e.org/1\"/><outline x";
+    QFile out(ProgramFolder::sourcesPath());
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(broken);
+    out.close();
+    QString error;
+    QVERIFY2(SourcesList::save({{u"N"_s, u"http://e.org/2"_s}}, &error), qPrintable(error));
+    QFile aside(ProgramFolder::sourcesPath() + u".unread"_s);
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), broken);
+    QCOMPARE(SourcesList::configured(), (QList<FeedSource>{{u"N"_s, u"http://e.org/2"_s}}));
 }
 
 // A headline's date and summary are its tip in the list, and the bar's tip while it is shown.
