@@ -1,3 +1,4 @@
+#include "feeds/sourcecheck.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void initTestCase() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
     void rounds_data();
     void rounds();
+    void checks_data();
+    void checks();
     void reasons_data();
     void reasons();
     void portalLinksUseTheSourceHostAndPort();
@@ -184,6 +187,42 @@ void TestSourceFetch::rounds() {
     QCOMPARE(describe(merged), tree);
     QCOMPARE(merged.allFailed, allFailed);
     QCOMPARE(server.requests().size(), fetches);
+}
+
+// What an address to be added turns out to be.
+void TestSourceFetch::checks_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("feeds"); // paths
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("answered");
+
+    QTest::newRow("a feed is itself") << u"/atom"_s << QStringList{u"/atom"_s} << u"Bee"_s << true;
+    QTest::newRow("a site's page names its feeds, first the first")
+        << u"/site"_s << QStringList{u"/atom"_s, u"/rss"_s} << u"A & B site"_s << true;
+    QTest::newRow("a page without one") << u"/page"_s << QStringList() << QString() << true;
+    QTest::newRow("a missing page") << u"/missing"_s << QStringList() << QString() << false;
+}
+
+void TestSourceFetch::checks() {
+    QFETCH(QString, path);
+    QFETCH(QStringList, feeds);
+    ScriptedServer server;
+    server.answer("/atom", ok(Atom));
+    server.answer("/site", ok(Site, "Content-Type: text/html\r\n"));
+    server.answer("/page", ok(Page, "Content-Type: text/html\r\n"));
+    server.answer("/missing", httpAnswer("404 Not Found", "gone"));
+    PageLoader loader;
+    SourceCheck check(loader);
+    std::optional<CheckedSource> checked;
+    check.check(server.url(path), [&checked](const CheckedSource &c) { checked = c; });
+    QTRY_VERIFY_WITH_TIMEOUT(checked.has_value(), WaitMs);
+    QStringList expected;
+    for (const QString &feed : feeds)
+        expected << server.url(feed);
+    QCOMPARE(checked->feeds, expected);
+    QTEST(checked->title, "title");
+    QTEST(checked->answered, "answered");
+    QCOMPARE(checked->failure.isEmpty(), !feeds.isEmpty());
 }
 
 // Each failure tells why: in English for the command line, in a short Japanese tip in the tree.
