@@ -145,9 +145,10 @@ void TestSources::dialogWritesTheList() {
     const SourcesPaneProbe pane(*dialog.Frame5);
     QVERIFY(dialog.Frame5->entries().isEmpty());
 
-    // Cancel changes nothing.
+    // Cancel changes nothing. (追加 looks at the address first, so the row comes a moment later.)
     pane.Text1->setText(m_server->url(u"/a"_s));
     pane.Add->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.Frame5->entries().size(), 1, WaitMs);
     dialog.Command2->click();
     QVERIFY(!QFile::exists(path));
 
@@ -155,6 +156,7 @@ void TestSources::dialogWritesTheList() {
     pane.Text1->setText(m_server->url(u"/a"_s));
     pane.Text2->setText(u"エー"_s);
     pane.Add->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.Frame5->entries().size(), 1, WaitMs);
     dialog.Command5->click(); // Apply
     QVERIFY(QFile::exists(path));
     QFile file(path);
