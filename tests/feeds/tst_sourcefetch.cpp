@@ -87,6 +87,7 @@ private Q_SLOTS:
     void reasons();
     void portalLinksUseTheSourceHostAndPort();
     void conditionalRefresh();
+    void aSitePageIsAskedInFull();
     void atMostFourAtATime();
     void aNewRoundDropsTheOld();
     void failedSourceInTheTree();
@@ -311,6 +312,20 @@ void TestSourceFetch::conditionalRefresh() {
     const QList<SourceOutcome> unasked = fetch(fresh, {sources[0]});
     QCOMPARE(unasked.size(), 1);
     QVERIFY(unasked[0].failed());
+}
+
+// A page read through its feed gives that feed again at the next round, never an empty 304.
+void TestSourceFetch::aSitePageIsAskedInFull() {
+    ScriptedServer server;
+    server.answer("/site", ok(Site, "Content-Type: text/html\r\nETag: \"p1\"\r\n"));
+    server.answer("/atom", ok(Atom));
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<FeedSource> sources{{QString(), server.url(u"/site"_s)}};
+    for (int round = 0; round < 2; ++round)
+        QCOMPARE(describe(SourceTree::merged(fetch(fetcher, sources))), u"Bee:B1"_s);
+    for (const QByteArray &request : server.requests())
+        QVERIFY(!request.contains("If-None-Match"));
 }
 
 void TestSourceFetch::atMostFourAtATime() {
