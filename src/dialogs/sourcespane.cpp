@@ -135,6 +135,7 @@ void SourcesPane::resizeEvent(QResizeEvent *event) {
     m_status->setGeometry(m_status->x(), Twips::toPixelsY(1530) + extraHeight,
                           Twips::toPixelsX(3030) + extraWidth, m_status->height());
     m_found->move(Twips::toPixelsX(1680) + extraWidth, Twips::toPixelsY(1500) + extraHeight);
+    showStatus(m_status->toolTip());
     for (QWidget *right :
          {static_cast<QWidget *>(Up), static_cast<QWidget *>(Down), static_cast<QWidget *>(Remove)})
         right->move(Twips::toPixelsX(3240) + extraWidth, right->y());
@@ -317,9 +318,10 @@ void SourcesPane::chooseFound(int index) {
     showStatus(QStringLiteral("このページのフィードを追加しました: ") + feed);
 }
 
+// Elided in the middle to its one line, like the addresses in the list; the tip holds it whole.
 void SourcesPane::showStatus(const QString &text) {
-    m_status->setText(text);
     m_status->setToolTip(text);
+    m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideMiddle, m_status->width()));
 }
 
 void SourcesPane::removeClicked() {

@@ -372,7 +372,7 @@ void TestForm2SourcesTab::addLooksAtTheAddress() {
     QCOMPARE(pane()->entries(), expected);
     QStringList texts;
     for (const QLabel *label : pane()->findChildren<QLabel *>())
-        texts << label->text();
+        texts << label->toolTip(); // the whole line; the label itself may elide it
     QVERIFY2(texts.contains(status), qPrintable(texts.join(u" | "_s)));
     QVERIFY(m_folder->messages.isEmpty());
     QComboBox *choice = pane()->findChild<QComboBox *>();
