@@ -37,6 +37,10 @@ struct TreeNode;
 // The bar window: owns every control, the headline tree, the timer, the page loader, the tray
 // icon and the menu, and wires them to the subsystems. Geometry lives in the widgets (pixels)
 // and is read and written in twips.
+// The notice of a portal page without headlines, which also says where feeds come from.
+inline const QString NoHeadlinesFromPortal =
+    QStringLiteral("見出しがありません（設定 → ソース でフィードを追加できます）");
+
 class Form1 : public QWidget,
               public SettingsTarget,
               public TickerBar,
@@ -174,6 +178,7 @@ private:
     // The sources list (form1sources.cpp).
     void fetchNews();
     void sourcesFetched(const QList<SourceOutcome> &outcomes);
+    void reportSourcesFile(const QString &error);
     void showNoHeadlines();
     void takeFetch(const SplitResult &result);
     QList<SourceEntry> appliedSources() const;
@@ -210,6 +215,7 @@ private:
     bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it
     int m_wheelDelta = 0;          // wheel turns not yet a whole notch
     bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
+    bool m_fromPortal = false;     // the last tree came from the portal page, with no sources file
     bool m_loadErrorShown = false; // a load-error box is open
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
     MergedSources m_lastSources;          // what the tree was last built from
@@ -217,5 +223,6 @@ private:
     std::unique_ptr<BarDock> m_dock;      // made when the settings are first applied
     bool m_steppedAside = false;          // hidden for a full-screen window
     DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
-    BarAccounts *m_accounts = nullptr;    // made by the first fetch with an account
+    BarAccounts *m_accounts = nullptr; // made by the first fetch with an account
+    QString m_sourcesFileError;        // why the sources file was last not read whole
 };

@@ -102,6 +102,7 @@ void Form1::mnNewsGet_Click() {
 }
 
 void Form1::WebBrowser1_DocumentComplete() {
+    m_fromPortal = true;
     takeFetch(SplitSource(WebBrowser1->bodyHtml(), m_baseUrl, m_settings, *m_tree));
     ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
 }
@@ -120,8 +121,9 @@ void Form1::takeFetch(const SplitResult &result) {
 }
 
 // A fetch without headlines says so rather than leaving the bar blank; the tick leaves it there.
+// Without a sources file it also says where feeds are added, which a double-click opens.
 void Form1::showNoHeadlines() {
-    setCaption(QStringLiteral("見出しがありません"));
+    setCaption(m_fromPortal ? NoHeadlinesFromPortal : QStringLiteral("見出しがありません"));
     CentreLabel();
     Label1->setVisible(true);
 }

@@ -7,6 +7,7 @@
 #include "desktop/twips.h"
 #include "dialogs/form2.h"
 #include "dialogs/form3.h"
+#include "feeds/sourcecheck.h"
 #include "feeds/sourceslist.h"
 #include "platform/intervaltimer.h"
 #include "settings/colours.h"
@@ -17,7 +18,13 @@
 void Form1::mnConfig_Click() {
     if (!m_form2) {
         m_form2 = std::make_unique<Form2>(*this);
-        m_form2->setSourcesFormat(SourcesList::format());
+        SourcesFormat format = SourcesList::format();
+        // An address is looked at through the bar's own loader before it is added.
+        auto *check = new SourceCheck(*WebBrowser1, m_form2.get());
+        format.check = [check](const QString &url, SourcesFormat::Checked done) {
+            check->check(url, std::move(done));
+        };
+        m_form2->setSourcesFormat(std::move(format));
     }
     m_form2->showWithAppliedValues();
 }

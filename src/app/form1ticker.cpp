@@ -1,5 +1,6 @@
 // The ticker's view of the bar, and opening the headline shown or selected.
 #include "app/form1.h"
+#include "dialogs/form2.h"
 
 #include "app/contextmenu.h"
 #include "app/tickerlabel.h"
@@ -44,6 +45,11 @@ void Form1::TreeView1_NodeClick(TreeNode *node) {
 }
 
 void Form1::Label1_DblClick() {
+    if (m_emptyFetch && m_fromPortal) {
+        mnConfig_Click();
+        m_form2->showSourcesTab();
+        return;
+    }
     OpenHeadline(*m_tree, m_tree->headline(m_ticker.NewsNo), m_ticker.NewsCount);
 }
 
@@ -61,6 +67,13 @@ void Form1::setLabelVisible(bool visible) {
 
 void Form1::setCaption(const QString &caption) {
     Label1->setText(caption);
+    // The bar's tip tells of the headline on screen what the list's tip tells: its date and
+    // summary. A notice has none.
+    const TreeNode *shown = m_tree->headline(m_ticker.NewsNo);
+    const bool isHeadline = shown && caption.endsWith(HeadlineTree::shownText(*shown));
+    const QString tip = isHeadline ? shown->ToolTip : QString();
+    if (Label1->toolTip() != tip)
+        Label1->setToolTip(tip);
 }
 
 float Form1::labelWidth() const {

@@ -13,13 +13,17 @@
 namespace ListCommand {
 namespace {
 
-QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl) {
+// The sources to list; `error` says why the sources file, when it is read, was not read whole.
+QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl, QString &error) {
     QList<FeedSource> sources;
     for (const QString &url : urls)
         sources.append({QString(), url});
-    if (sources.isEmpty())
-        sources = SourcesList::configured();
-    if (sources.isEmpty())
+    if (!sources.isEmpty())
+        return sources;
+    const SourcesList::Configured configured = SourcesList::read();
+    error = configured.error;
+    sources = configured.sources;
+    if (sources.isEmpty() && error.isEmpty())
         sources.append({QString(), portalUrl});
     return sources;
 }
@@ -57,9 +61,17 @@ QString field(const QString &text) {
 }
 
 Printed run(const QStringList &urls, const QString &portalUrl) {
-    const QList<SourceOutcome> outcomes =
-        fetched(sourcesFor(urls, portalUrl), urls.isEmpty() && AccountSet::anyConfigured());
+    QString fileError;
+    const QList<FeedSource> sources = sourcesFor(urls, portalUrl, fileError);
+    const bool withAccounts = urls.isEmpty() && AccountSet::anyConfigured();
     Printed printed;
+    if (!fileError.isEmpty()) {
+        printed.status = 1;
+        printed.err += QStringLiteral("moriwa: %1\n").arg(field(fileError));
+    }
+    const QList<SourceOutcome> outcomes = sources.isEmpty() && !withAccounts
+                                              ? QList<SourceOutcome>()
+                                              : fetched(sources, withAccounts);
     for (const SourceOutcome &outcome : outcomes) {
         if (!outcome.usedFeed.isEmpty())
             printed.err += QStringLiteral("moriwa: %1: using %2\n")

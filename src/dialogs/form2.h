@@ -32,6 +32,9 @@ public:
     // are lost, also when it is already shown.
     void showWithAppliedValues();
 
+    // Selects the sources tab, where feeds are added.
+    void showSourcesTab();
+
     // How the sources tab reads and writes OPML files for import and export.
     void setSourcesFormat(SourcesFormat format);
 

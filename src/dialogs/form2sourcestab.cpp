@@ -36,6 +36,13 @@ void Form2::resizeEvent(QResizeEvent *event) {
         button->move(button->x(), Twips::toPixelsY(4080) + extraHeight);
 }
 
+void Form2::showSourcesTab() {
+    for (int i = 0; i < TabStrip1->count(); ++i) {
+        if (TabStrip1->tabText(i) == SourcesTabCaption)
+            TabStrip1->setCurrentIndex(i);
+    }
+}
+
 void Form2::setSourcesFormat(SourcesFormat format) {
     Frame5->setFormat(std::move(format));
 }

@@ -8,6 +8,9 @@
 #include "platform/atomicfile.h"
 #include "platform/messagebox.h"
 
+#include "feeds/sourcefailures.h"
+
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -78,8 +82,16 @@ void SourcesPane::createControls() {
     List1->header()->setStretchLastSection(true);
     // A long address keeps its host and its end in view; its tip holds the whole of it.
     List1->setTextElideMode(Qt::ElideMiddle);
-    Form2Layout::place(List1, 120, 300, 3030, 1500);
+    Form2Layout::place(List1, 120, 300, 3030, 1170);
     List1->setColumnWidth(0, List1->width() / 3);
+
+    // One line on what an address added turned out to be, and the page's other feeds.
+    m_status = new QLabel(this);
+    Form2Layout::place(m_status, 120, 1530, 3030, 300);
+    m_status->setTextFormat(Qt::PlainText);
+    m_found = new QComboBox(this);
+    Form2Layout::place(m_found, 1680, 1500, 1470, 330);
+    m_found->hide();
 
     Up = button(QStringLiteral("上へ"), this, 3240, 300, 975);
     Down = button(QStringLiteral("下へ"), this, 3240, 720, 975);
@@ -112,6 +124,7 @@ void SourcesPane::connectEvents() {
     connect(Up, &QPushButton::clicked, this, [this] { move(-1); });
     connect(Down, &QPushButton::clicked, this, [this] { move(1); });
     connect(Import, &QPushButton::clicked, this, &SourcesPane::importClicked);
+    connect(m_found, &QComboBox::currentIndexChanged, this, &SourcesPane::chooseFound);
     connect(Export, &QPushButton::clicked, this, &SourcesPane::exportClicked);
     connect(AddAccount, &QPushButton::clicked, this, &SourcesPane::addAccountClicked);
 }
@@ -122,7 +135,11 @@ void SourcesPane::resizeEvent(QResizeEvent *event) {
     QGroupBox::resizeEvent(event);
     const int extraWidth = qMax(0, width() - Twips::toPixelsX(4335));
     const int extraHeight = qMax(0, height() - Twips::toPixelsY(3135));
-    List1->resize(Twips::toPixelsX(3030) + extraWidth, Twips::toPixelsY(1500) + extraHeight);
+    List1->resize(Twips::toPixelsX(3030) + extraWidth, Twips::toPixelsY(1170) + extraHeight);
+    m_status->setGeometry(m_status->x(), Twips::toPixelsY(1530) + extraHeight,
+                          Twips::toPixelsX(3030) + extraWidth, m_status->height());
+    m_found->move(Twips::toPixelsX(1680) + extraWidth, Twips::toPixelsY(1500) + extraHeight);
+    showStatus(m_status->toolTip());
     for (QWidget *right :
          {static_cast<QWidget *>(Up), static_cast<QWidget *>(Down), static_cast<QWidget *>(Remove)})
         right->move(Twips::toPixelsX(3240) + extraWidth, right->y());
@@ -231,9 +248,85 @@ void SourcesPane::addClicked() {
         warn(QStringLiteral("これ以上ソースを追加できません"));
         return;
     }
-    appendRow({Text2->text().trimmed(), url});
+    const QString name = Text2->text().trimmed();
+    if (!m_format.check) {
+        addEntry(name, url);
+        return;
+    }
+    // A site's address leads to its feed: the address is looked at before it is added.
+    Add->setEnabled(false);
+    showStatus(QStringLiteral("確認しています: ") + url);
+    m_found->hide();
+    QPointer<SourcesPane> self(this);
+    m_format.check(url, [self, name, url](const CheckedSource &checked) {
+        if (self)
+            self->takeChecked(name, url, checked);
+    });
+}
+
+void SourcesPane::addEntry(const QString &name, const QString &url) {
+    appendRow({name, url});
     Text1->clear();
     select(List1->topLevelItemCount() - 1);
+}
+
+// What the address turned out to be, in one line: the feed added, or why nothing was.
+void SourcesPane::takeChecked(const QString &name, const QString &url,
+                              const CheckedSource &checked) {
+    Add->setEnabled(true);
+    if (checked.feeds.isEmpty() && checked.answered) {
+        showStatus(QStringLiteral("フィードが見つかりませんでした: ") + url);
+        return;
+    }
+    if (checked.feeds.isEmpty()) {
+        addEntry(name, url);
+        showStatus(QStringLiteral("確認できないまま追加しました（%1）")
+                       .arg(SourceFailures::tip(checked.failure)));
+        return;
+    }
+    const QString feed = checked.feeds.first();
+    if (isListed(feed) || List1->topLevelItemCount() >= MaxEntries) {
+        showStatus(QStringLiteral("このフィードは既に登録されています: ") + feed);
+        return;
+    }
+    if (!checked.title.isEmpty())
+        m_feedTitles.insert(feed, checked.title);
+    addEntry(name, feed);
+    showStatus(feed == url ? QStringLiteral("フィードを追加しました: ") + feed
+                           : QStringLiteral("このページのフィードを追加しました: ") + feed);
+    offerOthers(checked);
+}
+
+// Several feeds on one page: the others can be chosen in place of the first.
+void SourcesPane::offerOthers(const CheckedSource &checked) {
+    if (checked.feeds.size() < 2)
+        return;
+    const QSignalBlocker quiet(m_found);
+    m_found->clear();
+    m_found->addItems(checked.feeds);
+    m_found->setToolTip(QStringLiteral("このページのほかのフィード"));
+    m_found->show();
+    m_foundRow = List1->topLevelItem(List1->topLevelItemCount() - 1);
+    m_foundTitle = checked.title;
+}
+
+void SourcesPane::chooseFound(int index) {
+    const QString feed = m_found->itemText(index);
+    const int row = List1->indexOfTopLevelItem(m_foundRow);
+    if (row < 0 || feed.isEmpty() || isListed(feed))
+        return;
+    m_foundRow->setText(1, feed);
+    m_foundRow->setToolTip(1, feed);
+    if (!m_foundTitle.isEmpty())
+        m_feedTitles.insert(feed, m_foundTitle);
+    showName(m_foundRow, m_foundRow->data(0, Qt::UserRole).toString());
+    showStatus(QStringLiteral("このページのフィードを追加しました: ") + feed);
+}
+
+// Elided in the middle to its one line, like the addresses in the list; the tip holds it whole.
+void SourcesPane::showStatus(const QString &text) {
+    m_status->setToolTip(text);
+    m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideMiddle, m_status->width()));
 }
 
 void SourcesPane::removeClicked() {

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QHash>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
@@ -53,6 +55,11 @@ private:
     bool isListed(const QString &url) const;
 
     void addClicked();
+    void addEntry(const QString &name, const QString &url);
+    void takeChecked(const QString &name, const QString &url, const CheckedSource &checked);
+    void offerOthers(const CheckedSource &checked);
+    void chooseFound(int index);
+    void showStatus(const QString &text);
     void removeClicked();
     void renameClicked();
     void move(int by);
@@ -72,6 +79,10 @@ private:
     QPushButton *Down;
     QPushButton *Import;
     QPushButton *Export;
+    QLabel *m_status;   // what an address added turned out to be
+    QComboBox *m_found; // a page's feeds, when it declares several
+    QTreeWidgetItem *m_foundRow = nullptr;
+    QString m_foundTitle;
     QWidget *m_urlLabel;
     QWidget *m_nameLabel;
     QPushButton *AddAccount;

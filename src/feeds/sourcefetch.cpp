@@ -287,7 +287,10 @@ SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult
 
 void SourceFetch::remember(const QString &url, const FetchResult &result,
                            const SourceOutcome &outcome) {
-    if (outcome.failed() || (result.etag.isEmpty() && result.lastModified.isEmpty())) {
+    // A page read through the feed it declares is asked for in full each time: its own answer
+    // holds no headlines to give again.
+    if (outcome.failed() || !outcome.declaredFeeds.isEmpty() ||
+        (result.etag.isEmpty() && result.lastModified.isEmpty())) {
         m_remembered.remove(url);
         return;
     }

@@ -125,7 +125,7 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
             [&marks, &sources](const QString &category, const QString &title) {
                 return marks.isListed(category, title) || isReadElsewhere(sources, category, title);
             },
-            DisplayText::decodedForm);
+            DisplayText::decodedForm, NodeImage::Program);
         markFailures(tree, sources);
     }
     if (SettingValues::nodesOpen(settings))

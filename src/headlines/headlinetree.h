@@ -19,6 +19,8 @@ namespace NodeImage {
 inline const QString Yahoo = QStringLiteral("Yahoo");
 inline const QString ImageData = QStringLiteral("ImageData");
 inline const QString Look = QStringLiteral("Look");
+// The root of a tree built from the sources file: the program's own picture, not the portal's.
+inline const QString Program = QStringLiteral("Program");
 } // namespace NodeImage
 
 // One node of the headline tree. The root, the categories and the headlines all use it; a

@@ -36,15 +36,16 @@ TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
 } // namespace
 
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
-                 const ReadListLookup &isListed, const ShownForm &shownForm) {
+                 const ReadListLookup &isListed, const ShownForm &shownForm,
+                 const QString &rootImage) {
     const HeadlineTree::Rebuild rebuild(tree);
     tree.clear();
     qsizetype headlines = 0;
     for (const CutCategory &category : categories)
         headlines += category.headlines.size();
     tree.reserve(qMin(headlines, MaxHeadlines));
-    TreeNode *root = tree.add(
-        nullptr, {.key = QStringLiteral("Root"), .text = rootText, .image = NodeImage::Yahoo});
+    TreeNode *root =
+        tree.add(nullptr, {.key = QStringLiteral("Root"), .text = rootText, .image = rootImage});
     root->Bold = true;
     int n = 1; // at most MaxHeadlines + 1
     for (const CutCategory &category : categories) {

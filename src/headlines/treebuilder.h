@@ -1,5 +1,6 @@
 #pragma once
 
+#include "headlines/headlinetree.h"
 #include "headlines/pagecut.h"
 
 #include <QString>
@@ -33,4 +34,5 @@ QString headlineTip(const CutHeadline &headline);
 // past MaxHeadlines are left out. shownForm (when given) sets the nodes' Shown texts. Returns the
 // number of headlines.
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
-                 const ReadListLookup &isListed, const ShownForm &shownForm = {});
+                 const ReadListLookup &isListed, const ShownForm &shownForm = {},
+                 const QString &rootImage = NodeImage::Yahoo);

@@ -3,6 +3,7 @@
 #include "app/headlinetreeview.h"
 #include "app/tickerlabel.h"
 #include "desktop/twips.h"
+#include "dialogs/form2.h"
 #include "headlines/headlinetree.h"
 #include "platform/intervaltimer.h"
 #include "platform/programfolder.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 #include <memory>
 
@@ -276,11 +278,20 @@ void TestOptions::pageWithoutHeadlinesSaysSo() {
                         ScriptedServer::Then::Close);
     start();
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(probe().Label1->text(), QStringLiteral("見出しがありません"));
+        // Without a sources file the notice says where feeds are added.
+        QCOMPARE(probe().Label1->text(),
+                 QStringLiteral("見出しがありません（設定 → ソース でフィードを追加できます）"));
         QVERIFY(!probe().Label1->isCaptionHidden());
         m_form->Timer1_Timer();
     }
     QCOMPARE(m_form->tree()->count(), 2); // the root and the empty category
+    // A double-click on it opens the settings on that tab.
+    m_form->Label1_DblClick();
+    QVERIFY(m_form->settingsDialog() && m_form->settingsDialog()->isVisible());
+    const QTabBar *tabs = m_form->settingsDialog()->findChild<QTabBar *>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("ソース"));
+    m_form->settingsDialog()->hide();
 
     m_server->answerAll(
         httpAnswer("200 OK", QByteArray(page), "Content-Type: text/html; charset=UTF-8\r\n"),

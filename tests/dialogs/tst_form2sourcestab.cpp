@@ -7,7 +7,9 @@
 #include "support/sourcespaneprobe.h"
 #include "support/temporaryprogramfolder.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -20,6 +22,7 @@ using namespace Qt::StringLiterals;
 
 using Entries = QList<SourceEntry>;
 Q_DECLARE_METATYPE(Entries)
+Q_DECLARE_METATYPE(CheckedSource)
 
 namespace {
 
@@ -83,6 +86,8 @@ private Q_SLOTS:
     void enterInTheAddressFieldAdds();
     void feedTitlesNameTheUnnamed();
     void aLargerDialogGivesTheListTheRoom();
+    void addLooksAtTheAddress_data();
+    void addLooksAtTheAddress();
 
 private:
     SourcesPane *pane() const { return m_ui->Frame5; }
@@ -319,6 +324,65 @@ void TestForm2SourcesTab::aLargerDialogGivesTheListTheRoom() {
     QVERIFY(m_ui->Command1->geometry().bottom() < m_dialog->height());
     QCOMPARE(m_ui->Frame1->geometry().topLeft(),
              QPoint(Twips::toPixelsX(360), Twips::toPixelsY(600)));
+}
+
+// 追加 looks at the address first: a feed is added as it is, a site's page by the feed it
+// declares (the others offered in its place), a page without one not at all, and an address
+// that cannot be reached as typed; one line says which.
+void TestForm2SourcesTab::addLooksAtTheAddress_data() {
+    QTest::addColumn<CheckedSource>("checked");
+    QTest::addColumn<QString>("added"); // the address added; empty: none
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("others");
+
+    const QString site = u"http://site.example/"_s;
+    const QString f1 = u"http://site.example/atom.xml"_s;
+    const QString f2 = u"http://site.example/rss.xml"_s;
+    QTest::newRow("a feed") << CheckedSource{{site}, u"Site"_s, {}, true} << site
+                            << u"フィードを追加しました: "_s + site << false;
+    QTest::newRow("a page with two feeds")
+        << CheckedSource{{f1, f2}, u"Site"_s, {}, true} << f1
+        << u"このページのフィードを追加しました: "_s + f1 << true;
+    QTest::newRow("a page without feeds")
+        << CheckedSource{{}, {}, u"not a feed (an HTML page)"_s, true} << QString()
+        << u"フィードが見つかりませんでした: "_s + site << false;
+    QTest::newRow("no answer")
+        << CheckedSource{{}, {}, u"the server sent nothing within the time-out"_s, false} << site
+        << u"確認できないまま追加しました（応答がありません）"_s << false;
+}
+
+void TestForm2SourcesTab::addLooksAtTheAddress() {
+    QFETCH(CheckedSource, checked);
+    QFETCH(QString, added);
+    QFETCH(QString, status);
+    QFETCH(bool, others);
+    SourcesFormat format = lineFormat();
+    QString asked;
+    format.check = [&asked, checked](const QString &url, SourcesFormat::Checked done) {
+        asked = url;
+        done(checked);
+    };
+    m_dialog->setSourcesFormat(format);
+    m_ui->TabStrip1->setCurrentIndex(2);
+    act(u"add:http://site.example/|"_s);
+    QCOMPARE(asked, u"http://site.example/"_s);
+    Entries expected{A, B};
+    if (!added.isEmpty())
+        expected.append({QString(), added});
+    QCOMPARE(pane()->entries(), expected);
+    QStringList texts;
+    for (const QLabel *label : pane()->findChildren<QLabel *>())
+        texts << label->toolTip(); // the whole line; the label itself may elide it
+    QVERIFY2(texts.contains(status), qPrintable(texts.join(u" | "_s)));
+    QVERIFY(m_folder->messages.isEmpty());
+    QComboBox *choice = pane()->findChild<QComboBox *>();
+    QVERIFY(choice);
+    QCOMPARE(choice->isVisible(), others);
+    if (!others)
+        return;
+    choice->setCurrentIndex(1); // the page's other feed in place of the first
+    QCOMPARE(pane()->entries().back().url, checked.feeds[1]);
+    QCOMPARE(pane()->entries().size(), 3);
 }
 
 QTEST_MAIN(TestForm2SourcesTab)

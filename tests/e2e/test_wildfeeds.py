@@ -1,5 +1,10 @@
 #!/usr/bin/env python3
-"""Feeds as they come: a status feed whose items have no links of their own (one with a guid
+"""A first start without a sources file, where the portal page gives no headlines: the bar's
+notice says where feeds are added, a double-click on it opens the settings on the sources tab,
+and a site's address typed there (Enter adds it) finds the feed its page declares, which fills
+the list once the settings are confirmed.
+
+Feeds as they come: a status feed whose items have no links of their own (one with a guid
 that is no permalink, one with only an audio enclosure) sits in the tree and scrolls like any
 other, and a double-click on it opens the feed's site and greys it; an ordinary web page among
 the sources is a category marked as failed; a site's address finds the feed its page declares.
@@ -15,7 +20,8 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import Category, Headline, bar_settings, check, exit_by_menu, run  # noqa: E402
+from moriwa_e2e import (TWIPS_PER_PIXEL, Category, Headline, bar_height,  # noqa: E402
+                        bar_settings, check, exit_by_menu, run)
 from test_feeds import write_sources  # noqa: E402
 from test_ticker import TICK_MS, STEP_PX, check_scrolls, open_from_ticker  # noqa: E402
 
@@ -85,13 +91,15 @@ def check_window(s, base):
     write_sources(s, [(STATUS_NAME, "/status.rss"), ("", "/page.html"), ("", "/site/")])
     s.write_settings(bar_settings(BAR_WIDTH, list_rows=rows, ScrollSpeed=TICK_MS,
                                   ScrollWidth=STEP_PX * 15))
+    portal_gets = s.count_gets("/")
     program = s.start_program("wild", extra_env=s.browser_env())
     bar = s.wait_for_bar(program)
     s.wait_for_get("/site/feed.atom")
     image, _, _ = s.wait_for_tree(bar, rows, name="wild-tree")
     print("the list shows %d rows: the status feed, the failed page, the site's feed (%s)"
           % (rows, image.path))
-    check(s.count_gets("/") == 0, "the portal page was fetched beside the sources file", s)
+    check(s.count_gets("/") == portal_gets, "the portal page was fetched beside the sources file",
+          s)
 
     # The first headline has no link: the ticker shows it, and opening it opens the site.
     # The ticker stands still under the pointer: it goes out of the way first.
@@ -100,6 +108,47 @@ def check_window(s, base):
     opened = open_from_ticker(s, bar, {site: status[0]}, bar_px, text)
     check(opened == status[0], "the ticker opened %s, not %s" % (opened, status[0]), s)
     exit_by_menu(s, program, bar, "wild-exit")
+
+
+def pane_point(left, top, width, height):
+    """The centre, in pixels of the settings dialog, of a control the sources tab places in
+    twips (its pane stands at 360, 600)."""
+    return ((360 + left + width // 2) // TWIPS_PER_PIXEL,
+            (600 + top + height // 2) // TWIPS_PER_PIXEL)
+
+
+ADDRESS_FIELD = pane_point(720, 1905, 2430, 330)
+DIALOG_OK = ((1520 + 1095 // 2) // TWIPS_PER_PIXEL, (4080 + 375 // 2) // TWIPS_PER_PIXEL)
+
+
+def check_first_start(s, base):
+    s.write_settings(bar_settings(BAR_WIDTH, list_rows=4))
+    program = s.start_program("first-start")
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    # The portal page here is a folder listing: no headlines, and the notice says what to do.
+    s.pointer_to_screen(s.geometry(bar).width + 200, 600)
+    image = s.image("first-start-notice", bar)
+    bar_px = bar_height(image, BAR_WIDTH)
+    s.double_click(bar, BAR_WIDTH // 2, bar_px // 2)
+    dialog = s.wait_for_window("設定", pid=program.pid)
+    s.screenshot("first-start-sources-tab", dialog)
+    s.click(dialog, *ADDRESS_FIELD)
+    s.xtool("xdotool", "type", "--delay", "10", base + "/site/")
+    s.key(dialog, "Return")
+    s.wait_for_get("/site/")
+    s.screenshot("first-start-found", dialog)
+    s.click(dialog, *DIALOG_OK)
+    s.wait_until("the dialog to close", lambda: not s.is_viewable(dialog))
+    s.wait_for_get("/site/feed.atom")
+    image, _, _ = s.wait_for_tree(bar, 4, name="first-start-tree")
+    with open(os.path.join(s.program_dir, "moriwa.opml"), encoding="utf-8") as f:
+        written = f.read()
+    check('xmlUrl="%s/site/feed.atom"' % base in written,
+          "the sources file does not name the site's feed: %r" % written, s)
+    print("the site's address found its feed; the list shows it (%s)" % image.path)
+    exit_by_menu(s, program, bar, "first-start-exit")
+    os.remove(os.path.join(s.program_dir, "moriwa.opml"))
 
 
 def check_list(s, base):
@@ -123,6 +172,7 @@ def test(s):
     write_fixtures(served, s.base_url)
     s.serve_with([sys.executable, "-u", os.path.join(os.path.dirname(__file__), "feed_server.py"),
                   str(s.port), served])
+    check_first_start(s, s.base_url)
     check_list(s, s.base_url)
     check_window(s, s.base_url)
 

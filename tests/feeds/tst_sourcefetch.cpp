@@ -1,4 +1,5 @@
 #include "feeds/retryafter.h"
+#include "feeds/sourcecheck.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
@@ -82,10 +83,13 @@ private Q_SLOTS:
     void initTestCase() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
     void rounds_data();
     void rounds();
+    void checks_data();
+    void checks();
     void reasons_data();
     void reasons();
     void portalLinksUseTheSourceHostAndPort();
     void conditionalRefresh();
+    void aSitePageIsAskedInFull();
     void atMostFourAtATime();
     void aNewRoundDropsTheOld();
     void failedSourceInTheTree();
@@ -194,6 +198,42 @@ void TestSourceFetch::rounds() {
     QCOMPARE(server.requests().size(), fetches);
 }
 
+// What an address to be added turns out to be.
+void TestSourceFetch::checks_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("feeds"); // paths
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("answered");
+
+    QTest::newRow("a feed is itself") << u"/atom"_s << QStringList{u"/atom"_s} << u"Bee"_s << true;
+    QTest::newRow("a site's page names its feeds, first the first")
+        << u"/site"_s << QStringList{u"/atom"_s, u"/rss"_s} << u"A & B site"_s << true;
+    QTest::newRow("a page without one") << u"/page"_s << QStringList() << QString() << true;
+    QTest::newRow("a missing page") << u"/missing"_s << QStringList() << QString() << false;
+}
+
+void TestSourceFetch::checks() {
+    QFETCH(QString, path);
+    QFETCH(QStringList, feeds);
+    ScriptedServer server;
+    server.answer("/atom", ok(Atom));
+    server.answer("/site", ok(Site, "Content-Type: text/html\r\n"));
+    server.answer("/page", ok(Page, "Content-Type: text/html\r\n"));
+    server.answer("/missing", httpAnswer("404 Not Found", "gone"));
+    PageLoader loader;
+    SourceCheck check(loader);
+    std::optional<CheckedSource> checked;
+    check.check(server.url(path), [&checked](const CheckedSource &c) { checked = c; });
+    QTRY_VERIFY_WITH_TIMEOUT(checked.has_value(), WaitMs);
+    QStringList expected;
+    for (const QString &feed : feeds)
+        expected << server.url(feed);
+    QCOMPARE(checked->feeds, expected);
+    QTEST(checked->title, "title");
+    QTEST(checked->answered, "answered");
+    QCOMPARE(checked->failure.isEmpty(), !feeds.isEmpty());
+}
+
 // Each failure tells why: in English for the command line, in a short Japanese tip in the tree.
 void TestSourceFetch::reasons_data() {
     QTest::addColumn<QByteArray>("answer");
@@ -280,6 +320,20 @@ void TestSourceFetch::conditionalRefresh() {
     const QList<SourceOutcome> unasked = fetch(fresh, {sources[0]});
     QCOMPARE(unasked.size(), 1);
     QVERIFY(unasked[0].failed());
+}
+
+// A page read through its feed gives that feed again at the next round, never an empty 304.
+void TestSourceFetch::aSitePageIsAskedInFull() {
+    ScriptedServer server;
+    server.answer("/site", ok(Site, "Content-Type: text/html\r\nETag: \"p1\"\r\n"));
+    server.answer("/atom", ok(Atom));
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<FeedSource> sources{{QString(), server.url(u"/site"_s)}};
+    for (int round = 0; round < 2; ++round)
+        QCOMPARE(describe(SourceTree::merged(fetch(fetcher, sources))), u"Bee:B1"_s);
+    for (const QByteArray &request : server.requests())
+        QVERIFY(!request.contains("If-None-Match"));
 }
 
 void TestSourceFetch::atMostFourAtATime() {
