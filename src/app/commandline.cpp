@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "accounts/secretstore.h"
+#include "app/accountcommand.h"
 #include "app/listcommand.h"
 #include "net/systemproxy.h"
 #include "platform/programfolder.h"
@@ -10,11 +12,15 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace CommandLine {
 namespace {
 
 const QString PathsOption = QStringLiteral("paths");
 const QString ListOption = QStringLiteral("list");
+const QString AddAccountOption = QStringLiteral("add-account");
+const QString RemoveAccountOption = QStringLiteral("remove-account");
 
 // Options that QGuiApplication reads itself; they take a value unless listed as flags.
 const QStringList QtValueOptions = {
@@ -45,6 +51,14 @@ void describe(QCommandLineParser &parser) {
                                                  "sources), print one line per headline: "
                                                  "category, title and URL, separated by tabs, "
                                                  "and exit.")});
+    parser.addOption({AddAccountOption,
+                      QStringLiteral("Add the Tiny Tiny RSS account USER on SERVER (https unless "
+                                     "SERVER starts with http://): the password is read from "
+                                     "standard input, the login is tried, and the password is "
+                                     "kept in the desktop's secret store.")});
+    parser.addOption(
+        {RemoveAccountOption, QStringLiteral("Remove the account USER on SERVER and its stored "
+                                             "password.")});
     parser.addPositionalArgument(QStringLiteral("URL"),
                                  QStringLiteral("With --list: a feed or portal page to fetch."),
                                  QStringLiteral("[URL...]"));
@@ -80,6 +94,7 @@ Answer refusal(const QStringList &arguments, const QString &reason) {
 bool asksNothing(const QCommandLineParser &parser) {
     return !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version")) &&
            !parser.isSet(PathsOption) && !parser.isSet(ListOption) &&
+           !parser.isSet(AddAccountOption) && !parser.isSet(RemoveAccountOption) &&
            parser.positionalArguments().isEmpty();
 }
 
@@ -88,6 +103,22 @@ Answer list(const QStringList &urls, const QString &portalUrl) {
     SystemProxy::follow();
     const ListCommand::Printed printed = ListCommand::run(urls, portalUrl);
     return {printed.status, printed.out, printed.err};
+}
+
+std::optional<Answer> account(const QCommandLineParser &parser, const QStringList &arguments) {
+    const bool adding = parser.isSet(AddAccountOption);
+    if (adding == parser.isSet(RemoveAccountOption))
+        return refusal(arguments, QStringLiteral("--add-account and --remove-account go alone"));
+    const QStringList values = parser.positionalArguments();
+    if (values.size() != 2)
+        return refusal(arguments, QStringLiteral("%1 takes SERVER and USER")
+                                      .arg(adding ? u"--add-account"_s : u"--remove-account"_s));
+    KeychainSecretStore store;
+    const AccountCommand::Done done =
+        adding ? AccountCommand::add(values[0], values[1],
+                                     AccountCommand::passwordFromStandardInput(), store)
+               : AccountCommand::remove(values[0], values[1], store);
+    return Answer{done.status, done.out, done.err};
 }
 
 } // namespace
@@ -102,6 +133,9 @@ std::optional<Answer> answerFor(const QStringList &arguments, const QString &por
     if (parser.isSet(ListOption) && !parser.isSet(QStringLiteral("help")) &&
         !parser.isSet(QStringLiteral("version")))
         return list(parser.positionalArguments(), portalUrl);
+    if ((parser.isSet(AddAccountOption) || parser.isSet(RemoveAccountOption)) &&
+        !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version")))
+        return account(parser, arguments);
     if (!parser.positionalArguments().isEmpty())
         return refusal(arguments, QStringLiteral("unexpected argument '%1'")
                                       .arg(parser.positionalArguments().constFirst()));

@@ -3,11 +3,12 @@
 
 #include "app/barlayout.h"
 #include "app/headlinetreeview.h"
-#include "feeds/sourceslist.h"
 #include "app/tickerlabel.h"
 #include "desktop/twips.h"
 #include "dialogs/form2.h"
 #include "dialogs/form3.h"
+#include "feeds/sourcecheck.h"
+#include "feeds/sourceslist.h"
 #include "platform/intervaltimer.h"
 #include "settings/colours.h"
 #include "settings/settingvalues.h"
@@ -17,7 +18,13 @@
 void Form1::mnConfig_Click() {
     if (!m_form2) {
         m_form2 = std::make_unique<Form2>(*this);
-        m_form2->setSourcesFormat(SourcesList::format());
+        SourcesFormat format = SourcesList::format();
+        // An address is looked at through the bar's own loader before it is added.
+        auto *check = new SourceCheck(*WebBrowser1, m_form2.get());
+        format.check = [check](const QString &url, SourcesFormat::Checked done) {
+            check->check(url, std::move(done));
+        };
+        m_form2->setSourcesFormat(std::move(format));
     }
     m_form2->showWithAppliedValues();
 }
@@ -30,7 +37,8 @@ void Form1::mnVersion_Click() {
 
 AppliedValues Form1::appliedValues() const {
     return {m_settings, Colours::fromQColor(Label1->foreColor()),
-            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources()};
+            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources(), m_feedTitles,
+            appliedAccounts()};
 }
 
 // The edits come into force in a fixed order: colours, the timer texts and interval (which also
@@ -46,11 +54,13 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     LayOutBar();
     placeBottomHandleUnderList(); // LayOutBar may have moved the list
     layOutListHeight();
+    applyDock();
     bool saved = saveSettings(error);
     if (confirm == Confirm::Apply)
         m_ticker.ScrollOffset = 0;
     QString sourcesError;
-    if (!applySources(edits.sources, &sourcesError) && saved) {
+    const bool accountsSaved = applyAccounts(edits.accounts, &sourcesError);
+    if (!(applySources(edits.sources, &sourcesError) && accountsSaved) && saved) {
         saved = false;
         if (error)
             *error = sourcesError;
@@ -72,7 +82,7 @@ void Form1::layOutListHeight() {
         return float(BarLayout::closedHeight(Twips::fromPixelsY(Label1->height())));
     };
     const auto openHeight = [this] {
-        return float(BarLayout::openHeight(Twips::fromPixelsY(Picture2->y())));
+        return float(BarLayout::openHeight(Twips::fromPixelsY(scrollTopPixels())));
     };
     if (Command1->text() == BarLayout::closedCaption()) {
         setWindowHeight(openHeight());

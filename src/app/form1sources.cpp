@@ -1,14 +1,20 @@
-// Fetching the news: the portal page alone, or every source of the sources file.
+// Fetching the news: the portal page alone, or every source of the sources file and every
+// account.
 #include "app/form1.h"
+#include "app/tickerlabel.h"
 
+#include "accounts/accountset.h"
+#include "app/baraccounts.h"
 #include "app/barlayout.h"
-
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
+#include "headlines/readlist.h"
 #include "net/pageloader.h"
 #include "platform/intervaltimer.h"
+#include "platform/messagebox.h"
+#include "platform/processtuning.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -19,8 +25,20 @@ void Form1::fetchNews() {
     // A tree still being built from the previous round is not wanted any more.
     m_staged.reset();
     // Read anew at each fetch, so that a list edited by hand counts from the next refresh.
-    const QList<FeedSource> sources = SourcesList::configured();
-    if (sources.isEmpty()) {
+    const SourcesList::Configured configured = SourcesList::read();
+    QList<FeedSource> sources = configured.sources;
+    reportSourcesFile(configured.error);
+    const bool withAccounts = AccountSet::anyConfigured();
+    if (sources.isEmpty() && !configured.error.isEmpty() && !withAccounts) {
+        // A list that cannot be read is no reason to show the portal instead.
+        if (m_sourceFetch)
+            m_sourceFetch->cancel();
+        setCaption(QStringLiteral("エラー"));
+        CentreLabel();
+        Label1->setVisible(true);
+        return;
+    }
+    if (sources.isEmpty() && !withAccounts) {
         // A list emptied while its sources load must not fill the tree after the page.
         if (m_sourceFetch)
             m_sourceFetch->cancel();
@@ -28,17 +46,29 @@ void Form1::fetchNews() {
         WebBrowser1->Navigate2(m_baseUrl);
         return;
     }
+    // Accounts without a sources file follow the portal page.
+    if (sources.isEmpty() && configured.error.isEmpty())
+        sources.append({QString(), m_baseUrl});
     if (!m_sourceFetch) {
         m_sourceFetch = new SourceFetch(*WebBrowser1, this);
         connect(m_sourceFetch, &SourceFetch::finished, this, &Form1::sourcesFetched);
         connect(m_sourceFetch, &SourceFetch::filled, this, &Form1::sourcesFilled);
         connect(m_tree, &HeadlineTree::nodeChanged, this, &Form1::noteReadMeanwhile);
     }
+    if (withAccounts && !m_accounts)
+        m_accounts = new BarAccounts(*WebBrowser1, this);
+    m_sourceFetch->setAccounts(withAccounts ? &m_accounts->set() : nullptr);
     m_sourceFetch->start(sources);
 }
 
 // All sources failed: the bar says so exactly as for a page that did not load, and retries.
 void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
+    m_feedTitles.clear();
+    for (const SourceOutcome &outcome : outcomes) {
+        if (outcome.isFeed && !outcome.feedTitle.isEmpty())
+            m_feedTitles.insert(outcome.source.url, outcome.feedTitle);
+    }
+    m_fromPortal = false;
     MergedSources merged = SourceTree::merged(outcomes);
     if (merged.allFailed) {
         WebBrowser1_NavigateError();
@@ -53,7 +83,7 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
     // says that it fetches and the list is closed, nobody sees the old tree: its nodes go now
     // rather than stay beside the new ones. A bar that runs on the first sources of the round
     // keeps them until the whole tree takes their place.
-    m_staged = std::make_unique<SourceTree::StagedBuild>(std::move(merged));
+    m_staged = std::make_unique<SourceTree::StagedBuild>(std::move(merged), *m_tree);
     if (!Timer1->isRunning() && Command1->text() == BarLayout::closedCaption())
         m_tree->clear();
     buildNextSlice(++m_stagedGeneration);
@@ -64,7 +94,7 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
 void Form1::sourcesFilled(const QList<SourceOutcome> &first) {
     if (m_tree->node(QStringLiteral("Root")) || m_staged)
         return;
-    m_staged = std::make_unique<SourceTree::StagedBuild>(SourceTree::merged(first));
+    m_staged = std::make_unique<SourceTree::StagedBuild>(SourceTree::merged(first), *m_tree);
     buildNextSlice(++m_stagedGeneration);
 }
 
@@ -89,6 +119,17 @@ void Form1::noteReadMeanwhile(TreeNode *node) {
         m_staged->markedMeanwhile(node->Parent->Text, node->Text);
 }
 
+// A sources file that cannot be read whole says so once, not at every refresh.
+void Form1::reportSourcesFile(const QString &error) {
+    if (error.isEmpty() || error == m_sourcesFileError) {
+        m_sourcesFileError = error;
+        return;
+    }
+    m_sourcesFileError = error;
+    MessageBox::show(QStringLiteral("ソースの一覧を読めませんでした。\r\n") + error,
+                     MessageBox::Icon::Critical);
+}
+
 QList<SourceEntry> Form1::appliedSources() const {
     return SourcesList::entriesOf(SourcesList::configured());
 }
@@ -96,9 +137,15 @@ QList<SourceEntry> Form1::appliedSources() const {
 // A changed list is written (or removed when empty) and fetched at once; an unchanged one is
 // left alone, so confirming other settings costs no fetch.
 bool Form1::applySources(const QList<SourceEntry> &edited, QString *error) {
-    if (edited == appliedSources())
+    const QList<SourceEntry> applied = appliedSources();
+    if (edited == applied)
         return true;
-    const bool saved = SourcesList::save(SourcesList::sourcesOf(edited), error);
+    bool saved = SourcesList::save(SourcesList::sourcesOf(edited), error);
+    // A renamed source keeps what was read: its read list goes with it to the new name.
+    if (saved) {
+        for (const auto &[from, to] : SourcesList::renamedCategories(applied, edited, m_feedTitles))
+            saved = ReadList::rename(from, to, error) && saved;
+    }
     mnNewsGet_Click();
     return saved;
 }

@@ -4,6 +4,7 @@
 #include "feeds/sourcereading.h"
 #include "net/pageloader.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -11,10 +12,17 @@
 #include <QTimer>
 #include <vector>
 
+class AccountSet;
+
 // Fetches every source of a list through the page loader, a few at a time, and reports once
-// when each has answered or failed, with the outcomes in the list's order. Each source's ETag
+// when each has answered or failed, with the outcomes in the list's order. An address listed
+// twice is fetched once; a refused address is not fetched; a web page that declares feeds is
+// followed to the first of them. Each source's ETag
 // and Last-Modified are kept for the run and sent with its next fetch; a 304 gives that
-// source's last outcome again.
+// source's last outcome again. A round ends by its deadline whatever its sources do: what has
+// not answered by then fails, saying so. A source whose server answered 429 or 503 with a
+// Retry-After is not asked again before the time it named (bounded, see RetryAfter); until
+// then it fails, saying when it will be asked.
 //
 // A tree holds MaxHeadlines headlines, the first ones in the list's order, so each outcome keeps
 // only what the tree can show of it (SourceMerger, as the outcomes come in, in order), and so
@@ -24,6 +32,9 @@ class SourceFetch : public QObject {
     Q_OBJECT
 public:
     static constexpr int MaxParallel = 4;
+    // As long as one load may take (PageLoader::DefaultDeadlineMs): sources that never answer
+    // or trickle cannot hold a refresh, or --list, any longer than one slow page could.
+    static constexpr int RoundDeadlineMs = 120'000;
 
     explicit SourceFetch(PageLoader &loader, QObject *parent = nullptr);
     ~SourceFetch() override;
@@ -31,9 +42,15 @@ public:
     // Starts a round over these sources. A round still running is dropped: its answers that
     // arrive later are not reported, and its fetches still count against MaxParallel.
     void start(const QList<FeedSource> &sources);
-    bool isRunning() const { return m_merged < m_outcomes.size(); }
+    bool isRunning() const { return m_merged < m_outcomes.size() || m_accountsRunning; }
     // Drops the running round, if any, as a new round would; nothing more is reported for it.
     void cancel();
+    // Takes effect from the next round.
+    void setRoundDeadline(int milliseconds) { m_roundDeadlineMs = milliseconds; }
+
+    // From the next round on, these accounts' feeds follow the sources' outcomes (none: no
+    // accounts).
+    void setAccounts(AccountSet *accounts);
 
 Q_SIGNALS:
     void finished(const QList<SourceOutcome> &outcomes);
@@ -46,7 +63,7 @@ private:
     struct Remembered {
         QByteArray etag;
         QByteArray lastModified;
-        QList<CutCategory> categories; // as far as the tree could show them
+        QList<CutCategory> categories;
         bool isFeed = false;
         QString feedTitle;
         bool cut = false; // the source gave more than the categories hold
@@ -54,7 +71,8 @@ private:
     struct Pending {
         quint64 round = 0;
         qsizetype index = 0;
-        bool plain = false; // asked without validators, so a 304 answers nothing
+        bool declared = false; // the feed a page declared, fetched in its place
+        bool plain = false;    // asked without validators, so a 304 answers nothing
     };
     struct Answer {
         bool answered = false;
@@ -64,18 +82,27 @@ private:
     void pump();
     void take(const FetchResult &result);
     void readNext();
-    void settle(qsizetype index, const SourceOutcome &outcome, bool fromCut);
+    void endRound();
+    void endAccounts(const QString &reason);
+    QString waitAsked(const QString &url);
+    QString noteRetryAfter(const QString &url, const FetchResult &result);
+    void reportLater();
+    void findRepeats();
+    bool startsFetch(qsizetype index);
+    void fetchDeclared(qsizetype index);
+    void settle(qsizetype index, bool fromCut = false);
     void mergeAnswered();
     void keepShown(qsizetype index, const QList<CutCategory> &shown);
-    void reportLater();
     void reportFilledLater();
-    SourceOutcome again(const FeedSource &source, bool plain, bool *fromCut) const;
+    SourceOutcome outcomeOf(const FeedSource &source, const FetchResult &result, bool plain,
+                            bool *fromCut);
     void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
 
     PageLoader &m_loader;
     QList<SourceOutcome> m_outcomes; // of the current round
-    std::vector<Answer> m_answers;   // of the current round, by index
+    QList<qsizetype> m_firstOf;      // per entry, the first entry of the round with its address
     qsizetype m_next = 0;            // the next source of the round to start
+    std::vector<Answer> m_answers;   // of the current round, by index
     qsizetype m_merged = 0;          // the outcomes before this one are merged
     QList<qsizetype> m_again;        // sources to fetch again, without validators
     SourceMerger m_merger;
@@ -87,8 +114,17 @@ private:
     struct Unread {
         FetchResult result;
         qsizetype index = 0;
+        bool declared = false;
         bool plain = false;
     };
     QList<Unread> m_unread; // answers of the current round not read yet, in arrival order
     QTimer m_reader;
+    QTimer m_deadline;
+    int m_roundDeadlineMs = RoundDeadlineMs;
+    QHash<QString, QDateTime> m_notBefore; // by address: when a server asked to be left alone
+    // The accounts' part of the round.
+    void accountsFetched(const QList<SourceOutcome> &outcomes);
+    AccountSet *m_accounts = nullptr;
+    bool m_accountsRunning = false;
+    QList<SourceOutcome> m_accountOutcomes;
 };

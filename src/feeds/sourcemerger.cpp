@@ -1,5 +1,7 @@
 #include "sourcemerger.h"
 
+#include "feeds/sourcefailures.h"
+
 #include "feeds/opmlsources.h"
 
 namespace {
@@ -20,6 +22,8 @@ QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
     taken.reserve(outcome.categories.size());
     for (const CutCategory &category : outcome.categories) {
         const qsizetype count = addCategory(category);
+        if (!outcome.readElsewhere.isEmpty())
+            m_result.readElsewhere[categoryKey(category.name)].unite(outcome.readElsewhere);
         if (count == category.headlines.size())
             taken.append(category);
         else
@@ -56,7 +60,7 @@ void SourceMerger::fail(const FeedSource &source, const QString &why) {
     const QString name = OpmlSources::categoryName(source, QString());
     addCategory({name, {}});
     if (!m_result.failures.contains(name))
-        m_result.failures.insert(name, why.left(MaxReasonLength));
+        m_result.failures.insert(name, SourceFailures::tip(why).left(MaxReasonLength));
 }
 
 MergedSources SourceMerger::take() {

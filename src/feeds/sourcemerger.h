@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // The categories of a round of sources, in the list's order: a name that several sources share
@@ -13,7 +14,9 @@
 // category, with the reason.
 struct MergedSources {
     QList<CutCategory> categories;
-    QHash<QString, QString> failures; // category name -> why its source gave nothing
+    QHash<QString, QString> failures; // category name -> why its source gave nothing, in short
+    // category key -> titles read elsewhere (on an account's server)
+    QHash<QString, QSet<QString>> readElsewhere;
     bool allFailed = false;
 
     bool operator==(const MergedSources &) const = default;

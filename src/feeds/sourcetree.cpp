@@ -1,5 +1,6 @@
 #include "sourcetree.h"
 
+#include "feeds/sourcefailures.h"
 #include "headlines/displaytext.h"
 #include "headlines/fetchstamp.h"
 #include "headlines/headlinetree.h"
@@ -43,6 +44,13 @@ void releaseBatch(std::shared_ptr<QList<CutCategory>> categories, QObject *conte
     QTimer::singleShot(0, context, [categories, context] { releaseBatch(categories, context); });
 }
 
+bool isReadElsewhere(const MergedSources &sources, const QString &category, const QString &title) {
+    if (sources.readElsewhere.isEmpty())
+        return false;
+    const auto found = sources.readElsewhere.constFind(categoryKey(category));
+    return found != sources.readElsewhere.cend() && found->contains(title);
+}
+
 bool allExpanded(const HeadlineTree &tree) {
     for (int i = 1; i <= tree.count(); ++i) {
         if (!tree.node(i)->Expanded)
@@ -65,7 +73,7 @@ MergedSources merged(const QList<SourceOutcome> &outcomes) {
 }
 
 SplitResult build(const MergedSources &sources, const Settings &settings, HeadlineTree &tree) {
-    StagedBuild staged(sources);
+    StagedBuild staged(sources, tree);
     while (!staged.step()) {
     }
     return staged.finish(settings, tree);
@@ -80,15 +88,17 @@ constexpr qsizetype NodesPerStep = 4096;
 
 // Pages among the sources hold HTML text; feed titles are plain already, and decoding them once
 // more only undoes the double escaping some feeds have.
-StagedBuild::StagedBuild(MergedSources sources)
+StagedBuild::StagedBuild(MergedSources sources, const HeadlineTree &tree)
     : m_sources(std::move(sources))
     , m_started(Clock::now())
+    , m_marks(&tree.unsavedMarks())
     , m_build(
           m_sources.categories, rootText(fetchStamp(m_started)),
           [this](const QString &category, const QString &title) {
-              return m_marks.isListed(category, title);
+              return m_marks.isListed(category, title) ||
+                     isReadElsewhere(m_sources, category, title);
           },
-          DisplayText::decodedForm) {}
+          DisplayText::decodedForm, NodeImage::Program) {}
 
 bool StagedBuild::step() {
     return m_build.step(NodesPerStep);

@@ -35,7 +35,8 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
 // made in the window's tree meanwhile is given to the new tree too (markedMeanwhile).
 class StagedBuild {
 public:
-    explicit StagedBuild(MergedSources sources);
+    // Read marks not saved yet are those of the window's tree.
+    StagedBuild(MergedSources sources, const HeadlineTree &tree);
     StagedBuild(const StagedBuild &) = delete;
     StagedBuild &operator=(const StagedBuild &) = delete;
 

@@ -2,12 +2,22 @@
 
 #include "headlines/headlinetree.h"
 
+#include <QLocale>
 #include <limits>
 
 QString categoryKey(const QString &name) {
     if (name.isEmpty() || name.startsWith(u'#') || name == u"Root")
         return u'>' + name;
     return name;
+}
+
+QString headlineTip(const CutHeadline &headline) {
+    QString tip;
+    if (headline.published.isValid())
+        tip = QLocale::system().toString(headline.published.toLocalTime(), QLocale::ShortFormat);
+    if (!headline.summary.isEmpty())
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + headline.summary;
+    return tip;
 }
 
 namespace {
@@ -27,16 +37,17 @@ TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
 } // namespace
 
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
-                 const ReadListLookup &isListed, const ShownForm &shownForm) {
+                 const ReadListLookup &isListed, const ShownForm &shownForm,
+                 const QString &rootImage) {
     const HeadlineTree::Rebuild rebuild(tree);
-    TreeBuild build(categories, rootText, isListed, shownForm);
+    TreeBuild build(categories, rootText, isListed, shownForm, rootImage);
     build.step(std::numeric_limits<qsizetype>::max());
     tree.takeOver(build.tree());
     return build.count();
 }
 
 TreeBuild::TreeBuild(const QList<CutCategory> &categories, const QString &rootText,
-                     ReadListLookup isListed, ShownForm shownForm)
+                     ReadListLookup isListed, ShownForm shownForm, const QString &rootImage)
     : m_categories(categories)
     , m_isListed(std::move(isListed))
     , m_shownForm(std::move(shownForm)) {
@@ -44,8 +55,8 @@ TreeBuild::TreeBuild(const QList<CutCategory> &categories, const QString &rootTe
     for (const CutCategory &category : categories)
         headlines += category.headlines.size();
     m_tree.reserve(qMin(headlines, MaxHeadlines));
-    m_root = m_tree.add(
-        nullptr, {.key = QStringLiteral("Root"), .text = rootText, .image = NodeImage::Yahoo});
+    m_root =
+        m_tree.add(nullptr, {.key = QStringLiteral("Root"), .text = rootText, .image = rootImage});
     m_root->Bold = true;
 }
 
@@ -67,6 +78,7 @@ bool TreeBuild::step(qsizetype nodes) {
                                                    .text = headline.title,
                                                    .image = NodeImage::ImageData});
             node->Tag = headline.url;
+            node->ToolTip = headlineTip(headline);
             if (m_shownForm)
                 node->Shown = m_shownForm(headline.title);
             if (m_isListed && m_isListed(category.name, headline.title))

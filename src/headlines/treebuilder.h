@@ -24,13 +24,18 @@ inline constexpr qsizetype MaxCategories = 32767;
 // page can produce as a name since a name ends at the first ">".
 QString categoryKey(const QString &name);
 
+// A headline's tip: its date in the system's short format, then its summary; empty when it has
+// neither, and the tip shows its title.
+QString headlineTip(const CutHeadline &headline);
+
 // Rebuilds the tree from a cut page: the root, then each category with its headlines numbered
 // from #1 in page order. A category named again later on the page gathers those headlines too,
 // under its first node. Headlines that isListed names (when given) are marked read. Headlines
 // past MaxHeadlines are left out. shownForm (when given) sets the nodes' Shown texts. Returns the
 // number of headlines.
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
-                 const ReadListLookup &isListed, const ShownForm &shownForm = {});
+                 const ReadListLookup &isListed, const ShownForm &shownForm = {},
+                 const QString &rootImage = NodeImage::Yahoo);
 
 // The same build a slice at a time, into a tree of its own, so that a tree of tens of thousands
 // of headlines need not hold the event loop for all of it: step() until it returns true, then
@@ -38,7 +43,8 @@ qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const
 class TreeBuild {
 public:
     TreeBuild(const QList<CutCategory> &categories, const QString &rootText,
-              ReadListLookup isListed, ShownForm shownForm = {});
+              ReadListLookup isListed, ShownForm shownForm = {},
+              const QString &rootImage = NodeImage::Yahoo);
     TreeBuild(const TreeBuild &) = delete;
     TreeBuild &operator=(const TreeBuild &) = delete;
 

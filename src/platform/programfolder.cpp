@@ -42,6 +42,10 @@ QString sourcesPath() {
     return filePath(QStringLiteral("moriwa.opml"));
 }
 
+QString accountsPath() {
+    return filePath(AccountsFileName);
+}
+
 bool prepareForWriting(QString *error) {
     if (!overridePath().isEmpty() || !chosen().userConfig)
         return true;

@@ -15,6 +15,9 @@ QString filePath(const QString &fileName);
 QString settingsPath();
 // The list of sources, beside the settings file.
 QString sourcesPath();
+// The accounts on feed servers, beside the settings file.
+inline const QString AccountsFileName = QStringLiteral("moriwa-accounts.json");
+QString accountsPath();
 
 // Makes the folder ready for writing a file into it: the user's configuration folder is made
 // (readable by the user alone) when it is missing. False when it cannot be; error says why.

@@ -515,8 +515,10 @@ class Session:
         env.update({k: v for k, v in os.environ.items()
                     if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS")})
         env = {key: value for key, value in env.items() if value is not None}
-        # No D-Bus session bus is named, so the tray icon goes through XEmbed to trayer.
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        # No D-Bus session bus is named (unless the test gives one, for a secret store), so the
+        # tray icon goes through XEmbed to trayer.
+        if "DBUS_SESSION_BUS_ADDRESS" not in (extra_env or {}):
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         binary = binary or self.binary
         process = _spawn([binary], env, os.path.join(self.out, tag + ".stdout"),
                          os.path.join(self.out, tag + ".stderr"), cwd=self.home)

@@ -29,7 +29,11 @@ public:
         , retry(form.m_retry)
         , smooth(form.m_smooth)
         , sourceFetch(form.m_sourceFetch)
-        , staged(form.m_staged) {}
+        , staged(form.m_staged)
+        , m_form(form) {}
+
+    // The settings file written as the window writes it (exit, Apply, the wheel).
+    bool save(QString *error = nullptr) { return m_form.saveSettings(error); }
 
     TickerLabel *const Label1;
     QPushButton *const Command1;
@@ -52,4 +56,7 @@ public:
     SmoothSteps &smooth;
     SourceFetch *const &sourceFetch; // none before the first round of a sources list
     const std::unique_ptr<SourceTree::StagedBuild> &staged;
+
+private:
+    Form1 &m_form;
 };

@@ -25,9 +25,14 @@ public:
         m_answers.insert(path, {bytes, then});
     }
     void answerAll(const QByteArray &bytes, Then then) { m_fallback = {bytes, then}; }
+    // Answers every request (headers and body) by what `respond` makes of it, then closes.
+    void answerBy(std::function<QByteArray(const QByteArray &request)> respond) {
+        m_responder = std::move(respond);
+    }
     // Answers the path with what the function makes of the request (headers included).
     // An empty function takes that back.
-    void answerBy(const QByteArray &path, std::function<QByteArray(const QByteArray &)> answer) {
+    void answerPathBy(const QByteArray &path,
+                      std::function<QByteArray(const QByteArray &)> answer) {
         if (answer)
             m_answerers.insert(path, std::move(answer));
         else
@@ -58,9 +63,14 @@ private:
         const QByteArray request = socket->peek(socket->bytesAvailable());
         // Bytes that do not start like HTTP (a TLS hello) get the answer at once.
         const bool textual = std::isalpha(static_cast<unsigned char>(request[0]));
-        if (textual && !request.contains("\r\n\r\n"))
+        if (textual && !(request.contains("\r\n\r\n") && bodyArrived(request)))
             return;
         m_requests.append(socket->readAll());
+        if (m_responder) {
+            socket->write(m_responder(m_requests.constLast()));
+            socket->disconnectFromHost();
+            return;
+        }
         const QByteArray path = textual ? request.split(' ').value(1) : QByteArray();
         Answer answer = m_answers.value(path, m_fallback);
         if (const auto by = m_answerers.constFind(path); by != m_answerers.cend())
@@ -70,7 +80,20 @@ private:
             socket->disconnectFromHost();
     }
 
+    // Whether as many body bytes follow the headers as their Content-Length declares.
+    static bool bodyArrived(const QByteArray &request) {
+        const qsizetype end = request.indexOf("\r\n\r\n") + 4;
+        const QByteArray head = request.left(end).toLower();
+        const qsizetype at = head.indexOf("\r\ncontent-length:");
+        if (at < 0)
+            return true;
+        const qsizetype lineEnd = head.indexOf("\r\n", at + 2);
+        const qint64 length = head.mid(at + 17, lineEnd - at - 17).trimmed().toLongLong();
+        return request.size() - end >= length;
+    }
+
     QHash<QByteArray, Answer> m_answers;
+    std::function<QByteArray(const QByteArray &)> m_responder;
     QHash<QByteArray, std::function<QByteArray(const QByteArray &)>> m_answerers;
     QList<QByteArray> m_requests;
     Answer m_fallback{"HTTP/1.1 500 Unscripted\r\nContent-Length: 0\r\n\r\n", Then::Close};

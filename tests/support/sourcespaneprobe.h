@@ -15,7 +15,8 @@ public:
         , Up(pane.Up)
         , Down(pane.Down)
         , Import(pane.Import)
-        , Export(pane.Export) {}
+        , Export(pane.Export)
+        , AddAccount(pane.AddAccount) {}
 
     QTreeWidget *const List1;
     QLineEdit *const Text1;
@@ -27,4 +28,5 @@ public:
     QPushButton *const Down;
     QPushButton *const Import;
     QPushButton *const Export;
+    QPushButton *const AddAccount;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The server address of an account as the user typed it, and what the program sends to.
+namespace AccountAddress {
+
+struct Parsed {
+    QUrl server;   // scheme, host, port and path; no user, query or fragment
+    QString error; // why the typed text is no server address; empty when it is one
+    bool inClear() const { return server.scheme() == u"http"; }
+};
+
+// "rss.example.org/tt-rss" becomes https://rss.example.org/tt-rss: the password travels over
+// TLS unless the user typed "http://" himself. Anything but http and https, an address with a
+// user name or password in it, a query or a fragment is refused.
+Parsed parse(const QString &typed);
+
+// The address of the server's API below the server address (Tiny Tiny RSS: "<server>/api/").
+QUrl below(const QUrl &server, const QString &path);
+
+} // namespace AccountAddress

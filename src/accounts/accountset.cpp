@@ -1,0 +1,257 @@
+#include "accountset.h"
+
+#include "accounts/accountaddress.h"
+#include "accounts/ttrssaccount.h"
+
+#include <QMetaObject>
+
+AccountSet::AccountSet(PageLoader &loader, SecretStore &store, QObject *parent)
+    : QObject(parent)
+    , m_loader(loader)
+    , m_store(store) {
+    connect(&m_store, &SecretStore::readDone, this,
+            [this](const QString &key, SecretStore::Outcome outcome, const QString &secret,
+                   const QString &) { passwordRead(key, outcome, secret); });
+    const PendingMarks::Content kept = PendingMarks::load();
+    m_pending = kept.marks;
+    if (!kept.error.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, why = kept.error] { Q_EMIT problem(why); }, Qt::QueuedConnection);
+}
+
+AccountSet::~AccountSet() {
+    qDeleteAll(m_members);
+}
+
+bool AccountSet::anyConfigured() {
+    return !AccountsFile::load().accounts.isEmpty();
+}
+
+void AccountSet::fetchAll() {
+    const quint64 round = ++m_round;
+    const AccountsFile::Content file = AccountsFile::load();
+    m_results.clear();
+    m_answered = 0;
+    for (const AccountEntry &entry : file.accounts)
+        m_results.append({entry, {}});
+    if (!file.error.isEmpty())
+        Q_EMIT problem(file.error);
+    if (m_results.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, round] {
+                if (round == m_round)
+                    Q_EMIT fetched(m_results);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // From a turn of its own: a password known already would report before fetchAll returns.
+    QMetaObject::invokeMethod(
+        this,
+        [this, round] {
+            for (qsizetype i = 0; round == m_round && i < m_results.size(); ++i)
+                startFetch(round, i);
+        },
+        Qt::QueuedConnection);
+}
+
+void AccountSet::cancel() {
+    ++m_round;
+}
+
+void AccountSet::setPassword(const AccountEntry &entry, const QString &password) {
+    forget(entry);
+    m_passwords.insert(entry.key(), password);
+}
+
+void AccountSet::forget(const AccountEntry &entry) {
+    m_passwords.remove(entry.key());
+    m_declined.remove(entry.key());
+    for (qsizetype i = 0; i < m_members.size(); ++i) {
+        if (m_members.at(i)->entry == entry) {
+            delete m_members.takeAt(i);
+            break;
+        }
+    }
+}
+
+void AccountSet::startFetch(quint64 round, qsizetype index) {
+    const AccountEntry entry = m_results.at(index).entry;
+    withPassword(entry, [this, round, index, entry](const QString &password) {
+        if (round != m_round)
+            return;
+        Member &member = memberFor(entry);
+        if (password.isNull() || !member.account) {
+            took(round, index, {QStringLiteral("no password for this account"), {}});
+            return;
+        }
+        Account *account = member.account.get();
+        connect(
+            account, &Account::fetched, this,
+            [this, round, index](const AccountContent &content) { took(round, index, content); },
+            Qt::SingleShotConnection);
+        account->fetch();
+    });
+}
+
+AccountSet::Member &AccountSet::memberFor(const AccountEntry &entry) {
+    Member *member = nullptr;
+    for (Member *known : std::as_const(m_members))
+        if (known->entry == entry)
+            member = known;
+    if (!member) {
+        member = new Member{entry, nullptr};
+        m_members.append(member);
+    }
+    const auto password = m_passwords.constFind(entry.key());
+    if (!member->account && password != m_passwords.cend()) {
+        const QUrl server = AccountAddress::parse(entry.server).server;
+        member->account =
+            std::make_unique<TinyTinyRssAccount>(m_loader, server, entry.user, *password);
+        const QString key = entry.key();
+        connect(member->account.get(), &Account::marked, this,
+                [this, key](const QStringList &ids, const QString &failure) {
+                    marked(key, ids, failure);
+                });
+    }
+    return *member;
+}
+
+// The password comes once a run: from memory, else the store, else the user.
+void AccountSet::withPassword(const AccountEntry &entry, const std::function<void(QString)> &then) {
+    const QString key = entry.key();
+    if (m_passwords.contains(key)) {
+        then(m_passwords.value(key));
+        return;
+    }
+    if (m_declined.contains(key)) {
+        then(QString());
+        return;
+    }
+    Waiting &waiting = m_waitingForPassword[key];
+    waiting.entry = entry;
+    waiting.then.append(then);
+    if (waiting.then.size() == 1)
+        m_store.read(key);
+}
+
+void AccountSet::passwordRead(const QString &key, SecretStore::Outcome outcome,
+                              const QString &secret) {
+    const Waiting waiting = m_waitingForPassword.take(key);
+    if (waiting.then.isEmpty())
+        return;
+    std::optional<QString> password;
+    if (outcome == SecretStore::Outcome::Found) {
+        password = secret;
+    } else {
+        password = asked(waiting.entry);
+        // Where the store works but lacks the password (a copied accounts file), it is kept
+        // there for the next run; where there is no store, in memory only.
+        if (password && outcome == SecretStore::Outcome::NotFound)
+            m_store.write(key, *password);
+    }
+    if (password)
+        m_passwords.insert(key, *password);
+    else
+        m_declined.insert(key);
+    for (const auto &then : waiting.then)
+        then(password.value_or(QString()));
+}
+
+std::optional<QString> AccountSet::asked(const AccountEntry &entry) {
+    if (!m_prompt)
+        return std::nullopt;
+    return m_prompt(entry);
+}
+
+void AccountSet::took(quint64 round, qsizetype index, const AccountContent &content) {
+    if (round != m_round)
+        return;
+    AccountResult &result = m_results[index];
+    result.content = content;
+    if (!content.failed()) {
+        remember(result.entry, content);
+        deliverPending(result.entry);
+    }
+    if (++m_answered == m_results.size())
+        Q_EMIT fetched(m_results);
+}
+
+void AccountSet::remember(const AccountEntry &entry, const AccountContent &content) {
+    const QString key = entry.key();
+    for (auto it = m_articles.begin(); it != m_articles.end();) {
+        it->removeIf([&key](const PendingMark &mark) { return mark.account == key; });
+        it = it->isEmpty() ? m_articles.erase(it) : std::next(it);
+    }
+    for (const AccountFeed &feed : content.feeds)
+        for (const AccountHeadline &headline : feed.headlines)
+            if (!headline.url.isEmpty())
+                m_articles[headline.url].append({key, headline.id});
+}
+
+void AccountSet::deliverPending(const AccountEntry &entry) {
+    QStringList ids;
+    for (const PendingMark &mark : std::as_const(m_pending))
+        if (mark.account == entry.key())
+            ids.append(mark.id);
+    Member &member = memberFor(entry);
+    if (!ids.isEmpty() && member.account)
+        member.account->markRead(ids);
+}
+
+bool AccountSet::markOpened(const QString &url) {
+    const auto found = m_articles.constFind(url);
+    if (found == m_articles.cend())
+        return false;
+    QHash<QString, QStringList> byAccount;
+    for (const PendingMark &mark : *found)
+        byAccount[mark.account].append(mark.id);
+    for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it) {
+        Account *account = nullptr;
+        for (Member *member : std::as_const(m_members))
+            if (member->entry.key() == it.key() && member->account)
+                account = member->account.get();
+        // The mark is on disk before it is sent: a crash on the way loses nothing.
+        keep(it.key(), it.value());
+        if (account)
+            account->markRead(it.value());
+    }
+    return true;
+}
+
+void AccountSet::marked(const QString &key, const QStringList &ids, const QString &failure) {
+    if (!failure.isEmpty())
+        return; // kept already; sent again after the next fetch that works
+    const qsizetype before = m_pending.size();
+    m_pending.removeIf([&key, &ids](const PendingMark &mark) {
+        return mark.account == key && ids.contains(mark.id);
+    });
+    if (m_pending.size() != before)
+        savePending();
+}
+
+void AccountSet::keep(const QString &key, const QStringList &ids) {
+    bool added = false;
+    for (const QString &id : ids) {
+        const PendingMark mark{key, id};
+        if (m_pending.contains(mark))
+            continue;
+        if (m_pending.size() >= PendingMarks::MaxMarks) {
+            Q_EMIT problem(QStringLiteral("more than %1 read marks wait for their servers; "
+                                          "this one is not kept")
+                               .arg(PendingMarks::MaxMarks));
+            break;
+        }
+        m_pending.append(mark);
+        added = true;
+    }
+    if (added)
+        savePending();
+}
+
+void AccountSet::savePending() {
+    QString error;
+    if (!PendingMarks::save(m_pending, &error))
+        Q_EMIT problem(error);
+}

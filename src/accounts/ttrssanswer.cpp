@@ -1,0 +1,151 @@
+#include "ttrssanswer.h"
+
+#include "text/characterreferences.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace TtrssAnswer {
+
+namespace {
+
+// JSON numbers and strings both occur as ids across the server's versions.
+QString idText(const QJsonValue &value) {
+    if (value.isDouble())
+        return QString::number(value.toInteger(-1));
+    if (value.isString())
+        return value.toString().left(64);
+    return {};
+}
+
+bool isValidId(const QString &id) {
+    return !id.isEmpty() && id != u"-1";
+}
+
+bool isBlank(QChar c) {
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+QString cut(const QString &text, qsizetype length) {
+    if (text.size() <= length)
+        return text;
+    // Never between the halves of a surrogate pair.
+    return text.left(text.at(length - 1).isHighSurrogate() ? length - 1 : length);
+}
+
+} // namespace
+
+Envelope read(const QByteArray &bytes) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonObject object = document.object();
+    if (error.error != QJsonParseError::NoError || !object.contains(u"status"_s))
+        return {{}, {}, QStringLiteral("the server's answer is not one of Tiny Tiny RSS's API")};
+    const QJsonValue content = object.value(u"content"_s);
+    if (object.value(u"status"_s).toInt(-1) == 0)
+        return {content, {}, {}};
+    const QString code = content.toObject().value(u"error"_s).toString().left(64);
+    return {content, code, reasonFor(code)};
+}
+
+QString reasonFor(const QString &errorCode) {
+    if (errorCode == u"LOGIN_ERROR")
+        return QStringLiteral("the server refused the login (user name or password)");
+    if (errorCode == u"API_DISABLED")
+        return QStringLiteral("the server's API is disabled for this user (enable it in the "
+                              "server's preferences)");
+    if (errorCode == u"NOT_LOGGED_IN")
+        return QStringLiteral("the server ended the session");
+    if (errorCode.isEmpty())
+        return QStringLiteral("the server reported an error");
+    return QStringLiteral("the server reported %1").arg(errorCode);
+}
+
+QString sessionId(const QJsonValue &content) {
+    const QString id = content.toObject().value(u"session_id"_s).toString();
+    return id.size() > 1024 ? QString() : id;
+}
+
+QList<AccountFeed> feeds(const QJsonValue &content, QString *error) {
+    if (!content.isArray()) {
+        *error = QStringLiteral("the server's list of feeds is not a list");
+        return {};
+    }
+    QList<AccountFeed> list;
+    for (const QJsonValue &entry : content.toArray()) {
+        const QJsonObject object = entry.toObject();
+        AccountFeed feed;
+        feed.id = idText(object.value(u"id"_s));
+        if (!isValidId(feed.id))
+            continue;
+        feed.title = plainTitle(object.value(u"title"_s).toString());
+        if (feed.title.isEmpty())
+            feed.title = webLink(object.value(u"feed_url"_s).toString());
+        if (feed.title.isEmpty())
+            feed.title = QStringLiteral("#") + feed.id;
+        list.append(feed);
+    }
+    return list;
+}
+
+QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QString *error) {
+    if (!content.isArray()) {
+        *error = QStringLiteral("the server's list of articles is not a list");
+        return {};
+    }
+    QList<AccountHeadline> list;
+    for (const QJsonValue &entry : content.toArray()) {
+        if (list.size() >= max)
+            break;
+        const QJsonObject object = entry.toObject();
+        AccountHeadline headline;
+        headline.id = idText(object.value(u"id"_s));
+        if (!isValidId(headline.id))
+            continue;
+        headline.url = webLink(object.value(u"link"_s).toString());
+        headline.title = plainTitle(object.value(u"title"_s).toString());
+        // A headline needs words to scroll; the address or the id stand in for a missing title.
+        if (headline.title.isEmpty())
+            headline.title = headline.url.isEmpty() ? QStringLiteral("#") + headline.id
+                                                    : cut(headline.url, MaxTitleLength);
+        headline.read = !object.value(u"unread"_s).toBool(true);
+        list.append(headline);
+    }
+    return list;
+}
+
+QString plainTitle(const QString &text) {
+    const QString decoded = CharacterReferences::decoded(cut(text, 4 * MaxTitleLength));
+    QString folded;
+    folded.reserve(decoded.size());
+    bool blank = false;
+    for (const QChar c : decoded) {
+        if (isBlank(c)) {
+            blank = !folded.isEmpty();
+            continue;
+        }
+        if (blank)
+            folded.append(u' ');
+        blank = false;
+        folded.append(c);
+    }
+    return cut(folded, MaxTitleLength);
+}
+
+QString webLink(const QString &text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() > MaxLinkLength)
+        return {};
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != u"http" && url.scheme() != u"https"))
+        return {};
+    return trimmed;
+}
+
+} // namespace TtrssAnswer

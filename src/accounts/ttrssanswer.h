@@ -1,0 +1,47 @@
+#pragma once
+
+#include "accounts/account.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+// The answers of Tiny Tiny RSS's JSON API, read as pure functions of their bytes. Every answer
+// is an envelope {"seq": n, "status": 0 or 1, "content": ...}; status 1 carries
+// {"error": "CODE"}.
+namespace TtrssAnswer {
+
+struct Envelope {
+    QJsonValue content;
+    QString errorCode; // the server's code when status is 1 ("LOGIN_ERROR", "NOT_LOGGED_IN", ...)
+    QString failure;   // a reason for people; empty when the call worked
+    bool failed() const { return !failure.isEmpty(); }
+    bool sessionExpired() const { return errorCode == u"NOT_LOGGED_IN"; }
+};
+
+Envelope read(const QByteArray &bytes);
+
+// A reason for people for a server's error code.
+QString reasonFor(const QString &errorCode);
+
+// The session id of a login answer; empty when there is none.
+QString sessionId(const QJsonValue &content);
+
+// The feeds of a getFeeds answer, in the server's order, without their headlines. Entries that
+// are no feed (no id) are skipped; a content that is no list is an error.
+QList<AccountFeed> feeds(const QJsonValue &content, QString *error);
+
+// The first `max` articles of a getHeadlines answer.
+QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QString *error);
+
+// A title for the bar: references decoded, blanks and control characters folded into one
+// blank, the ends trimmed, held to MaxTitleLength.
+constexpr qsizetype MaxTitleLength = 2000;
+QString plainTitle(const QString &text);
+
+// An absolute http or https address of at most MaxLinkLength; empty for anything else.
+constexpr qsizetype MaxLinkLength = 8 * 1024;
+QString webLink(const QString &text);
+
+} // namespace TtrssAnswer

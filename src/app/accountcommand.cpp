@@ -1,0 +1,148 @@
+#include "accountcommand.h"
+
+#include "accounts/accountaddress.h"
+#include "accounts/accountsfile.h"
+#include "accounts/pendingmarks.h"
+#include "accounts/secretstore.h"
+#include "accounts/ttrssaccount.h"
+#include "feeds/accountoutcomes.h"
+#include "net/pageloader.h"
+
+#include <QEventLoop>
+
+#include <cstdio>
+#include <optional>
+
+namespace AccountCommand {
+namespace {
+
+Done failed(const QString &why) {
+    return {1, QString(), QStringLiteral("moriwa: %1\n").arg(why)};
+}
+
+// Starts a request and waits for its one report; every request here is bounded in time (the
+// loader's time-outs, D-Bus's).
+template <typename Sender, typename Signal, typename Start, typename Take>
+void await(Sender *sender, Signal signal, Start start, Take take) {
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, [&loop, &take](const auto &...values) {
+        take(values...);
+        loop.quit();
+    });
+    start();
+    loop.exec();
+}
+
+std::optional<AccountEntry> entryFor(const QString &server, const QString &user, QString *error) {
+    const AccountAddress::Parsed parsed = AccountAddress::parse(server);
+    if (!parsed.error.isEmpty()) {
+        *error = parsed.error;
+        return std::nullopt;
+    }
+    if (user.trimmed().isEmpty()) {
+        *error = QStringLiteral("no user name");
+        return std::nullopt;
+    }
+    return AccountEntry{AccountsFile::TinyTinyRss, parsed.server.toString(), user.trimmed()};
+}
+
+QString checkLogin(const AccountEntry &entry, const QString &password, qsizetype *feeds) {
+    PageLoader loader;
+    TinyTinyRssAccount account(loader, QUrl(entry.server), entry.user, password);
+    QString error;
+    await(
+        &account, &Account::checked, [&account] { account.check(); },
+        [&error, feeds](const QString &why, qsizetype count) {
+            error = why;
+            *feeds = count;
+        });
+    return error;
+}
+
+// An empty text when stored; otherwise why not.
+QString stored(SecretStore &store, const QString &key, const QString &password) {
+    QString problem;
+    await(
+        &store, &SecretStore::writeDone, [&] { store.write(key, password); },
+        [&problem](const QString &, SecretStore::Outcome outcome, const QString &reason) {
+            if (outcome == SecretStore::Outcome::NoStore)
+                problem = QStringLiteral("no secret store is available");
+            else if (outcome != SecretStore::Outcome::Found)
+                problem = reason;
+        });
+    return problem;
+}
+
+} // namespace
+
+Done add(const QString &server, const QString &user, const QString &password, SecretStore &store) {
+    QString error;
+    const auto entry = entryFor(server, user, &error);
+    if (!entry)
+        return failed(error);
+    if (password.isEmpty())
+        return failed(QStringLiteral("no password on standard input"));
+    qsizetype feeds = 0;
+    error = checkLogin(*entry, password, &feeds);
+    if (!error.isEmpty())
+        return failed(QStringLiteral("%1: %2").arg(entry->server, error));
+    AccountsFile::Content file = AccountsFile::load();
+    if (!file.accounts.contains(*entry)) {
+        if (file.accounts.size() >= AccountsFile::MaxAccounts)
+            return failed(
+                QStringLiteral("no more than %1 accounts").arg(AccountsFile::MaxAccounts));
+        file.accounts.append(*entry);
+        if (!AccountsFile::save(file.accounts, &error))
+            return failed(error);
+    }
+    Done done{0,
+              QStringLiteral("%1: logged in, %2 feeds\n")
+                  .arg(AccountOutcomes::accountName(*entry))
+                  .arg(feeds),
+              QString()};
+    const QString problem = stored(store, entry->key(), password);
+    // The account works; only its password must be given again at each start.
+    if (!problem.isEmpty())
+        done.err = QStringLiteral("moriwa: the password is not kept (%1); the program will ask "
+                                  "for it once a run\n")
+                       .arg(problem);
+    return done;
+}
+
+Done remove(const QString &server, const QString &user, SecretStore &store) {
+    QString error;
+    const auto entry = entryFor(server, user, &error);
+    if (!entry)
+        return failed(error);
+    AccountsFile::Content file = AccountsFile::load();
+    if (!file.accounts.removeOne(*entry))
+        return failed(QStringLiteral("no such account: %1").arg(entry->key()));
+    if (!AccountsFile::save(file.accounts, &error))
+        return failed(error);
+    await(
+        &store, &SecretStore::removeDone, [&] { store.remove(entry->key()); },
+        [](const auto &...) {});
+    Done done{0, QStringLiteral("%1: removed\n").arg(AccountOutcomes::accountName(*entry)), {}};
+    // Nothing the user read is dropped: the marks wait for the account to be added again.
+    const QList<PendingMark> marks = PendingMarks::load().marks;
+    const auto kept = std::count_if(marks.begin(), marks.end(), [&entry](const PendingMark &mark) {
+        return mark.account == entry->key();
+    });
+    if (kept > 0)
+        done.out += QStringLiteral("%1 read marks that have not reached the server are kept for "
+                                   "the account added again\n")
+                        .arg(kept);
+    return done;
+}
+
+QString passwordFromStandardInput() {
+    char line[4097] = {};
+    if (!std::fgets(line, sizeof line, stdin))
+        return {};
+    QString text = QString::fromLocal8Bit(line);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace AccountCommand

@@ -1,0 +1,45 @@
+#include "baraccounts.h"
+
+#include "feeds/accountoutcomes.h"
+#include "headlines/openheadline.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+
+#include <cstdio>
+
+BarAccounts::BarAccounts(PageLoader &loader, QWidget *window)
+    : QObject(window)
+    , m_window(window)
+    , m_set(loader, m_store) {
+    m_set.setPrompt([this](const AccountEntry &entry) { return askPassword(entry); });
+    connect(&m_set, &AccountSet::problem, this, [](const QString &reason) {
+        std::fprintf(stderr, "moriwa: %s\n", reason.toLocal8Bit().constData());
+    });
+    setOpenedObserver([this](const QString &url) { m_set.markOpened(url); });
+}
+
+BarAccounts::~BarAccounts() {
+    setOpenedObserver({});
+}
+
+void BarAccounts::remember(const AccountEntry &entry, const QString &password) {
+    m_set.setPassword(entry, password);
+    m_store.write(entry.key(), password);
+}
+
+void BarAccounts::forget(const AccountEntry &entry) {
+    m_set.forget(entry);
+    m_store.remove(entry.key());
+}
+
+std::optional<QString> BarAccounts::askPassword(const AccountEntry &entry) {
+    bool given = false;
+    const QString password = QInputDialog::getText(
+        m_window, QStringLiteral("Moriwa"),
+        QStringLiteral("%1 のパスワード:").arg(AccountOutcomes::accountName(entry)),
+        QLineEdit::Password, QString(), &given);
+    if (!given || password.isEmpty())
+        return std::nullopt;
+    return password;
+}

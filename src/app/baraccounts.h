@@ -1,0 +1,33 @@
+#pragma once
+
+#include "accounts/accountset.h"
+#include "accounts/secretstore.h"
+
+#include <QObject>
+
+class PageLoader;
+class QWidget;
+
+// The bar's accounts: the desktop's secret store, the password asked in a dialog once a run
+// where the store has none, and every opened headline of an account marked read on its server.
+class BarAccounts : public QObject {
+    Q_OBJECT
+public:
+    BarAccounts(PageLoader &loader, QWidget *window);
+    ~BarAccounts() override;
+
+    AccountSet &set() { return m_set; }
+
+    // An account added in the settings dialog: its password for this run, and for the next
+    // ones in the secret store.
+    void remember(const AccountEntry &entry, const QString &password);
+    // An account removed in the settings dialog: its password leaves the store.
+    void forget(const AccountEntry &entry);
+
+private:
+    std::optional<QString> askPassword(const AccountEntry &entry);
+
+    QWidget *m_window;
+    KeychainSecretStore m_store;
+    AccountSet m_set;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "dialogs/accountedit.h"
+#include "net/pageloader.h"
+
+#include <QDialog>
+#include <memory>
+
+class Account;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "アカウント追加..": the server address, user name and password of a Tiny Tiny RSS account,
+// with a button that tries the login and says in one line whether it worked and how many feeds
+// the account has. An address the user typed with "http://" is said in one line to carry the
+// password in clear.
+class AccountDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AccountDialog(QWidget *parent = nullptr);
+    ~AccountDialog() override;
+
+    // What was typed, once the dialog was accepted.
+    AccountEdit account() const;
+
+private:
+    friend class AccountDialogProbe; // the tests' view of the controls
+
+    void edited();
+    void tryLogin();
+    void tried(const QString &failure, qsizetype feeds);
+
+    QLineEdit *m_server;
+    QLineEdit *m_user;
+    QLineEdit *m_password;
+    QLabel *m_inClear;
+    QLabel *m_status;
+    QPushButton *m_try;
+    QPushButton *m_ok;
+    PageLoader m_loader;
+    std::unique_ptr<Account> m_check;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "accounts/accountset.h"
+#include "feeds/sourcereading.h"
+
+#include <QList>
+
+// The accounts' part of a round as sources' outcomes: each feed of an account a category named
+// by its title on the server, its server-side read headlines read; an account that gave
+// nothing a failed source named "user@host", with the reason.
+namespace AccountOutcomes {
+
+QList<SourceOutcome> of(const QList<AccountResult> &results);
+
+// The name of an account's line among the sources and of its category when it fails.
+QString accountName(const AccountEntry &entry);
+
+} // namespace AccountOutcomes

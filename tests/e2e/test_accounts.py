@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""A Tiny Tiny RSS account in the real program, against a real Tiny Tiny RSS on PostgreSQL set
+up for the run (ttrss_server.py), with its password in a real keyring daemon (gnome-keyring in
+a private D-Bus session):
+
+- `moriwa --add-account SERVER USER` takes the password from standard input, tries the login
+  and keeps it in the keyring; `moriwa --list` lists the account's headlines;
+- the account's feeds show in the tree after the sources file's, an article read on the server
+  greyed;
+- opening a headline marks it read on the server (checked through the API); an article marked
+  read through the API shows greyed after a refresh;
+- with the server stopped, an opened headline's mark is kept in its file across a restart of
+  the program and reaches the server once it is back;
+- without a secret store the program asks for the password once a run (and keeps it in memory);
+- the password is in no file of the program's folder or the home folder, nor in any output."""
+
+import os
+import subprocess
+import sys
+import time
+
+# The harness sits beside this file; no bytecode cache in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from moriwa_e2e import (BLACK, READ_GREY, Category, Headline, _end_process, _spawn,  # noqa: E402
+                        bar_settings, check, exit_by_menu, run, tree_rows)
+from test_feeds import RSS, RSS_NAME, feeds, write_sources  # noqa: E402
+from test_menu import choose  # noqa: E402
+from ttrss_server import TinyTinyRss  # noqa: E402
+
+BAR_WIDTH = 800
+PASSWORD = "Kq7moriwaE2E"
+KEYRING_PASSWORD = "keyring"
+COMMAND_LIMIT = 60
+MARK_LIMIT = 15
+PENDING = "moriwa-account-marks.json"
+
+
+class Keyring:
+    """A D-Bus session bus of its own with gnome-keyring's secret service, its keyring in the
+    session's home; both ended on leaving."""
+
+    def __init__(self, s):
+        self.s = s
+        self.processes = []
+        self.address = None
+
+    def __enter__(self):
+        env = {"PATH": "/usr/bin:/bin", "HOME": self.s.home, "XDG_RUNTIME_DIR": self.s.runtime_dir,
+               "LANG": "C.UTF-8"}
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               stdin=subprocess.DEVNULL)
+        self.processes.append(bus)
+        self.address = bus.stdout.readline().decode().strip()
+        check(self.address.startswith("unix:"), "no D-Bus address: %r" % self.address, self.s)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        keyring = subprocess.Popen(
+            ["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
+            env=env, stdin=subprocess.PIPE, stdout=open(os.path.join(self.s.out, "keyring.log"),
+                                                        "wb"), stderr=subprocess.STDOUT)
+        self.processes.append(keyring)
+        keyring.stdin.write(KEYRING_PASSWORD.encode())
+        keyring.stdin.close()
+        self.s.wait_until("the keyring to own its bus name", self._serves)
+        return self
+
+    def _serves(self):
+        done = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.freedesktop.secrets"],
+            env={"DBUS_SESSION_BUS_ADDRESS": self.address, "PATH": "/usr/bin:/bin"},
+            capture_output=True, timeout=10)
+        return b"boolean true" in done.stdout
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            _end_process(process)
+
+    def env(self):
+        return {"DBUS_SESSION_BUS_ADDRESS": self.address}
+
+
+def command(s, args, env=None, stdin=b""):
+    """Runs the program's copy with a command line, as from a terminal with no display."""
+    full = {"PATH": "/usr/bin:/bin", "HOME": s.home, "LANG": "C.UTF-8", "TMPDIR": s.tmpdir,
+            "XDG_RUNTIME_DIR": s.runtime_dir, **(env or {})}
+    done = subprocess.run([s.binary, *args], env=full, cwd=s.home, input=stdin,
+                          capture_output=True, timeout=COMMAND_LIMIT)
+    out, err = done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+    s.command_output.append(out + err)
+    print("moriwa %s: status %d, out %r, err %r" % (" ".join(args), done.returncode, out, err))
+    return done.returncode, out, err
+
+
+def make_account(s, server):
+    base = s.base_url
+    kasou = server.add_feed("Kasou News", base + "/feeds/kasou.xml")
+    tech = server.add_feed("Tech", base + "/feeds/tech.xml")
+    articles = {}
+    for feed, name, items in ((kasou, "Kasou News", [("朝市に冬野菜", True), ("駅前の時計台", False),
+                                                    ("図書館の夜間開館", True)]),
+                              (tech, "Tech", [("Comet spotted", True), ("Battery lasts", True)])):
+        for age, (title, unread) in enumerate(items):
+            url = "%s/fc/account/%d-%d" % (base, feed, age)
+            article = server.add_article(feed, title, url, unread=unread, age_minutes=age)
+            articles[title] = (Headline(name, title, url), article)
+    return articles
+
+
+def expected_rows(s, articles):
+    account = [Category(name, [h for h, _ in articles.values() if h.category == name])
+               for name in ("Kasou News", "Tech")]
+    return tree_rows(feeds(s.base_url)[:1] + account)
+
+
+def band_of(rows, bands, headline):
+    return bands[rows.index(headline)]
+
+
+def is_grey(image, band):
+    box = (band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1)
+    return image.count([READ_GREY], box) > 0 and image.count([BLACK], box) == 0
+
+
+def open_row(s, bar, rows, bands, headline, opened):
+    band = band_of(rows, bands, headline)
+    s.double_click(bar, (band.left + band.right) // 2, (band.top + band.bottom) // 2)
+    calls = s.wait_for_opened(opened)
+    check(calls[-1] == [headline.url], "the URL opener got %s, not %s" % (calls[-1], headline.url),
+          s)
+
+
+def wait_read_on_server(s, api, article, what):
+    s.wait_until(what, lambda: not api.unread(article), timeout=MARK_LIMIT)
+
+
+def pending_text(s):
+    path = os.path.join(s.program_dir, PENDING)
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def start_bar(s, tag, rows, env):
+    program = s.start_program(tag, extra_env={**s.browser_env(), **env})
+    bar = s.wait_for_bar(program)
+    image, _, bands = s.wait_for_tree(bar, len(rows), name=tag + "-tree", timeout=40)
+    return program, bar, image, bands
+
+
+def check_with_keyring(s, server, keyring, articles, rows):
+    status, out, err = command(s, ["--add-account", server.url, "admin"], keyring.env(),
+                               (PASSWORD + "\n").encode())
+    check(status == 0 and "2 feeds" in out and err == "", "--add-account failed", s)
+    status, out, err = command(s, ["--list"], keyring.env())
+    listed = out.splitlines()
+    check("Kasou News\t朝市に冬野菜\t%s" % articles["朝市に冬野菜"][0].url in listed and
+          len(listed) == 4 + 5, "--list does not list the account's headlines: %r" % out, s)
+
+    api = server.api()
+    program, bar, image, bands = start_bar(s, "account", rows, keyring.env())
+    check(is_grey(image, band_of(rows, bands, articles["駅前の時計台"][0])),
+          "the article read on the server is not grey (%s)" % image.path, s)
+    check(not is_grey(image, band_of(rows, bands, articles["朝市に冬野菜"][0])),
+          "an unread article is grey (%s)" % image.path, s)
+
+    headline, article = articles["朝市に冬野菜"]
+    open_row(s, bar, rows, bands, headline, 1)
+    wait_read_on_server(s, api, article, "the opened headline to be read on the server")
+
+    # Read elsewhere, then a refresh: greyed here too.
+    headline, article = articles["Comet spotted"]
+    api.set_unread(article, False)
+    choose(s, program, bar, "menu-refresh", "n", "n")
+    s.pointer_to_screen(BAR_WIDTH + 200, 600)
+
+    def greyed():
+        shot, _, now = s.wait_for_tree(bar, len(rows), name="account-refreshed")
+        return is_grey(shot, band_of(rows, now, headline))
+    s.wait_until("the article read through the API to be grey", greyed, timeout=30)
+
+    # The server goes away: the mark of an opened headline waits in its file, across a restart.
+    server.stop_web()
+    headline, article = articles["図書館の夜間開館"]
+    open_row(s, bar, rows, bands, headline, 2)
+    time.sleep(1)
+    kept = pending_text(s)
+    check(kept is not None and '"%d"' % article in kept,
+          "the undelivered mark is not kept: %r" % kept, s)
+    exit_by_menu(s, program, bar)
+    check(pending_text(s) == kept, "the kept mark changed at exit: %r" % pending_text(s), s)
+    server.start_web()
+    check(api.unread(article), "the mark reached the server while it was stopped", s)
+    program, bar, image, bands = start_bar(s, "account-again", rows, keyring.env())
+    wait_read_on_server(s, api, article, "the kept mark to reach the server after a restart")
+    s.wait_until("the file of kept marks to go", lambda: pending_text(s) is None)
+    exit_by_menu(s, program, bar, "account-again-exit")
+
+
+def check_without_store(s, server, keyring, rows):
+    """No D-Bus session: the password is asked for once a run and kept in memory only."""
+    status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
+    check(status == 0, "--remove-account failed", s)
+    status, out, err = command(s, ["--add-account", server.url, "admin"], {},
+                               (PASSWORD + "\n").encode())
+    check(status == 0 and "not kept" in err, "--add-account without a store: %r" % err, s)
+    program = s.start_program("asked", extra_env=s.browser_env())
+    dialog = s.wait_for_message_box(program, timeout=30)
+    s.screenshot("password-dialog", dialog)
+    s.key(dialog, *list(PASSWORD), "Return")
+    bar = s.wait_for_bar(program)
+    s.wait_for_tree(bar, len(rows), name="asked-tree", timeout=40)
+    calls = server.api_calls()
+    choose(s, program, bar, "menu-refresh", "n", "n")
+    # The list of feeds and the headlines of each.
+    s.wait_until("the refresh to reach the server", lambda: server.api_calls() >= calls + 3)
+    time.sleep(1)
+    check(not [w for w in s.top_level_windows(pid=program.pid, name="Moriwa") if s.is_dialog(w)],
+          "the password was asked for again within the run", s)
+    exit_by_menu(s, program, bar, "asked-exit")
+
+
+def check_password_in_no_file(s):
+    found = []
+    for top in (s.program_dir, s.home):
+        for folder, _, files in os.walk(top):
+            for name in files:
+                path = os.path.join(folder, name)
+                with open(path, "rb") as f:
+                    if PASSWORD.encode() in f.read():
+                        found.append(path)
+    check(not found, "the password is written in %s" % found, s)
+    outputs = s.outputs() + "".join(s.command_output)
+    check(PASSWORD not in outputs, "the password shows in the program's output", s)
+
+
+def test(s):
+    s.command_output = []
+    s.serve_with([sys.executable, "-u", os.path.join(os.path.dirname(__file__), "feed_server.py"),
+                  str(s.port), s.portal_dir])
+    write_sources(s, [(RSS_NAME, RSS)])
+    started = time.monotonic()
+    with TinyTinyRss(s.port + 1, s.port + 2, s.out) as server, Keyring(s) as keyring:
+        print("Tiny Tiny RSS and the keyring ready in %.1f s: %s" % (
+            time.monotonic() - started, ", ".join("%s %.2f s" % t for t in server.timings)))
+        server.set_password(PASSWORD)
+        articles = make_account(s, server)
+        rows = expected_rows(s, articles)
+        s.write_settings(bar_settings(BAR_WIDTH, list_rows=len(rows)))
+        check_with_keyring(s, server, keyring, articles, rows)
+        check_without_store(s, server, keyring, rows)
+    check_password_in_no_file(s)
+
+
+if __name__ == "__main__":
+    sys.exit(run(test))

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dialogs/accountdialog.h"
+
+// The tests' view of the dialog that adds an account: its controls.
+class AccountDialogProbe {
+public:
+    explicit AccountDialogProbe(AccountDialog &dialog)
+        : server(dialog.m_server)
+        , user(dialog.m_user)
+        , password(dialog.m_password)
+        , inClear(dialog.m_inClear)
+        , status(dialog.m_status)
+        , tryLogin(dialog.m_try)
+        , ok(dialog.m_ok) {}
+
+    QLineEdit *const server;
+    QLineEdit *const user;
+    QLineEdit *const password;
+    QLabel *const inClear;
+    QLabel *const status;
+    QPushButton *const tryLogin;
+    QPushButton *const ok;
+};
