@@ -72,7 +72,7 @@ bool writeReadLists() {
             lines << title(c, h);
         for (int old = 0; lines.size() < ReadListLines - 1; ++old)
             lines << u"以前の見出し %1 既に終わった話題の続報"_s.arg(old);
-        QFile file(*ReadList::pathFor(categoryName(c)));
+        QFile file(ReadList::pathFor(categoryName(c)));
         const QByteArray bytes = ReadList::format(categoryName(c), lines);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return false;

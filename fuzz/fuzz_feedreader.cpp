@@ -1,6 +1,7 @@
 // Feeds arbitrary bodies to the feed reader, the feed detection, the reading of a fetched
 // source (feed or portal page) and the OPML reader.
 
+#include "feeds/feedcharset.h"
 #include "feeds/feeddetection.h"
 #include "feeds/feedlinks.h"
 #include "feeds/feedreader.h"
@@ -14,6 +15,7 @@
 #include <QByteArray>
 #include <QUrl>
 #include <cstdint>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +23,35 @@ namespace {
 
 bool isFolded(const QString &text) {
     return text == FeedText::folded(text);
+}
+
+// The body with a comment of `length` bytes before its root element (after its XML declaration),
+// or nothing when it has no place for one: a feed is told by its root whatever precedes it.
+std::optional<QByteArray> withComment(const QByteArray &body, qsizetype length) {
+    if (FeedCharset::charsetOf(body, {}) != "UTF-8" || body.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
+    qsizetype at = 0;
+    if (body.trimmed().startsWith("<?xml")) {
+        const qsizetype end = body.indexOf("?>");
+        if (end < 0)
+            return std::nullopt;
+        at = end + 2;
+    }
+    return body.left(at) + "<!--" + QByteArray(length, 'c') + "-->" + body.mid(at);
+}
+
+void checkLongPrologue(const QByteArray &body, const FeedContent &content) {
+    if (content.items.isEmpty())
+        return;
+    for (const qsizetype length : {16 * 1024 - 64, 16 * 1024 + 64}) {
+        const std::optional<QByteArray> longer = withComment(body, length);
+        if (!longer)
+            return;
+        static const QUrl finalUrl(u"http://example.org/feeds/news.xml"_s);
+        fuzzCheck(FeedReader::read(*longer, {}, {}, finalUrl).items == content.items,
+                  u"a comment before the root changed the items"_s);
+        fuzzCheck(FeedDetection::isFeed(*longer), u"a comment before the root hid the feed"_s);
+    }
 }
 
 void checkFeed(const QByteArray &body) {
@@ -37,6 +68,7 @@ void checkFeed(const QByteArray &body) {
     // A document read to its end or refused is a feed only if detection says so.
     if (!content.items.isEmpty())
         fuzzCheck(FeedDetection::isFeed(body), u"items from what is no feed"_s);
+    checkLongPrologue(body, content);
 }
 
 // A fetched source gives headlines the tree can hold: each with a title and an address.

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes =
         size > 0 ? QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1))
                  : QByteArray();
-    const QString path = *ReadList::pathFor(Category);
+    const QString path = ReadList::pathFor(Category);
     QFile file(path);
     fuzzCheck(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
               u"cannot write the file"_s);

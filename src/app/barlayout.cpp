@@ -31,4 +31,12 @@ std::optional<double> draggedExtent(int cursorPixels, double twipsPerPixel, doub
     return std::nullopt;
 }
 
+std::optional<double> draggedExtentUpwards(int cursorPixels, double twipsPerPixel,
+                                           double windowBottom, double labelHeight) {
+    const double extent = windowBottom - cursorPixels * twipsPerPixel;
+    if (minimumExtent(labelHeight) < extent)
+        return extent;
+    return std::nullopt;
+}
+
 } // namespace BarLayout

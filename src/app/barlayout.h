@@ -31,4 +31,9 @@ double listHeight(double windowHeight, double labelHeight);
 std::optional<double> draggedExtent(int cursorPixels, double twipsPerPixel, double windowEdge,
                                     double labelHeight);
 
+// The same for a window that grows upwards from its bottom edge (a bar docked at the bottom of
+// a screen, its list's handle on top): the window's bottom edge less the cursor's position.
+std::optional<double> draggedExtentUpwards(int cursorPixels, double twipsPerPixel,
+                                           double windowBottom, double labelHeight);
+
 } // namespace BarLayout

@@ -17,6 +17,19 @@ qint64 distanceSquared(const QPoint &p, const QRect &r) {
     return dx * dx + dy * dy;
 }
 
+const QRect &nearest(const QRect &bar, const QList<QRect> &availableAreas) {
+    const QRect *found = &availableAreas.first();
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (const QRect &screen : availableAreas) {
+        const qint64 d = distanceSquared(bar.center(), screen);
+        if (d < best) {
+            best = d;
+            found = &screen;
+        }
+    }
+    return *found;
+}
+
 int clampedInto(int start, int length, int areaStart, int areaLength) {
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
@@ -34,17 +47,25 @@ QPoint placed(const QRect &window, int barHeight, const QList<QRect> &availableA
     const QRect bar(window.topLeft(), QSize(window.width(), barHeight));
     if (availableAreas.isEmpty() || isVisibleOn(bar, barHeight, availableAreas))
         return window.topLeft();
-    const QRect *nearest = &availableAreas.first();
-    qint64 best = std::numeric_limits<qint64>::max();
+    const QRect &to = nearest(bar, availableAreas);
+    return {clampedInto(window.x(), window.width(), to.x(), to.width()),
+            clampedInto(window.y(), window.height(), to.y(), to.height())};
+}
+
+QRect areaOf(const QRect &window, int barHeight, const QList<QRect> &availableAreas) {
+    if (availableAreas.isEmpty())
+        return {};
+    const QRect bar(window.topLeft(), QSize(window.width(), barHeight));
+    const QRect *most = nullptr;
+    qint64 largest = 0;
     for (const QRect &screen : availableAreas) {
-        const qint64 d = distanceSquared(bar.center(), screen);
-        if (d < best) {
-            best = d;
-            nearest = &screen;
+        const qint64 shared = area(bar.intersected(screen));
+        if (shared > largest) {
+            largest = shared;
+            most = &screen;
         }
     }
-    return {clampedInto(window.x(), window.width(), nearest->x(), nearest->width()),
-            clampedInto(window.y(), window.height(), nearest->y(), nearest->height())};
+    return most ? *most : nearest(bar, availableAreas);
 }
 
 } // namespace BarPlacement

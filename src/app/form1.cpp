@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 QFont designerFont() {
@@ -108,8 +110,10 @@ bool Form1::Load() {
     setCaption(fetchingCaption());
     CentreLabel();
     LayOutBar();
+    fitToScreen();
     fitListToBar();
     keepOnScreen();
+    applyDock();
     m_ticker.NewsNo = 1;
     WindowShown = true;
     fetchNews();
@@ -141,14 +145,36 @@ void Form1::fitListToBar() {
     if (Command1->text() == BarLayout::closedCaption())
         setWindowHeight(qMax(float(Twips::fromPixelsY(height())), BarHeight));
     else
-        setWindowHeight(float(BarLayout::openHeight(Twips::fromPixelsY(Picture2->y()))));
+        setWindowHeight(float(BarLayout::openHeight(Twips::fromPixelsY(scrollTopPixels()))));
 }
 
-void Form1::keepOnScreen() {
+// A size that the screen cannot show (saved on a larger screen, or typed into the file) is cut
+// to the available area of the screen the bar is on: the window, the list in it, and so the
+// window the list opens to. The cut values are what the next save writes.
+void Form1::fitToScreen() {
+    const QRect area = BarPlacement::areaOf(geometry(), Command1->height(), availableAreas());
+    if (area.isEmpty())
+        return;
+    if (width() > area.width()) {
+        setWindowWidth(float(Twips::fromPixelsX(area.width())));
+        placeHandles();
+    }
+    const int listRoom = std::max(0, area.height() - TreeView1->y() - Picture2->height());
+    if (TreeView1->height() > listRoom)
+        setListHeight(float(Twips::fromPixelsY(listRoom)));
+    if (height() > area.height())
+        setWindowHeight(float(Twips::fromPixelsY(area.height())));
+}
+
+QList<QRect> Form1::availableAreas() {
     QList<QRect> areas;
     for (const QScreen *screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
-    move(BarPlacement::placed(geometry(), Command1->height(), areas));
+    return areas;
+}
+
+void Form1::keepOnScreen() {
+    move(BarPlacement::placed(geometry(), Command1->height(), availableAreas()));
 }
 
 void Form1::placeBottomHandleUnderList() {

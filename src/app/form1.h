@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bardock.h"
 #include "app/contextmenu.h"
 #include "app/loadretry.h"
 #include "app/smoothsteps.h"
@@ -36,7 +37,15 @@ struct TreeNode;
 // The bar window: owns every control, the headline tree, the timer, the page loader, the tray
 // icon and the menu, and wires them to the subsystems. Geometry lives in the widgets (pixels)
 // and is read and written in twips.
-class Form1 : public QWidget, public SettingsTarget, public TickerBar, public SettingsDialogHost {
+// The notice of a portal page without headlines, which also says where feeds come from.
+inline const QString NoHeadlinesFromPortal =
+    QStringLiteral("見出しがありません（設定 → ソース でフィードを追加できます）");
+
+class Form1 : public QWidget,
+              public SettingsTarget,
+              public TickerBar,
+              public SettingsDialogHost,
+              private DockHost {
     Q_OBJECT
 public:
     explicit Form1(const QString &baseUrl, QWidget *parent = nullptr);
@@ -128,6 +137,17 @@ private:
     // SettingsDialogHost
     AppliedValues appliedValues() const override;
     bool applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) override;
+    QString barScreenName() const override;
+
+    // DockHost, and the docked bar (form1dock.cpp).
+    void placeWindow(const QRect &geometry, DockGeometry::DockEdge edge) override;
+    int barPixels() const override;
+    void stepAside(bool aside) override;
+    void applyDock();
+    bool isDocked() const;
+    void refitDock();
+    int scrollTopPixels() const; // the list handle's top in the free bar's order of the parts
+    void arrangeParts(DockGeometry::DockEdge edge, int scrollTop);
 
     void setWindowShown(bool shown);
     void showInMode(ContextMenu::Mode mode);
@@ -135,9 +155,12 @@ private:
     void connectEvents();
     void connectMouse();
     void connectTreeView(HeadlineTreeView *view);
+    void beginDrag(const QPoint &cursor);
     void followDrag(QEvent *event);
     void toggleList();
     void fitListToBar();
+    void fitToScreen();
+    static QList<QRect> availableAreas();
     void keepOnScreen();
     void placeBottomHandleUnderList();
     static QString fetchingCaption();
@@ -155,6 +178,7 @@ private:
     // The sources list (form1sources.cpp).
     void fetchNews();
     void sourcesFetched(const QList<SourceOutcome> &outcomes);
+    void reportSourcesFile(const QString &error);
     void showNoHeadlines();
     void takeFetch(const SplitResult &result);
     QList<SourceEntry> appliedSources() const;
@@ -191,8 +215,14 @@ private:
     bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it
     int m_wheelDelta = 0;          // wheel turns not yet a whole notch
     bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
+    bool m_fromPortal = false;     // the last tree came from the portal page, with no sources file
     bool m_loadErrorShown = false; // a load-error box is open
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
     MergedSources m_lastSources;          // what the tree was last built from
-    BarAccounts *m_accounts = nullptr;    // made by the first fetch with an account
+    QHash<QString, QString> m_feedTitles; // the feeds' own titles at the last fetch, by address
+    std::unique_ptr<BarDock> m_dock;      // made when the settings are first applied
+    bool m_steppedAside = false;          // hidden for a full-screen window
+    DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
+    BarAccounts *m_accounts = nullptr; // made by the first fetch with an account
+    QString m_sourcesFileError;        // why the sources file was last not read whole
 };

@@ -7,9 +7,11 @@
 #include "app/treeviewpane.h"
 #include "desktop/trayservice.h"
 #include "desktop/zorder.h"
+#include "feeds/retryafter.h"
 #include "headlines/headlinetree.h"
 #include "headlines/splitsource.h"
 #include "net/pageloader.h"
+#include "platform/clock.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
 #include "platform/processtuning.h"
@@ -100,6 +102,7 @@ void Form1::mnNewsGet_Click() {
 }
 
 void Form1::WebBrowser1_DocumentComplete() {
+    m_fromPortal = true;
     takeFetch(SplitSource(WebBrowser1->bodyHtml(), m_baseUrl, m_settings, *m_tree));
     ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
 }
@@ -109,6 +112,7 @@ void Form1::WebBrowser1_DocumentComplete() {
 void Form1::takeFetch(const SplitResult &result) {
     m_ticker.NewsCount = result.NewsCount;
     m_ticker.LastFetch = result.LastFetch;
+    m_ticker.fetched();
     Timer1->setInterval(result.timerInterval);
     m_retry.succeeded();
     m_emptyFetch = m_ticker.NewsCount < 1;
@@ -117,8 +121,9 @@ void Form1::takeFetch(const SplitResult &result) {
 }
 
 // A fetch without headlines says so rather than leaving the bar blank; the tick leaves it there.
+// Without a sources file it also says where feeds are added, which a double-click opens.
 void Form1::showNoHeadlines() {
-    setCaption(QStringLiteral("見出しがありません"));
+    setCaption(m_fromPortal ? NoHeadlinesFromPortal : QStringLiteral("見出しがありません"));
     CentreLabel();
     Label1->setVisible(true);
 }
@@ -129,7 +134,10 @@ void Form1::WebBrowser1_NavigateError() {
     Label1->setVisible(true);
     // Retries that fail again keep "エラー" on the bar without a box each time, and a box that
     // is still open is never joined by a second one.
-    if (!m_retry.failed() || m_loadErrorShown)
+    // A server that asked for time (429 or 503 with Retry-After) is not asked again before it.
+    const auto asked = RetryAfter::secondsToWait(WebBrowser1->lastStatus(),
+                                                 WebBrowser1->lastRetryAfter(), Clock::now());
+    if (!m_retry.failed(asked.value_or(0)) || m_loadErrorShown)
         return;
     m_loadErrorShown = true;
     MessageBox::show(

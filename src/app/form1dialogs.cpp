@@ -7,6 +7,7 @@
 #include "desktop/twips.h"
 #include "dialogs/form2.h"
 #include "dialogs/form3.h"
+#include "feeds/sourcecheck.h"
 #include "feeds/sourceslist.h"
 #include "platform/intervaltimer.h"
 #include "settings/colours.h"
@@ -17,7 +18,13 @@
 void Form1::mnConfig_Click() {
     if (!m_form2) {
         m_form2 = std::make_unique<Form2>(*this);
-        m_form2->setSourcesFormat(SourcesList::format());
+        SourcesFormat format = SourcesList::format();
+        // An address is looked at through the bar's own loader before it is added.
+        auto *check = new SourceCheck(*WebBrowser1, m_form2.get());
+        format.check = [check](const QString &url, SourcesFormat::Checked done) {
+            check->check(url, std::move(done));
+        };
+        m_form2->setSourcesFormat(std::move(format));
     }
     m_form2->showWithAppliedValues();
 }
@@ -30,7 +37,7 @@ void Form1::mnVersion_Click() {
 
 AppliedValues Form1::appliedValues() const {
     return {m_settings, Colours::fromQColor(Label1->foreColor()),
-            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources(),
+            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources(), m_feedTitles,
             appliedAccounts()};
 }
 
@@ -47,6 +54,7 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     LayOutBar();
     placeBottomHandleUnderList(); // LayOutBar may have moved the list
     layOutListHeight();
+    applyDock();
     bool saved = saveSettings(error);
     if (confirm == Confirm::Apply)
         m_ticker.ScrollOffset = 0;
@@ -74,7 +82,7 @@ void Form1::layOutListHeight() {
         return float(BarLayout::closedHeight(Twips::fromPixelsY(Label1->height())));
     };
     const auto openHeight = [this] {
-        return float(BarLayout::openHeight(Twips::fromPixelsY(Picture2->y())));
+        return float(BarLayout::openHeight(Twips::fromPixelsY(scrollTopPixels())));
     };
     if (Command1->text() == BarLayout::closedCaption()) {
         setWindowHeight(openHeight());

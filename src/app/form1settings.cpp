@@ -112,11 +112,13 @@ void Form1::placeHandles() {
 
 WindowState Form1::windowState() const {
     WindowState state;
-    state.left = float(Twips::fromPixelsX(x()));
-    state.top = float(Twips::fromPixelsY(y()));
-    state.width = float(Twips::fromPixelsX(width()));
+    // Docked, the file keeps the free bar's place, where undocking puts it again.
+    const QRect place = m_dock && m_dock->holdsFreePlace() ? m_dock->freePlace() : geometry();
+    state.left = float(Twips::fromPixelsX(place.x()));
+    state.top = float(Twips::fromPixelsY(place.y()));
+    state.width = float(Twips::fromPixelsX(place.width()));
     state.height = float(Twips::fromPixelsY(height()));
-    state.scrollTop = float(Twips::fromPixelsY(Picture2->y()));
+    state.scrollTop = float(Twips::fromPixelsY(scrollTopPixels()));
     state.listHeight = float(Twips::fromPixelsY(TreeView1->height()));
     state.scrollFontColor = Colours::fromQColor(Label1->foreColor());
     state.scrollBackColor = Colours::fromQColor(Label1->backColor());

@@ -1,5 +1,6 @@
 // The ticker's view of the bar, and opening the headline shown or selected.
 #include "app/form1.h"
+#include "dialogs/form2.h"
 
 #include "app/contextmenu.h"
 #include "app/tickerlabel.h"
@@ -16,19 +17,20 @@
 
 void Form1::Timer1_Timer() {
     m_smooth.stop();
-    if (m_emptyFetch || (m_pointerOnBar && SettingValues::pauseOnHover(m_settings))) {
-        m_ticker.hold(m_settings, *this, Clock::now());
-        return;
-    }
+    const bool held = m_emptyFetch || (m_pointerOnBar && SettingValues::pauseOnHover(m_settings));
     // The label's own state, not whether it is on screen: while the window is in the tray every
     // widget counts as invisible, and a label the tick hides must stay hidden when it returns.
     m_labelShown = !Label1->isCaptionHidden();
-    m_ticker.advance(m_settings, *m_tree, *this, Clock::now());
+    if (held)
+        m_ticker.hold(m_settings, *m_tree, *this, Clock::now());
+    else
+        m_ticker.advance(m_settings, *m_tree, *this, Clock::now());
     // Nothing paints during the tick, so hiding the label while it changes and showing it again
     // comes down to its visibility at the end; that saves two repaints of the bar a tick.
     if (Label1->isCaptionHidden() == m_labelShown)
         Label1->setVisible(m_labelShown);
-    glideToNextTick();
+    if (!held)
+        glideToNextTick();
 }
 
 void Form1::glideToNextTick() {
@@ -43,6 +45,11 @@ void Form1::TreeView1_NodeClick(TreeNode *node) {
 }
 
 void Form1::Label1_DblClick() {
+    if (m_emptyFetch && m_fromPortal) {
+        mnConfig_Click();
+        m_form2->showSourcesTab();
+        return;
+    }
     OpenHeadline(*m_tree, m_tree->headline(m_ticker.NewsNo), m_ticker.NewsCount);
 }
 
@@ -60,6 +67,13 @@ void Form1::setLabelVisible(bool visible) {
 
 void Form1::setCaption(const QString &caption) {
     Label1->setText(caption);
+    // The bar's tip tells of the headline on screen what the list's tip tells: its date and
+    // summary. A notice has none.
+    const TreeNode *shown = m_tree->headline(m_ticker.NewsNo);
+    const bool isHeadline = shown && caption.endsWith(HeadlineTree::shownText(*shown));
+    const QString tip = isHeadline ? shown->ToolTip : QString();
+    if (Label1->toolTip() != tip)
+        Label1->setToolTip(tip);
 }
 
 float Form1::labelWidth() const {

@@ -2,9 +2,10 @@
 
 #include "accounts/accountset.h"
 #include "accounts/secretstore.h"
-#include "feeds/sourceslist.h"
 #include "feeds/sourcefetch.h"
+#include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
+#include "headlines/openheadline.h"
 #include "net/pageloader.h"
 
 #include <QEventLoop>
@@ -12,13 +13,17 @@
 namespace ListCommand {
 namespace {
 
-QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl) {
+// The sources to list; `error` says why the sources file, when it is read, was not read whole.
+QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl, QString &error) {
     QList<FeedSource> sources;
     for (const QString &url : urls)
         sources.append({QString(), url});
-    if (sources.isEmpty())
-        sources = SourcesList::configured();
-    if (sources.isEmpty())
+    if (!sources.isEmpty())
+        return sources;
+    const SourcesList::Configured configured = SourcesList::read();
+    error = configured.error;
+    sources = configured.sources;
+    if (sources.isEmpty() && error.isEmpty())
         sources.append({QString(), portalUrl});
     return sources;
 }
@@ -56,10 +61,21 @@ QString field(const QString &text) {
 }
 
 Printed run(const QStringList &urls, const QString &portalUrl) {
-    const QList<SourceOutcome> outcomes =
-        fetched(sourcesFor(urls, portalUrl), urls.isEmpty() && AccountSet::anyConfigured());
+    QString fileError;
+    const QList<FeedSource> sources = sourcesFor(urls, portalUrl, fileError);
+    const bool withAccounts = urls.isEmpty() && AccountSet::anyConfigured();
     Printed printed;
+    if (!fileError.isEmpty()) {
+        printed.status = 1;
+        printed.err += QStringLiteral("moriwa: %1\n").arg(field(fileError));
+    }
+    const QList<SourceOutcome> outcomes = sources.isEmpty() && !withAccounts
+                                              ? QList<SourceOutcome>()
+                                              : fetched(sources, withAccounts);
     for (const SourceOutcome &outcome : outcomes) {
+        if (!outcome.usedFeed.isEmpty())
+            printed.err += QStringLiteral("moriwa: %1: using %2\n")
+                               .arg(field(outcome.source.url), field(outcome.usedFeed));
         if (!outcome.failed())
             continue;
         printed.status = 1;
@@ -69,7 +85,7 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
     for (const CutCategory &category : SourceTree::merged(outcomes).categories) {
         for (const CutHeadline &headline : category.headlines)
             printed.out += field(category.name) + u'\t' + field(headline.title) + u'\t' +
-                           field(headline.url) + u'\n';
+                           field(SiteTag::articleOf(headline.url)) + u'\n';
     }
     return printed;
 }

@@ -14,9 +14,9 @@ int LoadRetry::delayMinutes(int failures) {
     return qMin(1 << qMax(failures - 1, 0), MaximumDelayMinutes);
 }
 
-bool LoadRetry::failed() {
+bool LoadRetry::failed(qint64 atLeastSeconds) {
     ++m_failures;
-    m_timer.start(delayMinutes(m_failures) * 60'000);
+    m_timer.start(int(qMax(qint64(delayMinutes(m_failures)) * 60, atLeastSeconds) * 1000));
     watchNetwork();
     return m_failures == 1;
 }

@@ -14,8 +14,9 @@ public:
 
     explicit LoadRetry(QObject *parent = nullptr);
 
-    // A load failed. True when it is the first failure of a row.
-    bool failed();
+    // A load failed; the next try waits at least atLeastSeconds (a server's Retry-After). True
+    // when it is the first failure of a row.
+    bool failed(qint64 atLeastSeconds = 0);
     void succeeded();
 
     bool isPending() const { return m_timer.isActive(); }

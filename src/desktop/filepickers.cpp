@@ -30,10 +30,10 @@ QString openFile(const QString &caption, const QString &filter) {
     return QFileDialog::getOpenFileName(nullptr, caption, QString(), filter);
 }
 
-QString saveFile(const QString &caption, const QString &filter) {
+QString saveFile(const QString &caption, const QString &filter, const QString &suggested) {
     if (saveAnswer())
         return saveAnswer()();
-    return QFileDialog::getSaveFileName(nullptr, caption, QString(), filter);
+    return QFileDialog::getSaveFileName(nullptr, caption, suggested, filter);
 }
 
 } // namespace FilePickers

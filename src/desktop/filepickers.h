@@ -10,7 +10,8 @@ namespace FilePickers {
 using Answer = std::function<QString()>;
 
 QString openFile(const QString &caption, const QString &filter);
-QString saveFile(const QString &caption, const QString &filter);
+// `suggested` is the folder and name the chooser starts with (empty: its own choice).
+QString saveFile(const QString &caption, const QString &filter, const QString &suggested = {});
 
 void setOpenAnswer(Answer answer); // empty restores the real chooser
 void setSaveAnswer(Answer answer);

@@ -115,11 +115,13 @@ QList<QWidget *> tabStops(QWidget *pane) {
 
 Form2::Form2(SettingsDialogHost &host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+                          Qt::WindowCloseButtonHint)
     , m_host(host) {
     setWindowTitle(QStringLiteral("設定"));
-    setFixedSize(Twips::toPixelsX(5085), Twips::toPixelsY(4605));
+    // Its designed size is the smallest; a larger one gives the sources tab's list the room.
+    setMinimumSize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
     createControls();
+    resize(minimumSize());
     connectEvents();
     setFocusOrder();
     // The keyboard starts on the tab strip, the first control in tab order, not on the default
@@ -215,7 +217,8 @@ void Form2::setFocusOrder() {
     QList<QWidget *> order{TabStrip1,   HScroll1,    HScroll2,    Check2,      Check1,  Combo1,
                            Picture1[0], Command3[0], Picture1[1], Command3[1], Command4};
     order += tabStops(Frame5);
-    order += QList<QWidget *>{Check3, Check4, Check5, Check6, Spin1, Command1, Command2, Command5};
+    order += QList<QWidget *>{Check3, Check4, Check5, Check6, Spin1, Combo2, Combo3, Check7};
+    order += QList<QWidget *>{Command1, Command2, Command5};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

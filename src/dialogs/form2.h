@@ -32,6 +32,9 @@ public:
     // are lost, also when it is already shown.
     void showWithAppliedValues();
 
+    // Selects the sources tab, where feeds are added.
+    void showSourcesTab();
+
     // How the sources tab reads and writes OPML files for import and export.
     void setSourcesFormat(SourcesFormat format);
 
@@ -46,12 +49,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class Form2Probe; // the tests' view of the controls
 
     static inline const QString SourcesTabCaption = QStringLiteral("ソース");
+    static constexpr int DesignWidth = 5085; // twips
+    static constexpr int DesignHeight = 4605;
 
     // Events.
     void TabStrip1_Click();
@@ -66,11 +72,14 @@ private:
     void createBasicTab();
     void createColourTab();
     void createOtherTab();
+    void createDockControls();
+    void showDockScreens(const QString &chosen);
     QCheckBox *optionBox(const QString &caption, double top);
     void showOtherTabState(const Settings &applied);
     void editOptions(Settings &settings) const;
     void createSourcesTab();
-    void showSourcesTabState(const QList<SourceEntry> &sources);
+    void showSourcesTabState(const QList<SourceEntry> &sources,
+                             const QHash<QString, QString> &feedTitles);
     QList<SourceEntry> editedSources() const;
     void showAccountsState(const QList<AccountEdit> &accounts);
     QList<AccountEdit> editedAccounts() const;
@@ -111,13 +120,19 @@ private:
     SourcesPane *Frame5; // the sources list with its buttons
 
     // その他
-    QGroupBox *Frame4; // the frame "その他"
-    QCheckBox *Check3; // start at login
-    QCheckBox *Check4; // pause while the pointer is on the bar
-    QCheckBox *Check5; // the wheel changes the speed
-    QCheckBox *Check6; // smooth scrolling
-    QLabel *Label10;   // "不透明度", the caption of the opacity box
-    QSpinBox *Spin1;   // opacity in percent
+    QGroupBox *Frame4;   // the frame "その他"
+    QCheckBox *Check3;   // start at login
+    QCheckBox *Check4;   // pause while the pointer is on the bar
+    QCheckBox *Check5;   // the wheel changes the speed
+    QCheckBox *Check6;   // smooth scrolling
+    QLabel *Label10;     // "不透明度", the caption of the opacity box
+    QSpinBox *Spin1;     // opacity in percent
+    QLabel *Label11;     // "画面の端に固定", the caption of the dock edge
+    QComboBox *Combo2;   // the dock edge: なし, 上, 下 (the values "", "Top", "Bottom" as data)
+    QLabel *Label12;     // "画面", the caption of the dock screen
+    QComboBox *Combo3;   // the screens by name and size, the name as data
+    QCheckBox *Check7;   // "全画面のときは隠す"
+    QString m_barScreen; // the screen shown for a dock without a chosen screen, at opening
 
     // Below the tabs.
     QPushButton *Command1; // "設定": OK, the default button

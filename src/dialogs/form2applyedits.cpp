@@ -53,6 +53,7 @@ AppliedValues Form2::editedValues() const {
     settings.Font = PendingFont;
     editOptions(settings);
     edits.sources = editedSources();
+    edits.feedTitles = m_host.appliedValues().feedTitles;
     edits.accounts = editedAccounts();
     return edits;
 }

@@ -41,7 +41,7 @@ void Form2::showWithAppliedValues() {
     HScroll2_Change();
     PendingFont = applied.Font;
     showOtherTabState(applied);
-    showSourcesTabState(values.sources);
+    showSourcesTabState(values.sources, values.feedTitles);
     showAccountsState(values.accounts);
     const bool shown = isVisible();
     show();

@@ -8,32 +8,52 @@
 #include "settings/settingvalues.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSpinBox>
 
+// The rows stand closer than on the first tabs, so that docking fits under the options.
 void Form2::createOtherTab() {
     Frame4 = new QGroupBox(QStringLiteral("その他"), this);
     Form2Layout::place(Frame4, 360, 600, 4335, 3135);
     Frame4->hide();
-    Check3 = new QCheckBox(QStringLiteral("ログイン時に起動する"), Frame4);
-    Form2Layout::place(Check3, 360, 360, 3255, 375);
-    Form2Layout::widenToCaption(Check3);
-    Check4 = optionBox(QStringLiteral("マウスが乗ったら止める"), 780);
-    Check5 = optionBox(QStringLiteral("ホイールで速度を変える"), 1200);
-    Check6 = optionBox(QStringLiteral("なめらかにスクロール"), 1620);
+    Check3 = optionBox(QStringLiteral("ログイン時に起動する"), 300);
+    Check4 = optionBox(QStringLiteral("マウスが乗ったら止める"), 660);
+    Check5 = optionBox(QStringLiteral("ホイールで速度を変える"), 1020);
+    Check6 = optionBox(QStringLiteral("なめらかにスクロール"), 1380);
     Label10 = new QLabel(QStringLiteral("不透明度"), Frame4);
-    Form2Layout::place(Label10, 480, 2100, 1200, 300);
+    Form2Layout::place(Label10, 480, 1770, 1200, 300);
     Spin1 = new QSpinBox(Frame4);
     Spin1->setRange(SettingValues::MinimumOpacity, 100);
     Spin1->setSuffix(QStringLiteral("%"));
-    Form2Layout::place(Spin1, 1800, 2040, 1095, 375);
+    Form2Layout::place(Spin1, 1800, 1710, 1095, 345);
     Label10->setBuddy(Spin1);
+    createDockControls();
+}
+
+void Form2::createDockControls() {
+    Label11 = new QLabel(QStringLiteral("画面の端に固定"), Frame4);
+    Form2Layout::place(Label11, 480, 2130, 1320, 300);
+    Combo2 = new QComboBox(Frame4);
+    Combo2->addItem(QStringLiteral("なし"), QString());
+    Combo2->addItem(QStringLiteral("上"), SettingValues::dockText(SettingValues::DockEdge::Top));
+    Combo2->addItem(QStringLiteral("下"), SettingValues::dockText(SettingValues::DockEdge::Bottom));
+    Form2Layout::place(Combo2, 1800, 2085, 1095, 330);
+    Label11->setBuddy(Combo2);
+    Label12 = new QLabel(QStringLiteral("画面"), Frame4);
+    Form2Layout::place(Label12, 480, 2475, 1200, 300);
+    Combo3 = new QComboBox(Frame4);
+    Form2Layout::place(Combo3, 1800, 2430, 2415, 330);
+    Label12->setBuddy(Combo3);
+    Check7 = optionBox(QStringLiteral("全画面のときは隠す"), 2790);
 }
 
 QCheckBox *Form2::optionBox(const QString &caption, double top) {
     auto *box = new QCheckBox(caption, Frame4);
-    Form2Layout::place(box, 360, top, 3255, 375);
+    Form2Layout::place(box, 360, top, 3255, 330);
     Form2Layout::widenToCaption(box);
     return box;
 }
@@ -46,6 +66,29 @@ void Form2::showOtherTabState(const Settings &applied) {
     Check5->setChecked(SettingValues::wheelSpeed(applied));
     Check6->setChecked(SettingValues::smoothScroll(applied));
     Spin1->setValue(SettingValues::opacity(applied));
+    Combo2->setCurrentIndex(
+        Combo2->findData(SettingValues::dockText(SettingValues::dockEdge(applied))));
+    showDockScreens(applied.DockScreen);
+    Check7->setChecked(SettingValues::dockFullScreenHide(applied));
+}
+
+// Every screen by its name and size. A chosen screen that is not there now stays in the list,
+// marked, so that confirming the dialog keeps it for when it returns.
+void Form2::showDockScreens(const QString &chosen) {
+    Combo3->clear();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QSize size = screen->size();
+        Combo3->addItem(
+            QStringLiteral("%1 (%2×%3)").arg(screen->name()).arg(size.width()).arg(size.height()),
+            screen->name());
+    }
+    m_barScreen = m_host.barScreenName();
+    const QString shown = chosen.isEmpty() ? m_barScreen : chosen;
+    if (!shown.isEmpty() && Combo3->findData(shown) < 0)
+        Combo3->addItem(QStringLiteral("%1 (未接続)").arg(shown), shown);
+    Combo3->setCurrentIndex(qMax(0, Combo3->findData(shown)));
+    if (chosen.isEmpty())
+        m_barScreen = Combo3->currentData().toString();
 }
 
 void Form2::editOptions(Settings &settings) const {
@@ -56,6 +99,12 @@ void Form2::editOptions(Settings &settings) const {
     settings.WheelSpeed = flag(Check5);
     settings.SmoothScroll = flag(Check6);
     settings.Opacity = QString::number(Spin1->value());
+    settings.Dock = Combo2->currentData().toString();
+    // The screen the bar was on stands for "no screen chosen" until another one is chosen.
+    const QString screen = Combo3->currentData().toString();
+    if (!(settings.DockScreen.isEmpty() && screen == m_barScreen))
+        settings.DockScreen = screen;
+    settings.DockFullScreenHide = flag(Check7);
 }
 
 void Form2::applyOtherTab() {

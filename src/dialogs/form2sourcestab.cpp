@@ -4,6 +4,9 @@
 #include "dialogs/form2layout.h"
 #include "dialogs/sourcespane.h"
 
+#include "desktop/twips.h"
+
+#include <QPushButton>
 #include <QTabBar>
 
 void Form2::createSourcesTab() {
@@ -22,12 +25,31 @@ void Form2::createSourcesTab() {
     });
 }
 
+// The tabs keep their designed places; in a larger dialog the sources pane takes the room to the
+// right and below, and the three buttons stay under it.
+void Form2::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    const int extraWidth = width() - Twips::toPixelsX(DesignWidth);
+    const int extraHeight = height() - Twips::toPixelsY(DesignHeight);
+    Frame5->resize(Twips::toPixelsX(4335) + extraWidth, Twips::toPixelsY(3135) + extraHeight);
+    for (QPushButton *button : {Command1, Command2, Command5})
+        button->move(button->x(), Twips::toPixelsY(4080) + extraHeight);
+}
+
+void Form2::showSourcesTab() {
+    for (int i = 0; i < TabStrip1->count(); ++i) {
+        if (TabStrip1->tabText(i) == SourcesTabCaption)
+            TabStrip1->setCurrentIndex(i);
+    }
+}
+
 void Form2::setSourcesFormat(SourcesFormat format) {
     Frame5->setFormat(std::move(format));
 }
 
-void Form2::showSourcesTabState(const QList<SourceEntry> &sources) {
-    Frame5->setEntries(sources);
+void Form2::showSourcesTabState(const QList<SourceEntry> &sources,
+                                const QHash<QString, QString> &feedTitles) {
+    Frame5->setEntries(sources, feedTitles);
 }
 
 void Form2::showAccountsState(const QList<AccountEdit> &accounts) {

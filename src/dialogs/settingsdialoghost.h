@@ -4,6 +4,7 @@
 #include "feeds/sourceentry.h"
 #include "settings/settings.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -15,6 +16,9 @@ struct AppliedValues {
     qint32 barColour = 0x00C00000;
     // The sources list, in its order; empty: the portal page alone.
     QList<SourceEntry> sources;
+    // The feeds' own titles at the last fetch, by address: shown for sources the list leaves
+    // unnamed, never edited.
+    QHash<QString, QString> feedTitles = {};
     // The accounts on feed servers, in their order.
     QList<AccountEdit> accounts = {};
 
@@ -35,4 +39,7 @@ public:
     // Applies the edits to the bar, lays it out again and saves the settings file. False when
     // the file could not be written: error then says why; the edits are in force all the same.
     virtual bool applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) = 0;
+
+    // The name of the screen the bar is on: the screen a dock with no chosen screen uses.
+    virtual QString barScreenName() const { return QString(); }
 };

@@ -1,16 +1,24 @@
 #include "sourcespane.h"
 
 #include "desktop/filepickers.h"
+#include "desktop/twips.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/form2layout.h"
 #include "feeds/accountoutcomes.h"
 #include "platform/atomicfile.h"
 #include "platform/messagebox.h"
 
+#include "feeds/sourcefailures.h"
+
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -43,6 +51,19 @@ QLabel *label(const QString &caption, QWidget *parent, double left, double top) 
     return l;
 }
 
+// What an import did, in one message: nothing taken in without a word.
+QString importReport(int added, int listed, int refused) {
+    QString text = QStringLiteral("%1 件のソースを追加しました。").arg(added);
+    if (listed > 0)
+        text += QStringLiteral("\r\n登録済みの %1 件は飛ばしました。").arg(listed);
+    if (refused > 0)
+        text += QStringLiteral("\r\n追加できない %1 件（http・https 以外のURL、または上限 %2 "
+                               "件を超える分）は飛ばしました。")
+                    .arg(refused)
+                    .arg(SourcesPane::MaxEntries);
+    return text;
+}
+
 } // namespace
 
 SourcesPane::SourcesPane(QWidget *parent)
@@ -59,19 +80,29 @@ void SourcesPane::createControls() {
     List1->setAllColumnsShowFocus(true);
     List1->setUniformRowHeights(true);
     List1->header()->setStretchLastSection(true);
-    Form2Layout::place(List1, 120, 300, 3030, 1500);
+    // A long address keeps its host and its end in view; its tip holds the whole of it.
+    List1->setTextElideMode(Qt::ElideMiddle);
+    Form2Layout::place(List1, 120, 300, 3030, 1170);
     List1->setColumnWidth(0, List1->width() / 3);
+
+    // One line on what an address added turned out to be, and the page's other feeds.
+    m_status = new QLabel(this);
+    Form2Layout::place(m_status, 120, 1530, 3030, 300);
+    m_status->setTextFormat(Qt::PlainText);
+    m_found = new QComboBox(this);
+    Form2Layout::place(m_found, 1680, 1500, 1470, 330);
+    m_found->hide();
 
     Up = button(QStringLiteral("上へ"), this, 3240, 300, 975);
     Down = button(QStringLiteral("下へ"), this, 3240, 720, 975);
     Remove = button(QStringLiteral("削除"), this, 3240, 1140, 975);
 
-    label(QStringLiteral("URL"), this, 120, 1935);
+    m_urlLabel = label(QStringLiteral("URL"), this, 120, 1935);
     Text1 = new QLineEdit(this);
     Form2Layout::place(Text1, 720, 1905, 2430, 330);
     Add = button(QStringLiteral("追加"), this, 3240, 1890, 975);
 
-    label(QStringLiteral("名前"), this, 120, 2355);
+    m_nameLabel = label(QStringLiteral("名前"), this, 120, 2355);
     Text2 = new QLineEdit(this);
     Text2->setPlaceholderText(QStringLiteral("空欄: フィードの題名"));
     Form2Layout::place(Text2, 720, 2325, 2430, 330);
@@ -86,17 +117,57 @@ void SourcesPane::createControls() {
 void SourcesPane::connectEvents() {
     connect(List1, &QTreeWidget::itemSelectionChanged, this, &SourcesPane::selectionChanged);
     connect(Add, &QPushButton::clicked, this, &SourcesPane::addClicked);
-    connect(Text1, &QLineEdit::returnPressed, this, &SourcesPane::addClicked);
+    // Enter in the address field adds it, rather than confirming the whole dialog.
+    Text1->installEventFilter(this);
     connect(Remove, &QPushButton::clicked, this, &SourcesPane::removeClicked);
     connect(Rename, &QPushButton::clicked, this, &SourcesPane::renameClicked);
     connect(Up, &QPushButton::clicked, this, [this] { move(-1); });
     connect(Down, &QPushButton::clicked, this, [this] { move(1); });
     connect(Import, &QPushButton::clicked, this, &SourcesPane::importClicked);
+    connect(m_found, &QComboBox::currentIndexChanged, this, &SourcesPane::chooseFound);
     connect(Export, &QPushButton::clicked, this, &SourcesPane::exportClicked);
     connect(AddAccount, &QPushButton::clicked, this, &SourcesPane::addAccountClicked);
 }
 
-void SourcesPane::setEntries(const QList<SourceEntry> &entries) {
+// Laid out for its designed size (4335 x 3135 twips); more room goes to the list, and what stands
+// right of it or under it moves along.
+void SourcesPane::resizeEvent(QResizeEvent *event) {
+    QGroupBox::resizeEvent(event);
+    const int extraWidth = qMax(0, width() - Twips::toPixelsX(4335));
+    const int extraHeight = qMax(0, height() - Twips::toPixelsY(3135));
+    List1->resize(Twips::toPixelsX(3030) + extraWidth, Twips::toPixelsY(1170) + extraHeight);
+    m_status->setGeometry(m_status->x(), Twips::toPixelsY(1530) + extraHeight,
+                          Twips::toPixelsX(3030) + extraWidth, m_status->height());
+    m_found->move(Twips::toPixelsX(1680) + extraWidth, Twips::toPixelsY(1500) + extraHeight);
+    showStatus(m_status->toolTip());
+    for (QWidget *right :
+         {static_cast<QWidget *>(Up), static_cast<QWidget *>(Down), static_cast<QWidget *>(Remove)})
+        right->move(Twips::toPixelsX(3240) + extraWidth, right->y());
+    const QList<std::pair<QWidget *, int>> below{
+        {Text1, 1905},  {Add, 1890},    {Text2, 2325},      {Rename, 2310},
+        {Import, 2730}, {Export, 2730}, {m_urlLabel, 1935}, {m_nameLabel, 2355}};
+    for (const auto &[widget, top] : below)
+        widget->move(widget->x(), Twips::toPixelsY(top) + extraHeight);
+    for (QWidget *field : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(Text2)})
+        field->resize(Twips::toPixelsX(2430) + extraWidth, field->height());
+    for (QWidget *button : {static_cast<QWidget *>(Add), static_cast<QWidget *>(Rename)})
+        button->move(Twips::toPixelsX(3240) + extraWidth, button->y());
+}
+
+bool SourcesPane::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addClicked();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void SourcesPane::setEntries(const QList<SourceEntry> &entries,
+                             const QHash<QString, QString> &feedTitles) {
+    m_feedTitles = feedTitles;
     List1->clear();
     for (const SourceEntry &entry : entries.first(qMin(entries.size(), MaxEntries)))
         appendRow(entry);
@@ -111,14 +182,24 @@ QList<SourceEntry> SourcesPane::entries() const {
     for (int row = 0; row < List1->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *item = List1->topLevelItem(row);
         if (!isAccountRow(item))
-            list.append({item->text(0), item->text(1)});
+            list.append({item->data(0, Qt::UserRole).toString(), item->text(1)});
     }
     return list;
 }
 
 void SourcesPane::appendRow(const SourceEntry &entry) {
-    auto *item = new QTreeWidgetItem(List1, {entry.name, entry.url});
+    auto *item = new QTreeWidgetItem(List1, {QString(), entry.url});
     item->setToolTip(1, entry.url);
+    showName(item, entry.name);
+}
+
+// The name the user gave, or greyed, the feed's own title that names the category meanwhile.
+void SourcesPane::showName(QTreeWidgetItem *item, const QString &name) {
+    item->setData(0, Qt::UserRole, name);
+    const QString title = name.isEmpty() ? m_feedTitles.value(item->text(1)) : QString();
+    item->setText(0, title.isEmpty() ? name : title);
+    item->setToolTip(0, title.isEmpty() ? name : QStringLiteral("フィードの題名: ") + title);
+    item->setForeground(0, title.isEmpty() ? palette().text() : palette().placeholderText());
 }
 
 int SourcesPane::selectedRow() const {
@@ -150,7 +231,7 @@ void SourcesPane::selectionChanged() {
     Up->setEnabled(row > 0);
     Down->setEnabled(row >= 0 && row < List1->topLevelItemCount() - 1);
     if (row >= 0)
-        Text2->setText(List1->topLevelItem(row)->text(0));
+        Text2->setText(List1->topLevelItem(row)->data(0, Qt::UserRole).toString());
 }
 
 void SourcesPane::addClicked() {
@@ -167,9 +248,85 @@ void SourcesPane::addClicked() {
         warn(QStringLiteral("これ以上ソースを追加できません"));
         return;
     }
-    appendRow({Text2->text().trimmed(), url});
+    const QString name = Text2->text().trimmed();
+    if (!m_format.check) {
+        addEntry(name, url);
+        return;
+    }
+    // A site's address leads to its feed: the address is looked at before it is added.
+    Add->setEnabled(false);
+    showStatus(QStringLiteral("確認しています: ") + url);
+    m_found->hide();
+    QPointer<SourcesPane> self(this);
+    m_format.check(url, [self, name, url](const CheckedSource &checked) {
+        if (self)
+            self->takeChecked(name, url, checked);
+    });
+}
+
+void SourcesPane::addEntry(const QString &name, const QString &url) {
+    appendRow({name, url});
     Text1->clear();
     select(List1->topLevelItemCount() - 1);
+}
+
+// What the address turned out to be, in one line: the feed added, or why nothing was.
+void SourcesPane::takeChecked(const QString &name, const QString &url,
+                              const CheckedSource &checked) {
+    Add->setEnabled(true);
+    if (checked.feeds.isEmpty() && checked.answered) {
+        showStatus(QStringLiteral("フィードが見つかりませんでした: ") + url);
+        return;
+    }
+    if (checked.feeds.isEmpty()) {
+        addEntry(name, url);
+        showStatus(QStringLiteral("確認できないまま追加しました（%1）")
+                       .arg(SourceFailures::tip(checked.failure)));
+        return;
+    }
+    const QString feed = checked.feeds.first();
+    if (isListed(feed) || List1->topLevelItemCount() >= MaxEntries) {
+        showStatus(QStringLiteral("このフィードは既に登録されています: ") + feed);
+        return;
+    }
+    if (!checked.title.isEmpty())
+        m_feedTitles.insert(feed, checked.title);
+    addEntry(name, feed);
+    showStatus(feed == url ? QStringLiteral("フィードを追加しました: ") + feed
+                           : QStringLiteral("このページのフィードを追加しました: ") + feed);
+    offerOthers(checked);
+}
+
+// Several feeds on one page: the others can be chosen in place of the first.
+void SourcesPane::offerOthers(const CheckedSource &checked) {
+    if (checked.feeds.size() < 2)
+        return;
+    const QSignalBlocker quiet(m_found);
+    m_found->clear();
+    m_found->addItems(checked.feeds);
+    m_found->setToolTip(QStringLiteral("このページのほかのフィード"));
+    m_found->show();
+    m_foundRow = List1->topLevelItem(List1->topLevelItemCount() - 1);
+    m_foundTitle = checked.title;
+}
+
+void SourcesPane::chooseFound(int index) {
+    const QString feed = m_found->itemText(index);
+    const int row = List1->indexOfTopLevelItem(m_foundRow);
+    if (row < 0 || feed.isEmpty() || isListed(feed))
+        return;
+    m_foundRow->setText(1, feed);
+    m_foundRow->setToolTip(1, feed);
+    if (!m_foundTitle.isEmpty())
+        m_feedTitles.insert(feed, m_foundTitle);
+    showName(m_foundRow, m_foundRow->data(0, Qt::UserRole).toString());
+    showStatus(QStringLiteral("このページのフィードを追加しました: ") + feed);
+}
+
+// Elided in the middle to its one line, like the addresses in the list; the tip holds it whole.
+void SourcesPane::showStatus(const QString &text) {
+    m_status->setToolTip(text);
+    m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideMiddle, m_status->width()));
 }
 
 void SourcesPane::removeClicked() {
@@ -184,7 +341,7 @@ void SourcesPane::removeClicked() {
 void SourcesPane::renameClicked() {
     const int row = selectedRow();
     if (row >= 0)
-        List1->topLevelItem(row)->setText(0, Text2->text().trimmed());
+        showName(List1->topLevelItem(row), Text2->text().trimmed());
 }
 
 void SourcesPane::move(int by) {
@@ -217,35 +374,57 @@ void SourcesPane::importClicked() {
         warn(QStringLiteral("OPMLファイルを読み込めませんでした。\r\n") + error);
         return;
     }
+    int added = 0;
+    int listed = 0;
+    int refused = 0;
     for (const SourceEntry &entry : *imported) {
-        if (List1->topLevelItemCount() >= MaxEntries)
-            break;
-        if (isWebAddress(entry.url) && !isListed(entry.url))
+        if (!isWebAddress(entry.url) || List1->topLevelItemCount() >= MaxEntries) {
+            ++refused;
+        } else if (isListed(entry.url)) {
+            ++listed;
+        } else {
             appendRow(entry);
+            ++added;
+        }
     }
     selectionChanged();
+    MessageBox::show(importReport(added, listed, refused));
+}
+
+// Each source under its known name: a source without one of the user's is written with its
+// feed's title, so that another reader of the file sees what the list shows.
+QList<SourceEntry> SourcesPane::exported() const {
+    QList<SourceEntry> list = entries();
+    for (SourceEntry &entry : list) {
+        if (entry.name.isEmpty())
+            entry.name = m_feedTitles.value(entry.url);
+    }
+    return list;
 }
 
 void SourcesPane::exportClicked() {
-    const QString path =
-        FilePickers::saveFile(QStringLiteral("OPMLファイルの書き出し"), OpmlFilter);
+    QString path = FilePickers::saveFile(QStringLiteral("OPMLファイルの書き出し"), OpmlFilter,
+                                         QDir::home().filePath(QStringLiteral("moriwa.opml")));
     if (path.isEmpty() || !m_format.write)
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".opml");
     QString error;
-    if (!AtomicFile::write(path, m_format.write(entries()), &error))
+    if (!AtomicFile::write(path, m_format.write(exported()), &error))
         warn(QStringLiteral("OPMLファイルを書き出せませんでした。\r\n") + error);
 }
 
 namespace {
 
 // An account's row holds its entry and, when added in this dialog, the password typed.
-constexpr int UserRole = Qt::UserRole;
-constexpr int PasswordRole = Qt::UserRole + 1;
+// Qt::UserRole holds a source's own name (the shown text may be its feed's title).
+constexpr int AccountUserRole = Qt::UserRole + 2;
+constexpr int PasswordRole = Qt::UserRole + 3;
 
 } // namespace
 
 bool SourcesPane::isAccountRow(const QTreeWidgetItem *item) {
-    return item->data(0, UserRole).isValid();
+    return item->data(0, AccountUserRole).isValid();
 }
 
 void SourcesPane::setAccounts(const QList<AccountEdit> &accounts) {
@@ -262,9 +441,9 @@ QList<AccountEdit> SourcesPane::accounts() const {
     for (int row = 0; row < List1->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *item = List1->topLevelItem(row);
         if (isAccountRow(item))
-            list.append(
-                {{AccountsFile::TinyTinyRss, item->text(1), item->data(0, UserRole).toString()},
-                 item->data(0, PasswordRole).toString()});
+            list.append({{AccountsFile::TinyTinyRss, item->text(1),
+                          item->data(0, AccountUserRole).toString()},
+                         item->data(0, PasswordRole).toString()});
     }
     return list;
 }
@@ -272,7 +451,7 @@ QList<AccountEdit> SourcesPane::accounts() const {
 void SourcesPane::appendAccountRow(const AccountEdit &account) {
     auto *item = new QTreeWidgetItem(
         List1, {AccountOutcomes::accountName(account.entry), account.entry.server});
-    item->setData(0, UserRole, account.entry.user);
+    item->setData(0, AccountUserRole, account.entry.user);
     item->setData(0, PasswordRole, account.password);
     item->setToolTip(0, QStringLiteral("アカウント"));
     item->setToolTip(1, account.entry.server);

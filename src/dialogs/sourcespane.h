@@ -4,11 +4,15 @@
 #include "feeds/sourceentry.h"
 
 #include <QGroupBox>
+#include <QHash>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The settings dialog's tab "ソース": the list of sources (name and address) as edit state, with
 // adding, removing, renaming, reordering, and OPML import and export. The list changes nothing
@@ -24,11 +28,18 @@ public:
     explicit SourcesPane(QWidget *parent = nullptr);
 
     void setFormat(SourcesFormat format) { m_format = std::move(format); }
-    void setEntries(const QList<SourceEntry> &entries);
+    // `feedTitles` (by address) are shown, greyed, as the names of sources the list leaves
+    // unnamed: the names that apply to them.
+    void setEntries(const QList<SourceEntry> &entries,
+                    const QHash<QString, QString> &feedTitles = {});
     QList<SourceEntry> entries() const;
     // The accounts, each a line of its own after the sources; removed like them.
     void setAccounts(const QList<AccountEdit> &accounts);
     QList<AccountEdit> accounts() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class SourcesPaneProbe; // the tests' view of the controls
@@ -37,11 +48,18 @@ private:
     void connectEvents();
     void selectionChanged();
     void appendRow(const SourceEntry &entry);
+    void showName(QTreeWidgetItem *item, const QString &name);
+    QList<SourceEntry> exported() const;
     int selectedRow() const;
     void select(int row);
     bool isListed(const QString &url) const;
 
     void addClicked();
+    void addEntry(const QString &name, const QString &url);
+    void takeChecked(const QString &name, const QString &url, const CheckedSource &checked);
+    void offerOthers(const CheckedSource &checked);
+    void chooseFound(int index);
+    void showStatus(const QString &text);
     void removeClicked();
     void renameClicked();
     void move(int by);
@@ -61,7 +79,14 @@ private:
     QPushButton *Down;
     QPushButton *Import;
     QPushButton *Export;
+    QLabel *m_status;   // what an address added turned out to be
+    QComboBox *m_found; // a page's feeds, when it declares several
+    QTreeWidgetItem *m_foundRow = nullptr;
+    QString m_foundTitle;
+    QWidget *m_urlLabel;
+    QWidget *m_nameLabel;
     QPushButton *AddAccount;
 
     SourcesFormat m_format;
+    QHash<QString, QString> m_feedTitles;
 };

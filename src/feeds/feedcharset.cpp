@@ -72,6 +72,13 @@ QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader
     return "UTF-8";
 }
 
+bool isUnmarkedUtf16(const QByteArray &body, const QByteArray &contentTypeHeader) {
+    if (body.size() < 2 || (body[0] == 0) == (body[1] == 0))
+        return false;
+    const QByteArray charset = charsetOf(body, contentTypeHeader).toLower();
+    return !charset.startsWith("utf-16") && !charset.startsWith("utf-32");
+}
+
 QString decode(const QByteArray &body, const QByteArray &contentTypeHeader) {
     QStringDecoder decoder(charsetOf(body, contentTypeHeader).constData());
     QString text = decoder.decode(body);

@@ -3,13 +3,23 @@
 #include "feeds/feednamespaces.h"
 
 #include <QByteArray>
+#include <QString>
 
 // Telling a feed from a portal page by its root element.
 namespace FeedDetection {
 
+struct Detected {
+    FeedFamily family = FeedFamily::None;
+    QString root; // the root element's qualified name (at most 64 characters); empty: none
+    QString what; // for a body that is no feed: what it is instead, in a few words
+};
+
 // The family of the body: an XML document whose root element is <rss>, <rdf:RDF> (in the RDF
-// namespace, any prefix) or <feed>; FeedFamily::None for anything else.
-FeedFamily familyOf(const QByteArray &body, const QByteArray &contentType = {});
+// namespace, any prefix) or <feed>, whatever precedes it; FeedFamily::None for anything else.
+Detected detect(const QByteArray &body, const QByteArray &contentType = {});
+inline FeedFamily familyOf(const QByteArray &body, const QByteArray &contentType = {}) {
+    return detect(body, contentType).family;
+}
 inline bool isFeed(const QByteArray &body, const QByteArray &contentType = {}) {
     return familyOf(body, contentType) != FeedFamily::None;
 }

@@ -3,6 +3,7 @@
 #include "text/htmlentities.h"
 
 #include <array>
+#include <functional>
 
 namespace FeedMarkup {
 namespace {
@@ -18,35 +19,6 @@ bool isXmlChar(char32_t c) {
 
 bool isNameChar(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-}
-
-// Where `end` ends after `from`; the end of the text when it never does.
-qsizetype after(QStringView text, qsizetype from, QStringView end) {
-    const qsizetype at = text.indexOf(end, from);
-    return at < 0 ? text.size() : at + end.size();
-}
-
-// The end of a document type declaration starting at `from`: the ">" outside its internal
-// subset and outside quotes.
-qsizetype doctypeEnd(QStringView text, qsizetype from) {
-    QChar quote;
-    int brackets = 0;
-    for (qsizetype i = from; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'[') {
-            ++brackets;
-        } else if (c == u']') {
-            brackets = qMax(0, brackets - 1);
-        } else if (c == u'>' && brackets == 0) {
-            return i + 1;
-        }
-    }
-    return text.size();
 }
 
 // A numeric reference's replacement: itself when XML accepts the character, else U+FFFD.
@@ -94,41 +66,91 @@ std::pair<QString, qsizetype> reference(QStringView text, qsizetype from) {
     return {bare, 1};
 }
 
+} // namespace
+
+// The pass itself. Its text is a window of the document: what is consumed is dropped, and more
+// is decoded when a construct runs past the window's end, so every construct is handled whole.
 class Pass {
 public:
-    explicit Pass(QStringView text)
-        : m_text(text) {
-        m_out.xml.reserve(text.size() + text.size() / 16);
-    }
+    using Refill = std::function<bool(QString &)>; // appends text; false when none is left
 
-    Prepared run() {
-        skipDeclaration();
-        while (m_pos < m_text.size())
+    explicit Pass(Refill refill)
+        : m_refill(std::move(refill)) {}
+
+    QString take(qsizetype wanted) {
+        m_text.remove(0, m_pos);
+        m_pos = 0;
+        m_out.clear();
+        m_out.reserve(wanted + wanted / 16);
+        if (!m_started) {
+            m_started = true;
+            skipDeclaration();
+        }
+        while (m_out.size() < wanted && available(m_pos))
             step();
         return std::move(m_out);
     }
 
+    bool atEnd() { return !available(m_pos); }
+    const QString &refusal() const { return m_refusal; }
+
 private:
+    // Whether the character at `index` is there, decoding more of the document if need be.
+    bool available(qsizetype index) {
+        while (index >= m_text.size()) {
+            if (m_finished || !m_refill(m_text)) {
+                m_finished = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Where `end` starts at or after `from`; -1 when the document never has it.
+    qsizetype find(QStringView end, qsizetype from) {
+        qsizetype searched = from;
+        for (;;) {
+            const qsizetype at = QStringView(m_text).indexOf(end, searched);
+            if (at >= 0)
+                return at;
+            searched = qMax(from, m_text.size() - end.size() + 1);
+            if (!available(m_text.size()))
+                return -1;
+        }
+    }
+
+    // Where `end` ends after `from`; the end of the document when it never does.
+    qsizetype after(qsizetype from, QStringView end) {
+        const qsizetype at = find(end, from);
+        return at < 0 ? m_text.size() : at + end.size();
+    }
+
+    bool startsWithAt(qsizetype pos, QStringView prefix) {
+        available(pos + prefix.size() - 1);
+        return QStringView(m_text).sliced(qMin(pos, m_text.size())).startsWith(prefix);
+    }
+    bool startsWith(QStringView prefix) { return startsWithAt(m_pos, prefix); }
+
     void skipDeclaration() {
-        qsizetype pos = 0;
-        while (pos < m_text.size() && (m_text[pos] == QChar(0xFEFF) || m_text[pos].isSpace()))
+        qsizetype pos = m_pos;
+        while (available(pos) && (m_text[pos] == QChar(0xFEFF) || m_text[pos].isSpace()))
             ++pos;
-        const QStringView rest = m_text.sliced(pos);
-        if (rest.startsWith(u"<?xml") && rest.size() > 5 && (rest[5].isSpace() || rest[5] == u'?'))
-            pos = after(m_text, pos, u"?>");
+        if (startsWithAt(pos, u"<?xml") && available(pos + 5) &&
+            (m_text[pos + 5].isSpace() || m_text[pos + 5] == u'?'))
+            pos = after(pos, u"?>");
         dropUpTo(pos);
     }
 
     // Drops the text up to `end` but keeps its line breaks, so that the reader's line numbers
     // still point into the feed as it was served.
     void dropUpTo(qsizetype end) {
-        m_out.xml += QString(m_text.sliced(m_pos, end - m_pos).count(u'\n'), u'\n');
+        m_out += QString(QStringView(m_text).sliced(m_pos, end - m_pos).count(u'\n'), u'\n');
         m_pos = end;
     }
 
     void copyThrough(QStringView end) {
-        const qsizetype stop = after(m_text, m_pos, end);
-        m_out.xml += m_text.sliced(m_pos, stop - m_pos);
+        const qsizetype stop = after(m_pos, end);
+        m_out += QStringView(m_text).sliced(m_pos, stop - m_pos);
         m_pos = stop;
     }
 
@@ -139,7 +161,7 @@ private:
         else if (c == u'&')
             entity();
         else if (isForbidden(c))
-            blank();
+            ++m_pos;
         else
             copyPlainRun();
     }
@@ -151,35 +173,30 @@ private:
         while (end < m_text.size() && m_text[end] != u'<' && m_text[end] != u'&' &&
                !isForbidden(m_text[end]))
             ++end;
-        m_out.xml += m_text.sliced(m_pos, end - m_pos);
+        m_out += QStringView(m_text).sliced(m_pos, end - m_pos);
         m_pos = end;
     }
 
     void markup() {
-        const QStringView rest = m_text.sliced(m_pos);
-        if (rest.startsWith(u"<!--")) {
+        if (startsWith(u"<!--")) {
             copyThrough(u"-->");
-        } else if (rest.startsWith(u"<![CDATA[")) {
+        } else if (startsWith(u"<![CDATA[")) {
             copyThrough(u"]]>");
-        } else if (rest.startsWith(u"<?")) {
+        } else if (startsWith(u"<?")) {
             copyThrough(u"?>");
-        } else if (rest.startsWith(u"<!DOCTYPE")) {
+        } else if (startsWith(u"<!DOCTYPE")) {
             dropDoctype();
         } else {
-            m_out.xml += u'<';
+            m_out += u'<';
             ++m_pos;
         }
     }
 
     void entity() {
+        available(m_pos + MaxReferenceLength);
         const auto [replacement, length] = reference(m_text, m_pos);
-        m_out.xml += replacement;
+        m_out += replacement;
         m_pos += length;
-    }
-
-    void blank() {
-        m_out.xml += u' ';
-        ++m_pos;
     }
 
     static bool isForbidden(QChar c) {
@@ -187,22 +204,93 @@ private:
                c.unicode() >= 0xFFFE;
     }
 
+    // The end of a document type declaration starting at m_pos: the ">" outside its internal
+    // subset and outside quotes.
+    qsizetype doctypeEnd() {
+        QChar quote;
+        int brackets = 0;
+        for (qsizetype i = m_pos; available(i); ++i) {
+            const QChar c = m_text[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'[') {
+                ++brackets;
+            } else if (c == u']') {
+                brackets = qMax(0, brackets - 1);
+            } else if (c == u'>' && brackets == 0) {
+                return i + 1;
+            }
+        }
+        return m_text.size();
+    }
+
     void dropDoctype() {
-        const qsizetype end = doctypeEnd(m_text, m_pos);
-        if (m_text.sliced(m_pos, end - m_pos).contains(u"<!ENTITY"))
-            m_out.refusal = QStringLiteral("the document declares entities, which are not read");
+        const qsizetype end = doctypeEnd();
+        if (QStringView(m_text).sliced(m_pos, end - m_pos).contains(u"<!ENTITY"))
+            m_refusal = QStringLiteral("the document declares entities, which are not read");
         dropUpTo(end);
     }
 
-    QStringView m_text;
+    Refill m_refill;
+    QString m_text;
     qsizetype m_pos = 0;
-    Prepared m_out;
+    bool m_started = false;
+    bool m_finished = false;
+    QString m_out;
+    QString m_refusal;
 };
+
+namespace {
+
+// Bytes decoded at a time, and the size of a piece handed out.
+constexpr qsizetype ChunkBytes = 32 * 1024;
+constexpr qsizetype PieceSize = 32 * 1024;
 
 } // namespace
 
 Prepared prepare(QStringView text) {
-    return Pass(text).run();
+    bool given = false;
+    Pass pass([&given, text](QString &into) {
+        if (given || text.isEmpty())
+            return false;
+        given = true;
+        into += text;
+        return true;
+    });
+    Prepared prepared;
+    prepared.xml = pass.take(text.size() + 1);
+    prepared.refusal = pass.refusal();
+    return prepared;
+}
+
+Stream::Stream(const QByteArray &body, const QByteArray &charset) {
+    auto decoder = std::make_shared<QStringDecoder>(charset.constData());
+    qsizetype offset = 0;
+    m_pass = std::make_unique<Pass>([decoder, &body, offset](QString &into) mutable {
+        if (offset >= body.size())
+            return false;
+        const qsizetype size = qMin(ChunkBytes, body.size() - offset);
+        into += decoder->decode(QByteArrayView(body).sliced(offset, size));
+        offset += size;
+        return true;
+    });
+}
+
+Stream::~Stream() = default;
+
+QString Stream::next() {
+    return m_pass->take(PieceSize);
+}
+
+bool Stream::atEnd() const {
+    return m_pass->atEnd();
+}
+
+QString Stream::refusal() const {
+    return m_pass->refusal();
 }
 
 } // namespace FeedMarkup

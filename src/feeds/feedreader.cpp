@@ -1,9 +1,12 @@
 #include "feedreader.h"
 
 #include "feeds/feedcharset.h"
+#include "feeds/feeddates.h"
+#include "feeds/feedlinkrank.h"
 #include "feeds/feedlinks.h"
 #include "feeds/feedmarkup.h"
 #include "feeds/feednamespaces.h"
+#include "feeds/feedtext.h"
 #include "feeds/textconstruct.h"
 
 #include <QXmlStreamReader>
@@ -15,12 +18,13 @@ namespace {
 
 using TextConstruct::Kind;
 
-// What one title or link may collect before markup is removed: well beyond any real title,
-// small enough that a hostile feed cannot grow it.
+// What one title, link or summary may collect before markup is removed: well beyond any real
+// title, small enough that a hostile feed cannot grow it.
 constexpr qsizetype MaxCollected = 64 * 1024;
 // Feeds are shallow; a deeper document is hostile and is not followed further.
 constexpr qsizetype MaxDepth = 256;
 constexpr QStringView XmlNamespace = u"http://www.w3.org/XML/1998/namespace";
+constexpr QStringView ContentModule = u"http://purl.org/rss/1.0/modules/content/";
 
 enum class Role { Root, Channel, Item, MediaGroup, Other };
 
@@ -29,9 +33,22 @@ struct Frame {
     QUrl base;
 };
 
-enum class Target { FeedTitle, Title, DcTitle, MediaTitle, Link, Guid };
+enum class Target {
+    FeedTitle,
+    FeedDcTitle,
+    SiteLink,
+    Title,
+    DcTitle,
+    MediaTitle,
+    Link,
+    Guid,
+    Summary,
+    Content,
+    Date,      // the item's own publication date (pubDate, published, issued)
+    OtherDate, // a stand-in (dc:date, updated, modified)
+};
 
-// The element whose text is being gathered: a title, a link or a guid.
+// The element whose text is being gathered.
 struct Collector {
     Target target = Target::Title;
     qsizetype depth = 0; // its index in the stack of open elements
@@ -42,58 +59,93 @@ struct Collector {
     QUrl base;
     QString href;
     bool hasHref = false;
-    bool alternate = true;
+    std::optional<FeedLinkRank::Rank> rank = FeedLinkRank::Alternate;
     bool permaLink = true;
 };
-
-// Which link of an item wins: an alternate one (or one without rel), then any with an href,
-// then a permalink guid; the first openable one of each rank.
-enum LinkRank { AlternateLink, OtherLink, GuidLink, LinkRanks };
 
 struct PendingItem {
     QString title;
     bool hasOwnTitle = false;
     QString dcTitle;
     QString mediaTitle;
-    std::array<QString, LinkRanks> links;
+    std::array<QString, FeedLinkRank::Ranks> links;
+    QString summary;
+    QString content;
+    QString date;
+    QString otherDate;
 };
 
-bool isAlternate(QStringView rel) {
-    const QStringView r = rel.trimmed();
-    return r.isEmpty() || r.compare(u"alternate", Qt::CaseInsensitive) == 0 ||
-           r == u"http://www.iana.org/assignments/relation/alternate";
+void keepFirst(QString &kept, const QString &value) {
+    if (kept.isEmpty())
+        kept = value;
+}
+
+// The start of a plain text, cut at MaxSummaryLength with an ellipsis, never inside a pair.
+QString summarised(const QString &plain) {
+    if (plain.size() <= MaxSummaryLength)
+        return plain;
+    QString cut = plain.left(MaxSummaryLength - 1);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut.trimmed() + u'…';
 }
 
 class FeedWalk {
 public:
-    FeedWalk(const QString &xml, const QUrl &base)
-        : m_reader(xml)
+    FeedWalk(const QByteArray &body, const QByteArray &contentType, const QUrl &base)
+        : m_input(body, FeedCharset::charsetOf(body, contentType))
         , m_documentBase(base) {
         m_reader.setEntityExpansionLimit(1024);
     }
 
     FeedContent run() {
-        while (!m_done && !m_reader.atEnd()) {
-            switch (m_reader.readNext()) {
-            case QXmlStreamReader::StartElement:
-                start();
-                break;
-            case QXmlStreamReader::EndElement:
-                end();
-                break;
-            case QXmlStreamReader::Characters:
-                characters();
-                break;
-            default:
-                break;
+        feed();
+        while (!m_done) {
+            const QXmlStreamReader::TokenType token = m_reader.readNext();
+            if (token == QXmlStreamReader::Invalid && needsMore()) {
+                feed();
+                continue;
             }
+            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+                break;
+            handle(token);
         }
         if (!m_done && m_reader.hasError())
             m_content.error = describeError();
+        if (m_content.title.isEmpty())
+            m_content.title = m_feedDcTitle;
         return std::move(m_content);
     }
 
 private:
+    bool needsMore() {
+        return m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
+               !m_input.atEnd();
+    }
+
+    void feed() {
+        const QString piece = m_input.next();
+        if (!m_input.refusal().isEmpty())
+            return stop(m_input.refusal());
+        m_reader.addData(piece);
+    }
+
+    void handle(QXmlStreamReader::TokenType token) {
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            start();
+            break;
+        case QXmlStreamReader::EndElement:
+            end();
+            break;
+        case QXmlStreamReader::Characters:
+            characters();
+            break;
+        default:
+            break;
+        }
+    }
+
     QString describeError() const {
         if (m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
             return m_stack.isEmpty() ? QStringLiteral("the document is empty")
@@ -133,6 +185,8 @@ private:
             return stop(QStringLiteral("not a feed: the root element is <%1>")
                             .arg(m_reader.qualifiedName().left(64)));
         m_rootNamespace = m_reader.namespaceUri().toString();
+        m_version = m_rootNamespace == FeedNamespaces::Atom03 ? TextConstruct::Version::Atom03
+                                                              : TextConstruct::Version::Atom10;
         m_stack.append({Role::Root, base});
     }
 
@@ -144,7 +198,7 @@ private:
     }
 
     // The role of a new element under a parent of role `parent`; starts collecting its text
-    // when it is a title or a link that counts.
+    // when it is a title, link, summary or date that counts.
     Role roleOf(Role parent, const QUrl &base) {
         const QStringView uri = m_reader.namespaceUri();
         const QStringView name = m_reader.name();
@@ -160,11 +214,8 @@ private:
                 m_item = PendingItem{};
                 return Role::Item;
             }
-            if (own && name == u"title" && !m_feedTitleSeen &&
-                (parent == Role::Channel || m_family == FeedFamily::Atom)) {
-                m_feedTitleSeen = true;
-                collect(Target::FeedTitle, titleKind(), base);
-            }
+            if (parent == Role::Channel || m_family == FeedFamily::Atom)
+                startFeedChild(own, uri, name, base);
             return Role::Other;
         case Role::Item:
             startItemChild(own, uri, name, base);
@@ -179,7 +230,19 @@ private:
         return Role::Other;
     }
 
+    void startFeedChild(bool own, QStringView uri, QStringView name, const QUrl &base) {
+        if (own && name == u"title" && !m_feedTitleSeen) {
+            m_feedTitleSeen = true;
+            collect(Target::FeedTitle, titleKind(), base);
+        } else if (uri == FeedNamespaces::DublinCore && name == u"title") {
+            collect(Target::FeedDcTitle, Kind::Html, base);
+        } else if (own && name == u"link") {
+            collect(Target::SiteLink, Kind::Text, base);
+        }
+    }
+
     void startItemChild(bool own, QStringView uri, QStringView name, const QUrl &base) {
+        const bool atom = m_family == FeedFamily::Atom;
         if (own && name == u"title" && !m_item.hasOwnTitle) {
             m_item.hasOwnTitle = true;
             collect(Target::Title, titleKind(), base);
@@ -189,9 +252,32 @@ private:
             collect(Target::MediaTitle, mediaTitleKind(), base);
         } else if (own && name == u"link") {
             collect(Target::Link, Kind::Text, base);
-        } else if (own && name == u"guid" && m_family == FeedFamily::Rss) {
+        } else if (own && name == u"guid" && !atom) {
             collect(Target::Guid, Kind::Text, base);
+        } else if (own && name == (atom ? u"summary" : u"description")) {
+            collect(Target::Summary, atom ? titleKind() : Kind::Html, base);
+        } else if ((own && atom && name == u"content") ||
+                   (!atom && uri == ContentModule && name == u"encoded")) {
+            startContent(atom, base);
+        } else if (own && (name == u"pubDate" || name == u"published" || name == u"issued")) {
+            collect(Target::Date, Kind::Text, base);
+        } else if ((uri == FeedNamespaces::DublinCore && name == u"date") ||
+                   (own && (name == u"updated" || name == u"modified"))) {
+            collect(Target::OtherDate, Kind::Text, base);
         }
+    }
+
+    void startContent(bool atom, const QUrl &base) {
+        if (!atom)
+            return collect(Target::Content, Kind::Html, base);
+        const QXmlStreamAttributes attributes = m_reader.attributes();
+        if (attributes.hasAttribute(QStringLiteral("src")))
+            return; // out of line: nothing to show
+        const auto kind =
+            TextConstruct::contentKindOf(attributes.value(QStringLiteral("type")),
+                                         attributes.value(QStringLiteral("mode")), m_version);
+        if (kind)
+            collect(Target::Content, *kind, base);
     }
 
     QStringView itemName() const { return m_family == FeedFamily::Atom ? u"entry" : u"item"; }
@@ -204,7 +290,7 @@ private:
             return Kind::Html;
         const QXmlStreamAttributes attributes = m_reader.attributes();
         return TextConstruct::kindOf(attributes.value(QStringLiteral("type")),
-                                     attributes.value(QStringLiteral("mode")));
+                                     attributes.value(QStringLiteral("mode")), m_version);
     }
 
     Kind mediaTitleKind() const {
@@ -222,7 +308,7 @@ private:
         collector.base = base;
         collector.hasHref = attributes.hasAttribute(QStringLiteral("href"));
         collector.href = attributes.value(QStringLiteral("href")).toString();
-        collector.alternate = isAlternate(attributes.value(QStringLiteral("rel")));
+        collector.rank = FeedLinkRank::ofRel(attributes.value(QStringLiteral("rel")));
         collector.permaLink = attributes.value(QStringLiteral("isPermaLink"))
                                   .trimmed()
                                   .compare(u"false", Qt::CaseInsensitive) != 0;
@@ -251,41 +337,60 @@ private:
     void finishCollector() {
         Collector c = std::move(*m_collector);
         m_collector.reset();
+        const auto plain = [&c] { return TextConstruct::plainText(c.kind, c.text); };
         switch (c.target) {
         case Target::FeedTitle:
-            m_content.title = TextConstruct::plainText(c.kind, c.text);
+            m_content.title = plain();
+            break;
+        case Target::FeedDcTitle:
+            keepFirst(m_feedDcTitle, plain());
+            break;
+        case Target::SiteLink:
+            if (c.rank == FeedLinkRank::Alternate)
+                keepFirst(m_content.siteLink,
+                          FeedLinks::openable(c.base, c.hasHref ? c.href : c.text));
             break;
         case Target::Title:
-            m_item.title = TextConstruct::plainText(c.kind, c.text);
+            m_item.title = plain();
             break;
         case Target::DcTitle:
-            keepFirst(m_item.dcTitle, TextConstruct::plainText(c.kind, c.text));
+            keepFirst(m_item.dcTitle, plain());
             break;
         case Target::MediaTitle:
-            keepFirst(m_item.mediaTitle, TextConstruct::plainText(c.kind, c.text));
+            keepFirst(m_item.mediaTitle, plain());
             break;
         case Target::Link:
             finishLink(c);
             break;
         case Target::Guid:
+            // A guid is an identifier: only one that is itself a web address can be opened.
             if (c.permaLink)
-                keepFirst(m_item.links[GuidLink], FeedLinks::openable(c.base, c.text));
+                keepFirst(m_item.links[FeedLinkRank::Guid], FeedLinks::openable({}, c.text));
+            break;
+        case Target::Summary:
+            keepFirst(m_item.summary, summarised(plain()));
+            break;
+        case Target::Content:
+            keepFirst(m_item.content, summarised(plain()));
+            break;
+        case Target::Date:
+            keepFirst(m_item.date, c.text);
+            break;
+        case Target::OtherDate:
+            keepFirst(m_item.otherDate, c.text);
             break;
         }
     }
 
     // A link without href whose text is an address (as RSS writes it) counts as that address.
     void finishLink(const Collector &c) {
-        if (c.alternate)
-            keepFirst(m_item.links[AlternateLink],
+        if (!c.rank)
+            return;
+        if (*c.rank == FeedLinkRank::Alternate)
+            keepFirst(m_item.links[*c.rank],
                       FeedLinks::openable(c.base, c.hasHref ? c.href : c.text));
         else if (c.hasHref)
-            keepFirst(m_item.links[OtherLink], FeedLinks::openable(c.base, c.href));
-    }
-
-    static void keepFirst(QString &kept, const QString &value) {
-        if (kept.isEmpty())
-            kept = value;
+            keepFirst(m_item.links[*c.rank], FeedLinks::openable(c.base, c.href));
     }
 
     void finishItem() {
@@ -294,21 +399,28 @@ private:
         keepFirst(title, m_item.mediaTitle);
         if (title.isEmpty())
             return;
-        QString link;
+        FeedItem item{title, {}, m_item.summary, FeedDates::parsed(m_item.date)};
         for (const QString &candidate : m_item.links)
-            keepFirst(link, candidate);
-        m_content.items.append({title, link});
+            keepFirst(item.link, candidate);
+        keepFirst(item.summary, m_item.content);
+        if (!item.published.isValid())
+            item.published = FeedDates::parsed(m_item.otherDate);
+        m_content.items.append(std::move(item));
+        // The rest of the document is not read, not even a feed title that follows the items.
         if (m_content.items.size() >= MaxItems)
             m_done = true;
     }
 
+    FeedMarkup::Stream m_input;
     QXmlStreamReader m_reader;
     QUrl m_documentBase;
     FeedFamily m_family = FeedFamily::None;
+    TextConstruct::Version m_version = TextConstruct::Version::Atom10;
     QString m_rootNamespace;
     QList<Frame> m_stack;
     std::optional<Collector> m_collector;
     PendingItem m_item;
+    QString m_feedDcTitle;
     bool m_feedTitleSeen = false;
     bool m_done = false;
     FeedContent m_content;
@@ -318,11 +430,9 @@ private:
 
 FeedContent read(const QByteArray &body, const QByteArray &contentType,
                  const QByteArray &contentLocation, const QUrl &finalUrl) {
-    const FeedMarkup::Prepared prepared =
-        FeedMarkup::prepare(FeedCharset::decode(body, contentType));
-    if (!prepared.refusal.isEmpty())
-        return {{}, {}, prepared.refusal};
-    return FeedWalk(prepared.xml, FeedLinks::documentBase(contentLocation, finalUrl)).run();
+    if (FeedCharset::isUnmarkedUtf16(body, contentType))
+        return {{}, {}, {}, QStringLiteral("not a feed: UTF-16 text without a byte-order mark")};
+    return FeedWalk(body, contentType, FeedLinks::documentBase(contentLocation, finalUrl)).run();
 }
 
 } // namespace FeedReader

@@ -1,21 +1,25 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUrl>
 
 struct FeedItem {
     QString title; // plain text, folded, never empty
-    // An absolute http or https address, or empty when the item has none the program can open.
-    // Such an item is kept: its headline is still news worth scrolling, and the read marks work
-    // by title; the caller only must not try to open an empty link.
+    // The item's own article: an absolute http or https address, or empty when it has none the
+    // program can open. Such an item is kept: its headline is still news worth scrolling, and
+    // the read marks work by title.
     QString link;
+    QString summary;     // plain text, folded, at most FeedReader::MaxSummaryLength; may be empty
+    QDateTime published; // invalid when the feed gives no date it can be read by
     bool operator==(const FeedItem &) const = default;
 };
 
 struct FeedContent {
-    QString title; // the feed's own title, plain text; may be empty
+    QString title;    // the feed's own title, plain text; may be empty
+    QString siteLink; // the site the feed is of (RSS channel link, Atom alternate); may be empty
     QList<FeedItem> items;
     // Why the reading stopped early (malformed, broken off, refused, not a feed); empty when the
     // whole document was read. The items read before the fault are kept.
@@ -25,8 +29,11 @@ struct FeedContent {
 // Reads an RSS (0.90, 0.91-2.0, 1.0) or Atom (0.3, 1.0) feed in one streaming pass.
 namespace FeedReader {
 
-// Only the first items are held: a ticker shows the newest, and a feed may be endless.
+// Only the first items are held: a ticker shows the newest, and a feed may be endless. Reading
+// stops at the last of them, so what follows costs nothing.
 constexpr qsizetype MaxItems = 200;
+// A summary is a tooltip's worth of text.
+constexpr qsizetype MaxSummaryLength = 300;
 
 // `contentType` and `contentLocation` are the response's header values (may be empty);
 // `finalUrl` is the address the body came from after redirects, the last base of links.

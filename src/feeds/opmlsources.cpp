@@ -22,13 +22,14 @@ QString attribute(const QXmlStreamReader &reader, QStringView name) {
     return {};
 }
 
-// The source an <outline> names; its url is empty when it names none that can be held.
+// The source an <outline> names; its url is empty when it names none.
 FeedSource sourceOf(const QXmlStreamReader &reader) {
     const QString url = attribute(reader, u"xmlUrl").trimmed();
     QString name = FeedText::folded(attribute(reader, u"text"));
     if (name.isEmpty())
         name = FeedText::folded(attribute(reader, u"title"));
-    return {name, url.size() > FeedLinks::MaxLinkLength ? QString() : url};
+    // An address too long to fetch is kept all the same: it is shown as refused, not dropped.
+    return {name, url};
 }
 
 QString describeError(const QXmlStreamReader &reader) {

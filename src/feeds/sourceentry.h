@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -15,9 +16,21 @@ struct SourceEntry {
     bool operator==(const SourceEntry &) const = default;
 };
 
+// What an address a user is about to add turns out to be.
+struct CheckedSource {
+    QStringList feeds;     // the feed itself, or the feeds its page declares; empty: none found
+    QString title;         // the feed's title, or the page's
+    QString failure;       // why no feed was found (the English reason); empty when one was
+    bool answered = false; // the server answered (a failure is then "no feed", not "no reach")
+};
+
 // How the dialog turns an OPML file into entries and back, supplied by the window. parse gives
 // nullopt (and why) for a file that holds no list.
 struct SourcesFormat {
     std::function<std::optional<QList<SourceEntry>>(const QByteArray &file, QString *error)> parse;
     std::function<QByteArray(const QList<SourceEntry> &entries)> write;
+    // Looks at an address before it is added (a site's address leads to its feed) and calls
+    // back once, later; empty: addresses are added as they are typed.
+    using Checked = std::function<void(const CheckedSource &)>;
+    std::function<void(const QString &url, Checked done)> check = {};
 };

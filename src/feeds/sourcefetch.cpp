@@ -1,7 +1,10 @@
 #include "sourcefetch.h"
 
+#include "accounts/accountsfile.h"
 #include "feeds/accountoutcomes.h"
+#include "feeds/retryafter.h"
 #include "net/pageloader.h"
+#include "platform/clock.h"
 
 SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     : QObject(parent)
@@ -10,6 +13,8 @@ SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     m_reader.setSingleShot(true);
     m_reader.setInterval(0);
     connect(&m_reader, &QTimer::timeout, this, &SourceFetch::readNext);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &SourceFetch::endRound);
 }
 
 SourceFetch::~SourceFetch() = default;
@@ -24,14 +29,21 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     m_answered = 0;
     m_unread.clear();
     m_reader.stop();
+    findRepeats();
     m_accountOutcomes.clear();
     m_accountsRunning = m_accounts != nullptr;
     if (m_accounts)
         m_accounts->fetchAll();
     if (sources.isEmpty()) {
+        // The accounts' part of the round keeps the round's deadline too.
+        if (m_accountsRunning)
+            m_deadline.start(m_roundDeadlineMs);
+        else
+            m_deadline.stop();
         reportLater();
         return;
     }
+    m_deadline.start(m_roundDeadlineMs);
     pump();
 }
 
@@ -51,8 +63,10 @@ void SourceFetch::accountsFetched(const QList<SourceOutcome> &outcomes) {
         return;
     m_accountsRunning = false;
     m_accountOutcomes = outcomes;
-    if (m_answered == m_outcomes.size())
+    if (m_answered == m_outcomes.size()) {
+        m_deadline.stop();
         reportLater();
+    }
 }
 
 void SourceFetch::cancel() {
@@ -66,12 +80,20 @@ void SourceFetch::cancel() {
     m_answered = 0;
     m_unread.clear();
     m_reader.stop();
+    m_deadline.stop();
 }
 
 void SourceFetch::pump() {
     while (m_pending.size() + m_unread.size() < MaxParallel && m_next < m_outcomes.size()) {
         const qsizetype index = m_next++;
+        if (!startsFetch(index))
+            continue;
         const QString url = m_outcomes[index].source.url;
+        if (const QString wait = waitAsked(url); !wait.isEmpty()) {
+            m_outcomes[index].failure = wait;
+            settle(index);
+            continue;
+        }
         FetchRequest request{url, {}, {}};
         if (const auto known = m_remembered.constFind(url); known != m_remembered.cend()) {
             request.ifNoneMatch = known->etag;
@@ -94,7 +116,7 @@ void SourceFetch::take(const FetchResult &result) {
     // Read later, one answer per turn of the event loop: a feed of a few hundred items takes
     // milliseconds, and several answers often arrive at once. The answer keeps its place among
     // the MaxParallel until it is read, so that no more than that many bodies are ever held.
-    m_unread.append({result, pending.index});
+    m_unread.append({result, pending.index, pending.declared});
     if (m_unread.size() == 1)
         m_reader.start();
 }
@@ -104,13 +126,129 @@ void SourceFetch::readNext() {
         return;
     const Unread next = m_unread.takeFirst();
     SourceOutcome &outcome = m_outcomes[next.index];
-    outcome = outcomeOf(outcome.source, next.result);
-    ++m_answered;
+    outcome = next.declared ? SourceReading::readDeclared(outcome, next.result)
+                            : outcomeOf(outcome.source, next.result);
+    if (!next.declared && !outcome.declaredFeeds.isEmpty())
+        fetchDeclared(next.index);
+    else
+        settle(next.index);
     if (!m_unread.isEmpty())
         m_reader.start();
     pump();
-    if (m_answered == m_outcomes.size())
-        reportLater();
+}
+
+void SourceFetch::answered() {
+    if (++m_answered < m_outcomes.size())
+        return;
+    if (!m_accountsRunning)
+        m_deadline.stop();
+    reportLater();
+}
+
+// The round's time is up: the fetches still under way end, the sources not asked yet are not
+// asked, and both fail saying why. Answers already in are read as usual.
+void SourceFetch::endRound() {
+    const QString seconds = QString::number(m_roundDeadlineMs / 1000.0);
+    const QString late =
+        QStringLiteral("no answer within the %1 s that a round of sources may take").arg(seconds);
+    const QString notAsked =
+        QStringLiteral("not asked: the round of sources ran out of its %1 s").arg(seconds);
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->round != m_round) {
+            ++it;
+            continue;
+        }
+        m_loader.cancel(it.key());
+        const qsizetype index = it->index;
+        m_outcomes[index].failure = late;
+        it = m_pending.erase(it);
+        settle(index);
+    }
+    while (m_next < m_outcomes.size()) {
+        const qsizetype index = m_next++;
+        if (m_firstOf[index] != index)
+            continue; // settled with its first entry
+        m_outcomes[index].failure = notAsked;
+        settle(index);
+    }
+    if (m_accountsRunning)
+        endAccounts(late);
+}
+
+// Accounts still fetching when the round ends fail as late sources do.
+void SourceFetch::endAccounts(const QString &reason) {
+    m_accounts->cancel();
+    QList<AccountResult> late;
+    for (const AccountEntry &entry : AccountsFile::load().accounts)
+        late.append({entry, {reason, {}}});
+    accountsFetched(AccountOutcomes::of(late));
+}
+
+// Why the source is not asked now, or an empty text when it may be.
+QString SourceFetch::waitAsked(const QString &url) {
+    const auto found = m_notBefore.constFind(url);
+    if (found == m_notBefore.cend())
+        return {};
+    if (Clock::now() >= *found) {
+        m_notBefore.erase(found);
+        return {};
+    }
+    return QStringLiteral("the server asked to be left alone until %1 (Retry-After)")
+        .arg(found->toString(QStringLiteral("HH:mm:ss")));
+}
+
+// Keeps the wait that a failed answer asks for; returns what to add to its failure.
+QString SourceFetch::noteRetryAfter(const QString &url, const FetchResult &result) {
+    const QDateTime now = Clock::now();
+    const auto seconds = RetryAfter::secondsToWait(result.status, result.retryAfter, now);
+    if (!seconds)
+        return {};
+    const QDateTime until = now.addSecs(*seconds);
+    m_notBefore.insert(url, until);
+    return QStringLiteral("; asked again at %1 at the earliest")
+        .arg(until.toString(QStringLiteral("HH:mm:ss")));
+}
+
+// A source is fetched once per round however often the list names its address, and not at all
+// when the address is refused.
+void SourceFetch::findRepeats() {
+    m_firstOf.clear();
+    m_firstOf.reserve(m_outcomes.size());
+    QHash<QString, qsizetype> first;
+    for (qsizetype i = 0; i < m_outcomes.size(); ++i) {
+        const QString key = m_outcomes[i].source.url.trimmed();
+        m_firstOf.append(first.contains(key) ? first.value(key) : first.insert(key, i).value());
+    }
+}
+
+bool SourceFetch::startsFetch(qsizetype index) {
+    if (m_firstOf[index] != index)
+        return false; // answered with its first entry
+    const QString refusal = SourceReading::refusalOf(m_outcomes[index].source);
+    if (refusal.isEmpty())
+        return true;
+    m_outcomes[index].failure = refusal;
+    settle(index);
+    return false;
+}
+
+// A page that declares feeds is read through the first of them, within the same place among
+// the MaxParallel.
+void SourceFetch::fetchDeclared(qsizetype index) {
+    const FetchRequest request{m_outcomes[index].declaredFeeds.first(), {}, {}};
+    m_pending.insert(m_loader.fetch(request), {m_round, index, true});
+}
+
+// The outcome at `index` is final: the later entries of its address get it too. The round
+// ends with the last of them.
+void SourceFetch::settle(qsizetype index) {
+    for (qsizetype i = index + 1; i < m_outcomes.size(); ++i) {
+        if (m_firstOf[i] == index) {
+            m_outcomes[i] = SourceReading::sameAnswer(m_outcomes[index], m_outcomes[i].source);
+            answered();
+        }
+    }
+    answered();
 }
 
 // From a turn of its own: the last answer's reading and the rebuild that the report starts each
@@ -127,7 +265,7 @@ void SourceFetch::reportLater() {
 
 SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult &result) {
     if (!result.error.isEmpty())
-        return {source, {}, result.error, false, {}};
+        return {source, {}, result.error + noteRetryAfter(source.url, result), false, {}};
     if (result.notModified) {
         const auto known = m_remembered.constFind(source.url);
         if (known == m_remembered.cend())
@@ -149,7 +287,10 @@ SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult
 
 void SourceFetch::remember(const QString &url, const FetchResult &result,
                            const SourceOutcome &outcome) {
-    if (outcome.failed() || (result.etag.isEmpty() && result.lastModified.isEmpty())) {
+    // A page read through the feed it declares is asked for in full each time: its own answer
+    // holds no headlines to give again.
+    if (outcome.failed() || !outcome.declaredFeeds.isEmpty() ||
+        (result.etag.isEmpty() && result.lastModified.isEmpty())) {
         m_remembered.remove(url);
         return;
     }

@@ -3,6 +3,7 @@
 #include "feeds/sourcereading.h"
 #include "net/pageloader.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -11,13 +12,21 @@
 class AccountSet;
 
 // Fetches every source of a list through the page loader, a few at a time, and reports once
-// when each has answered or failed, with the outcomes in the list's order. Each source's ETag
+// when each has answered or failed, with the outcomes in the list's order. An address listed
+// twice is fetched once; a refused address is not fetched; a web page that declares feeds is
+// followed to the first of them. Each source's ETag
 // and Last-Modified are kept for the run and sent with its next fetch; a 304 gives that
-// source's last outcome again.
+// source's last outcome again. A round ends by its deadline whatever its sources do: what has
+// not answered by then fails, saying so. A source whose server answered 429 or 503 with a
+// Retry-After is not asked again before the time it named (bounded, see RetryAfter); until
+// then it fails, saying when it will be asked.
 class SourceFetch : public QObject {
     Q_OBJECT
 public:
     static constexpr int MaxParallel = 4;
+    // As long as one load may take (PageLoader::DefaultDeadlineMs): sources that never answer
+    // or trickle cannot hold a refresh, or --list, any longer than one slow page could.
+    static constexpr int RoundDeadlineMs = 120'000;
 
     explicit SourceFetch(PageLoader &loader, QObject *parent = nullptr);
     ~SourceFetch() override;
@@ -28,6 +37,9 @@ public:
     bool isRunning() const { return m_answered < m_outcomes.size() || m_accountsRunning; }
     // Drops the running round, if any, as a new round would; nothing more is reported for it.
     void cancel();
+    // Takes effect from the next round.
+    void setRoundDeadline(int milliseconds) { m_roundDeadlineMs = milliseconds; }
+
     // From the next round on, these accounts' feeds follow the sources' outcomes (none: no
     // accounts).
     void setAccounts(AccountSet *accounts);
@@ -46,17 +58,28 @@ private:
     struct Pending {
         quint64 round = 0;
         qsizetype index = 0;
+        bool declared = false; // the feed a page declared, fetched in its place
     };
 
     void pump();
     void take(const FetchResult &result);
     void readNext();
+    void answered();
+    void endRound();
+    void endAccounts(const QString &reason);
+    QString waitAsked(const QString &url);
+    QString noteRetryAfter(const QString &url, const FetchResult &result);
     void reportLater();
+    void findRepeats();
+    bool startsFetch(qsizetype index);
+    void fetchDeclared(qsizetype index);
+    void settle(qsizetype index);
     SourceOutcome outcomeOf(const FeedSource &source, const FetchResult &result);
     void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
 
     PageLoader &m_loader;
     QList<SourceOutcome> m_outcomes; // of the current round
+    QList<qsizetype> m_firstOf;      // per entry, the first entry of the round with its address
     qsizetype m_next = 0;            // the next source of the round to start
     qsizetype m_answered = 0;
     quint64 m_round = 0;
@@ -65,9 +88,13 @@ private:
     struct Unread {
         FetchResult result;
         qsizetype index = 0;
+        bool declared = false;
     };
     QList<Unread> m_unread; // answers of the current round not read yet, in arrival order
     QTimer m_reader;
+    QTimer m_deadline;
+    int m_roundDeadlineMs = RoundDeadlineMs;
+    QHash<QString, QDateTime> m_notBefore; // by address: when a server asked to be left alone
     // The accounts' part of the round.
     void accountsFetched(const QList<SourceOutcome> &outcomes);
     AccountSet *m_accounts = nullptr;

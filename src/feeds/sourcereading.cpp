@@ -1,7 +1,11 @@
 #include "sourcereading.h"
 
 #include "feeds/feeddetection.h"
+#include "feeds/feeddiscovery.h"
+#include "feeds/feedlinks.h"
 #include "feeds/feedreader.h"
+#include "feeds/sourcefailures.h"
+#include "headlines/openheadline.h"
 #include "headlines/treebuilder.h"
 #include "net/pagedecoding.h"
 #include "net/pageloader.h"
@@ -11,27 +15,42 @@
 namespace SourceReading {
 namespace {
 
-// The root element is told from the start of the body: what comes before it (the XML
-// declaration, a style sheet, comments) is short in every feed, and reading a whole portal page
-// or feed twice would double the cost of each fetch.
-constexpr qsizetype DetectionPrefix = 16 * 1024;
-
-// The tree tells a headline by its address, so an item the program cannot open has no place
-// there.
+// Every item is a headline. One without an article of its own is tagged with the feed's site,
+// which is what opening it opens (or nothing but the read mark, when the feed names no site).
 CutCategory feedCategory(const FeedSource &source, const FeedContent &content) {
     CutCategory category{OpmlSources::categoryName(source, content.title), {}};
     category.headlines.reserve(content.items.size());
-    for (const FeedItem &item : content.items) {
-        if (!item.link.isEmpty())
-            category.headlines.append({item.title, item.link});
-    }
+    const QString siteTag = SiteTag::make(content.siteLink);
+    for (const FeedItem &item : content.items)
+        category.headlines.append(
+            {item.title, item.link.isEmpty() ? siteTag : item.link, item.summary, item.published});
     return category;
 }
 
-QList<CutCategory> portalCategories(const FeedSource &source, const FetchResult &result) {
-    const QString body =
-        PageDecoding::bodyOf(PageDecoding::decode(result.bytes, result.contentType));
-    return cutPage(body, portalBase(source.url), MaxHeadlines, MaxCategories);
+QList<CutCategory> portalCategories(const FeedSource &source, const QString &page) {
+    return cutPage(PageDecoding::bodyOf(page), portalBase(source.url), MaxHeadlines, MaxCategories);
+}
+
+bool hasHeadlines(const QList<CutCategory> &categories) {
+    for (const CutCategory &category : categories) {
+        if (!category.headlines.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result) {
+    SourceOutcome outcome{source, {}, {}, false, {}};
+    const FeedContent content =
+        FeedReader::read(result.bytes, result.contentType, result.contentLocation, result.finalUrl);
+    if (content.items.isEmpty() && !content.error.isEmpty()) {
+        outcome.failure = content.error;
+        return outcome;
+    }
+    outcome.isFeed = true;
+    outcome.feedTitle = content.title;
+    outcome.categories = {feedCategory(source, content)};
+    return outcome;
 }
 
 } // namespace
@@ -44,21 +63,74 @@ QString portalBase(const QString &sourceUrl) {
     return base;
 }
 
+QString refusalOf(const FeedSource &source) {
+    if (source.url.size() > FeedLinks::MaxLinkLength)
+        return QStringLiteral("the address is longer than %1 characters")
+            .arg(FeedLinks::MaxLinkLength);
+    const QUrl url(source.url.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") ||
+        url.host().isEmpty())
+        return QStringLiteral("not an http or https address: %1").arg(source.url.left(200));
+    return {};
+}
+
 SourceOutcome read(const FeedSource &source, const FetchResult &result) {
+    const FeedDetection::Detected detected =
+        FeedDetection::detect(result.bytes, result.contentType);
+    if (detected.family != FeedFamily::None)
+        return feedOutcome(source, result);
     SourceOutcome outcome{source, {}, {}, false, {}};
-    if (!FeedDetection::isFeed(result.bytes.left(DetectionPrefix), result.contentType)) {
-        outcome.categories = portalCategories(source, result);
+    const QString page = PageDecoding::decode(result.bytes, result.contentType);
+    outcome.categories = portalCategories(source, page);
+    if (hasHeadlines(outcome.categories)) {
+        // A page cut short fails, as a broken transfer does, rather than replace a longer list.
+        outcome.failure = PageDecoding::incompleteness(page);
+        if (outcome.failed())
+            outcome.categories.clear();
         return outcome;
     }
-    const FeedContent content =
-        FeedReader::read(result.bytes, result.contentType, result.contentLocation, result.finalUrl);
-    if (content.items.isEmpty() && !content.error.isEmpty()) {
-        outcome.failure = content.error;
+    const FeedDiscovery::Declared declared = FeedDiscovery::declared(page, result.finalUrl);
+    if (!declared.feeds.isEmpty()) {
+        outcome.categories.clear();
+        outcome.declaredFeeds = declared.feeds;
+        outcome.pageTitle = declared.title;
+    } else if (outcome.categories.isEmpty()) {
+        outcome.failure = SourceFailures::notAFeed(detected.what);
+    }
+    return outcome;
+}
+
+SourceOutcome readDeclared(const SourceOutcome &page, const FetchResult &result) {
+    const QString feed = page.declaredFeeds.value(0);
+    SourceOutcome outcome{page.source, {}, result.error, false, {}};
+    if (outcome.failure.isEmpty() && !result.notModified) {
+        if (FeedDetection::isFeed(result.bytes, result.contentType))
+            outcome = feedOutcome(page.source, result);
+        else
+            outcome.failure = SourceFailures::notAFeed(
+                QStringLiteral("the page names %1 as its feed, which is none").arg(feed));
+    }
+    outcome.declaredFeeds = page.declaredFeeds;
+    outcome.pageTitle = page.pageTitle;
+    outcome.usedFeed = feed;
+    return outcome;
+}
+
+SourceOutcome sameAnswer(const SourceOutcome &first, const FeedSource &again) {
+    SourceOutcome outcome = first;
+    outcome.source = again;
+    if (outcome.failed() || outcome.categories.isEmpty())
+        return outcome;
+    // A page names its own categories: the same page again would only repeat them.
+    if (!outcome.isFeed) {
+        outcome.categories.clear();
         return outcome;
     }
-    outcome.isFeed = true;
-    outcome.feedTitle = content.title;
-    outcome.categories = {feedCategory(source, content)};
+    const QString name = OpmlSources::categoryName(again, first.feedTitle);
+    if (name == first.categories.first().name)
+        outcome.categories.clear();
+    else
+        outcome.categories.first().name = name;
     return outcome;
 }
 

@@ -7,18 +7,41 @@
 
 namespace SourcesList {
 
-QList<FeedSource> configured() {
+Configured read() {
     const QString path = ProgramFolder::sourcesPath();
     if (!ProgramFolder::fileIsPresent(path))
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
+    const QByteArray bytes = file.read(MaxFileSize);
+    // An empty file lists nothing, as a list without entries does: the portal page.
+    if (bytes.trimmed().isEmpty())
         return {};
-    return OpmlSources::read(file.read(MaxFileSize)).sources;
+    OpmlList list = OpmlSources::read(bytes);
+    if (file.size() > MaxFileSize && list.error.isEmpty())
+        list.error = QStringLiteral("larger than %1 bytes; read no further").arg(MaxFileSize);
+    return {list.sources,
+            list.error.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(path, list.error)};
+}
+
+QList<FeedSource> configured() {
+    return read().sources;
 }
 
 bool save(const QList<FeedSource> &sources, QString *error) {
     const QString path = ProgramFolder::sourcesPath();
+    // A file the program could not read whole is kept aside before the edited list replaces it:
+    // what it held beyond what was read is the user's.
+    if (!read().error.isEmpty()) {
+        const QString aside = path + QStringLiteral(".unread");
+        QFile::remove(aside);
+        if (!QFile::copy(path, aside)) {
+            if (error)
+                *error = QStringLiteral("%1: cannot be kept aside as %2").arg(path, aside);
+            return false;
+        }
+    }
     if (sources.isEmpty()) {
         if (!QFile::exists(path) || QFile::remove(path))
             return true;
@@ -61,6 +84,26 @@ SourcesFormat format() {
         return OpmlSources::write(sourcesOf(entries));
     };
     return format;
+}
+
+QList<std::pair<QString, QString>> renamedCategories(const QList<SourceEntry> &before,
+                                                     const QList<SourceEntry> &after,
+                                                     const QHash<QString, QString> &feedTitles) {
+    QHash<QString, QString> oldNames; // by address
+    for (const SourceEntry &entry : before)
+        oldNames.insert(entry.url, entry.name);
+    QList<std::pair<QString, QString>> renamed;
+    for (const SourceEntry &entry : after) {
+        const auto old = oldNames.constFind(entry.url);
+        if (old == oldNames.cend() || *old == entry.name)
+            continue;
+        const QString title = feedTitles.value(entry.url);
+        const QString from = OpmlSources::categoryName({*old, entry.url}, title);
+        const QString to = OpmlSources::categoryName({entry.name, entry.url}, title);
+        if (from != to)
+            renamed.append({from, to});
+    }
+    return renamed;
 }
 
 } // namespace SourcesList

@@ -1,5 +1,6 @@
 #include "sourcetree.h"
 
+#include "feeds/sourcefailures.h"
 #include "headlines/displaytext.h"
 #include "headlines/fetchstamp.h"
 #include "headlines/headlinetree.h"
@@ -44,7 +45,7 @@ public:
         const QString name = failedName(source);
         add({name, {}});
         if (!m_result.failures.contains(name))
-            m_result.failures.insert(name, why.left(MaxReasonLength));
+            m_result.failures.insert(name, SourceFailures::tip(why).left(MaxReasonLength));
     }
     void readElsewhere(const CutCategory &category, const QSet<QString> &titles) {
         if (!titles.isEmpty())
@@ -114,7 +115,7 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
     SplitResult result;
     result.LastFetch = Clock::now();
     const QString stamp = fetchStamp(Clock::now());
-    ReadMarks marks;
+    ReadMarks marks(&tree.unsavedMarks());
     {
         const HeadlineTree::Rebuild rebuild(tree);
         // Pages among the sources hold HTML text; feed titles are plain already, and decoding
@@ -124,7 +125,7 @@ SplitResult build(const MergedSources &sources, const Settings &settings, Headli
             [&marks, &sources](const QString &category, const QString &title) {
                 return marks.isListed(category, title) || isReadElsewhere(sources, category, title);
             },
-            DisplayText::decodedForm);
+            DisplayText::decodedForm, NodeImage::Program);
         markFailures(tree, sources);
     }
     if (SettingValues::nodesOpen(settings))

@@ -17,7 +17,7 @@ class HeadlineTree;
 // category, with the reason.
 struct MergedSources {
     QList<CutCategory> categories;
-    QHash<QString, QString> failures; // category name -> why its source gave nothing
+    QHash<QString, QString> failures; // category name -> why its source gave nothing, in short
     // category key -> titles read elsewhere (on an account's server)
     QHash<QString, QSet<QString>> readElsewhere;
     bool allFailed = false;

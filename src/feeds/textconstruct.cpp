@@ -6,28 +6,72 @@
 
 namespace TextConstruct {
 
-Kind kindOf(QStringView type, QStringView mode) {
+namespace {
+
+struct MediaType {
+    bool html = false;
+    bool xhtml = false;
+    bool xml = false;
+    bool text = false;
+};
+
+MediaType mediaTypeOf(QStringView type) {
     const QString t = type.trimmed().toString().toLower();
+    MediaType media;
+    media.html = t == u"html" || t == u"text/html";
+    media.xhtml = t == u"xhtml" || t == u"application/xhtml+xml";
+    media.xml = t.endsWith(u"+xml") || t.endsWith(u"/xml");
+    media.text = t.isEmpty() || t == u"text" || t.startsWith(u"text/");
+    return media;
+}
+
+Kind atom10Kind(QStringView type) {
+    const QString t = type.trimmed().toString().toLower();
+    if (t == u"html")
+        return Kind::Html;
+    if (t == u"xhtml")
+        return Kind::Markup;
+    return Kind::Text;
+}
+
+Kind atom03Kind(const MediaType &media, QStringView mode) {
     const QString m = mode.trimmed().toString().toLower();
-    const bool html = t == u"html" || t == u"text/html";
-    const bool xhtml = t == u"xhtml" || t == u"application/xhtml+xml";
-    const bool xml = t.endsWith(u"+xml") || t.endsWith(u"/xml");
-    const bool text = t.isEmpty() || t == u"text" || t.startsWith(u"text/");
     if (m == u"base64")
-        return html ? Kind::Base64Html : Kind::Base64Text;
+        return media.html ? Kind::Base64Html : Kind::Base64Text;
     if (m == u"escaped")
-        return html || xhtml || xml ? Kind::Html : Kind::Text;
-    if (m == u"xml" && (html || xhtml || xml))
+        return media.html || media.xhtml || media.xml ? Kind::Html : Kind::Text;
+    if (m == u"xml" && (media.html || media.xhtml || media.xml))
         return Kind::Markup;
     // text/html without a mode: such feeds escape their HTML in practice.
-    if (html)
+    if (media.html)
         return Kind::Html;
-    if (xhtml || xml)
+    if (media.xhtml || media.xml)
         return Kind::Markup;
-    if (text)
+    return Kind::Text;
+}
+
+} // namespace
+
+Kind kindOf(QStringView type, QStringView mode, Version version) {
+    if (version == Version::Atom10)
+        return atom10Kind(type);
+    return atom03Kind(mediaTypeOf(type), mode);
+}
+
+std::optional<Kind> contentKindOf(QStringView type, QStringView mode, Version version) {
+    const MediaType media = mediaTypeOf(type);
+    if (version == Version::Atom03)
+        return media.html || media.xhtml || media.xml || media.text
+                   ? std::optional<Kind>(atom03Kind(media, mode))
+                   : std::nullopt;
+    const QString t = type.trimmed().toString().toLower();
+    if (t == u"html" || media.html)
+        return Kind::Html;
+    if (t == u"xhtml" || media.xhtml || media.xml)
+        return Kind::Markup;
+    if (media.text)
         return Kind::Text;
-    // Atom: a MIME type that is neither text nor XML is carried in base64.
-    return Kind::Base64Text;
+    return std::nullopt;
 }
 
 QString plainText(Kind kind, QStringView collected) {

@@ -2,6 +2,7 @@
 
 #include "headlines/headlinekeys.h"
 #include "headlines/stringhash.h"
+#include "headlines/unsavedreadmarks.h"
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,8 @@ namespace NodeImage {
 inline const QString Yahoo = QStringLiteral("Yahoo");
 inline const QString ImageData = QStringLiteral("ImageData");
 inline const QString Look = QStringLiteral("Look");
+// The root of a tree built from the sources file: the program's own picture, not the portal's.
+inline const QString Program = QStringLiteral("Program");
 } // namespace NodeImage
 
 // One node of the headline tree. The root, the categories and the headlines all use it; a
@@ -96,6 +99,10 @@ public:
     }
     static bool isRead(const TreeNode *node) { return node && node->ForeColor == ReadColour; }
 
+    // Marks whose read list could not be written; they outlive every rebuild.
+    UnsavedReadMarks &unsavedMarks() { return m_unsaved; }
+    const UnsavedReadMarks &unsavedMarks() const { return m_unsaved; }
+
     // Groups structural changes into one rebuild announcement; may be nested.
     class Rebuild {
     public:
@@ -132,4 +139,5 @@ private:
     std::vector<TreeNode *> m_headlines;
     TreeNode *m_selected = nullptr;
     int m_rebuildDepth = 0;
+    UnsavedReadMarks m_unsaved;
 };

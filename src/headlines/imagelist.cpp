@@ -76,7 +76,7 @@ QImage read() {
 } // namespace
 
 QStringList keys() {
-    return {NodeImage::Yahoo, NodeImage::ImageData, NodeImage::Look};
+    return {NodeImage::Yahoo, NodeImage::ImageData, NodeImage::Look, NodeImage::Program};
 }
 
 QImage picture(const QString &key) {
@@ -86,6 +86,11 @@ QImage picture(const QString &key) {
         return news();
     if (key == NodeImage::Look)
         return read();
+    if (key == NodeImage::Program) {
+        // The program's icon, from the resources the window links in; the portal's without it.
+        const QImage icon(QStringLiteral(":/icons/moriwa-16.png"));
+        return icon.isNull() ? portal() : icon.scaled(PictureSize, PictureSize);
+    }
     return {};
 }
 

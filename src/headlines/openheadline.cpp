@@ -7,7 +7,51 @@
 #include "platform/programfolder.h"
 #include "platform/urlopener.h"
 
+#include <QSet>
 #include <QUrl>
+
+namespace SiteTag {
+namespace {
+const QString Prefix = QStringLiteral("moriwa-site:");
+} // namespace
+
+QString make(const QString &siteLink) {
+    return Prefix + siteLink;
+}
+
+bool isSiteTag(const QString &tag) {
+    return tag.startsWith(Prefix);
+}
+
+QString siteOf(const QString &tag) {
+    return isSiteTag(tag) ? tag.sliced(Prefix.size()) : QString();
+}
+
+QString articleOf(const QString &tag) {
+    return isSiteTag(tag) ? QString() : tag;
+}
+
+} // namespace SiteTag
+
+namespace {
+
+// Marks kept for other categories go out with the first save that works again.
+void saveKeptMarks(HeadlineTree &tree, qint16 NewsCount) {
+    for (const QString &category : tree.unsavedMarks().categories())
+        SaveReadList(tree, category, NewsCount);
+}
+
+QStringList readTitles(const HeadlineTree &tree, const QString &category, qint16 NewsCount) {
+    QStringList titles;
+    for (int i = 1; i <= NewsCount; ++i) {
+        const TreeNode *node = tree.headline(i);
+        if (node && node->Parent && node->Parent->Text == category && HeadlineTree::isRead(node))
+            titles << node->Text;
+    }
+    return titles;
+}
+
+} // namespace
 
 namespace {
 
@@ -22,30 +66,52 @@ void setOpenedObserver(std::function<void(const QString &url)> observer) {
     openedObserver() = std::move(observer);
 }
 
+QString readMarksNotSavedMessage(const QString &error) {
+    return QStringLiteral("既読を保存できませんでした。保存できるようになるまで覚えておきます。"
+                          "\r\n") +
+           error;
+}
+
 void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
     if (!HeadlineTree::isHeadline(headline))
         return;
-    if (!UrlOpener::open(QUrl(headline->Tag, QUrl::TolerantMode))) {
-        MessageBox::show(QStringLiteral("ブラウザを起動できませんでした。\r\n") + headline->Tag,
+    const QString address =
+        SiteTag::isSiteTag(headline->Tag) ? SiteTag::siteOf(headline->Tag) : headline->Tag;
+    if (!address.isEmpty() && !UrlOpener::open(QUrl(address, QUrl::TolerantMode))) {
+        MessageBox::show(QStringLiteral("ブラウザを起動できませんでした。\r\n") + address,
                          MessageBox::Icon::Critical);
         return;
     }
     tree.markRead(headline);
-    if (headline->Parent)
-        SaveReadList(tree, headline->Parent->Text, NewsCount);
     if (openedObserver())
         openedObserver()(headline->Tag);
+    if (!headline->Parent)
+        return;
+    const QString category = headline->Parent->Text;
+    QString error;
+    if (SaveReadList(tree, category, NewsCount, &error)) {
+        tree.unsavedMarks().setTold(false);
+        saveKeptMarks(tree, NewsCount);
+        return;
+    }
+    tree.unsavedMarks().keep(category, readTitles(tree, category, NewsCount));
+    if (tree.unsavedMarks().told())
+        return;
+    tree.unsavedMarks().setTold(true);
+    MessageBox::show(readMarksNotSavedMessage(error), MessageBox::Icon::Critical);
 }
 
-bool SaveReadList(const HeadlineTree &tree, const QString &category, qint16 NewsCount) {
-    const auto path = ReadList::pathFor(category);
-    if (!path || !ProgramFolder::prepareForWriting())
+bool SaveReadList(HeadlineTree &tree, const QString &category, qint16 NewsCount, QString *error) {
+    if (!ProgramFolder::prepareForWriting(error))
         return false;
-    QStringList titles;
-    for (int i = 1; i <= NewsCount; ++i) {
-        const TreeNode *node = tree.headline(i);
-        if (node && node->Parent && node->Parent->Text == category && HeadlineTree::isRead(node))
-            titles << node->Text;
+    QStringList titles = readTitles(tree, category, NewsCount);
+    const QSet<QString> shown(titles.cbegin(), titles.cend());
+    for (const QString &kept : tree.unsavedMarks().titles(category)) {
+        if (!shown.contains(kept))
+            titles << kept;
     }
-    return AtomicFile::write(*path, ReadList::format(category, titles));
+    if (!AtomicFile::write(ReadList::pathFor(category), ReadList::format(category, titles), error))
+        return false;
+    tree.unsavedMarks().saved(category);
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -7,7 +8,10 @@
 
 struct CutHeadline {
     QString title;
-    QString url;
+    QString url; // the headline's tag: its article's address, or a SiteTag
+    // What a feed tells of it beside its title (a page tells nothing): plain text and a date.
+    QString summary = {};
+    QDateTime published = {};
     bool operator==(const CutHeadline &) const = default;
 };
 

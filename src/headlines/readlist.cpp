@@ -1,9 +1,13 @@
 #include "readlist.h"
 
+#include "platform/atomicfile.h"
 #include "platform/programfolder.h"
 #include "text/textcodec.h"
+#include "text/textlines.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QSet>
 
 namespace ReadList {
 namespace {
@@ -64,10 +68,75 @@ bool isPlainFileName(const QString &name, FileNameRules rules) {
     return rules == FileNameRules::Windows ? isWindowsFileName(name) : isPosixFileName(name);
 }
 
-std::optional<QString> pathFor(const QString &category) {
-    if (!isPlainFileName(category))
-        return std::nullopt;
-    return ProgramFolder::filePath(category + Extension);
+namespace {
+
+bool isOffending(QChar c, FileNameRules rules) {
+    if (c == u'%' || c == u'/' || c == QChar(0))
+        return true;
+    return rules == FileNameRules::Windows &&
+           (c.category() == QChar::Other_Control || QStringView(u"<>:\"\\|?*").contains(c));
+}
+
+QString percentEncoded(QStringView text) {
+    QString encoded;
+    for (const char byte : text.toUtf8())
+        encoded += u'%' + QString::number(uchar(byte), 16).toUpper().rightJustified(2, u'0');
+    return encoded;
+}
+
+QString escaped(const QString &name, FileNameRules rules) {
+    if (name.isEmpty())
+        return QStringLiteral("%");
+    // "." and ".." name folders; Windows also refuses ".." anywhere in a name.
+    const bool dots = name == u"." || name == u".." || name.contains(u"..");
+    QString out;
+    for (const QChar c : name)
+        out += isOffending(c, rules) || (dots && c == u'.') ? percentEncoded(QStringView(&c, 1))
+                                                            : QString(c);
+    if (rules == FileNameRules::Windows && isDeviceName(out))
+        out = percentEncoded(out.left(1)) + out.mid(1);
+    return out;
+}
+
+bool fits(const QString &name, FileNameRules rules) {
+    return rules == FileNameRules::Windows
+               ? name.size() + Extension.size() <= MaxNameLength
+               : QFile::encodeName(name + Extension).size() <= MaxNameLength;
+}
+
+// Cut before the end no longer fits, never inside a %XX or a surrogate pair.
+QString shortened(const QString &name, const QString &category, FileNameRules rules) {
+    const QString tail =
+        u'~' +
+        QString::fromLatin1(
+            QCryptographicHash::hash(category.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    qsizetype keep = name.size();
+    // Every "%" of an escaped name starts a %XX.
+    const auto cutsBadly = [&name](qsizetype at) {
+        return at < name.size() &&
+               (name[at].isLowSurrogate() || (at >= 1 && name[at - 1] == u'%') ||
+                (at >= 2 && name[at - 2] == u'%'));
+    };
+    while (keep > 0 && (!fits(name.left(keep) + tail, rules) || cutsBadly(keep)))
+        --keep;
+    return name.left(keep) + tail;
+}
+
+} // namespace
+
+QString fileNameFor(const QString &category, FileNameRules rules) {
+    if (isPlainFileName(category, rules))
+        return category + Extension;
+    const QString name = escaped(category, rules);
+    return (fits(name, rules) ? name : shortened(name, category, rules)) + Extension;
+}
+
+QString pathFor(const QString &category) {
+    return ProgramFolder::filePath(fileNameFor(category));
+}
+
+bool belongsTo(const QString &category, QStringView firstLine) {
+    return isPlainFileName(category) || firstLine == header(category);
 }
 
 QString header(const QString &category) {
@@ -101,6 +170,47 @@ std::optional<QString> readText(const QString &path) {
     if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return TextCodec::decode(bytes);
+}
+
+namespace {
+
+// The titles of a category's file, without its header; empty when it has no file.
+QStringList titlesOf(const QString &path) {
+    const std::optional<QString> text = readText(path);
+    if (!text)
+        return {};
+    QStringList lines = TextLines::split(*text);
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+bool rename(const QString &from, const QString &to, QString *error) {
+    // Every name has a file (names that are no plain file name have a derived one).
+    const QString source = pathFor(from);
+    const QString target = pathFor(to);
+    if (from == to || !ProgramFolder::fileIsPresent(source))
+        return true;
+    QStringList titles = titlesOf(target);
+    QSet<QString> listed(titles.cbegin(), titles.cend());
+    for (const QString &title : titlesOf(source)) {
+        if (!listed.contains(title)) {
+            listed.insert(title);
+            titles.append(title);
+        }
+    }
+    if (!ProgramFolder::prepareForWriting(error) ||
+        !AtomicFile::write(target, format(to, titles), error))
+        return false;
+    if (!QFile::remove(source)) {
+        if (error)
+            *error = QStringLiteral("%1: cannot be removed").arg(source);
+        return false;
+    }
+    return true;
 }
 
 } // namespace ReadList

@@ -28,9 +28,17 @@ FileNameRules runningSystemRules();
 
 // True when the name (with ".dat") can stand as one file-name component under the rules.
 bool isPlainFileName(const QString &name, FileNameRules rules = runningSystemRules());
-// The file of a category; nullopt when the name is not a plain file name, in which case the
-// category has no file at all.
-std::optional<QString> pathFor(const QString &category);
+// The name of a category's file. A plain file name gives name + ".dat". Any other name (a
+// separator, "..", a character or device name the system forbids, too long) is turned into a
+// plain one that stays the same from run to run, so that its read marks survive: the offending
+// characters and "%" are written as %XX (UTF-8 bytes), a device name's first letter too, and a
+// name still too long is cut and ended with "~" and 16 hex digits of its SHA-1.
+QString fileNameFor(const QString &category, FileNameRules rules = runningSystemRules());
+// The file of a category, in the program folder.
+QString pathFor(const QString &category);
+// Whether a file's first line shows that it belongs to the category. A derived name could in
+// theory be another category's plain name, so a file of a derived name counts only with it.
+bool belongsTo(const QString &category, QStringView firstLine);
 
 QString header(const QString &category); // "【既読 " + category + "】"
 // The whole file: the header and each title, each line followed by CR LF, encoded.
@@ -39,5 +47,11 @@ QByteArray format(const QString &category, const QStringList &titles);
 // The decoded text of a present file; nullopt when it is missing, not an ordinary file, too
 // large or unreadable.
 std::optional<QString> readText(const QString &path);
+
+// Carries a category's read list over to its new name when its source is renamed: the titles of
+// `from` are written under `to` (after those `to` already lists, each once), and only once that
+// file is whole is `from` removed. No file of `from`: nothing to do. False, with the reason,
+// when a name is no plain file name or a file cannot be written; `from` is then left as it was.
+bool rename(const QString &from, const QString &to, QString *error = nullptr);
 
 } // namespace ReadList

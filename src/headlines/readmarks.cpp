@@ -5,7 +5,7 @@
 
 bool ReadMarks::isListed(const QString &category, QStringView title) {
     const auto &lines = fileOf(category).lines;
-    return lines.find(title) != lines.end();
+    return lines.find(title) != lines.end() || (m_unsaved && m_unsaved->isListed(category, title));
 }
 
 const ReadMarks::File &ReadMarks::fileOf(const QString &category) {
@@ -13,10 +13,11 @@ const ReadMarks::File &ReadMarks::fileOf(const QString &category) {
     if (found != m_files.end())
         return found->second;
     File &file = m_files[category];
-    const auto path = ReadList::pathFor(category);
-    if (const auto text = path ? ReadList::readText(*path) : std::nullopt) {
+    if (const auto text = ReadList::readText(ReadList::pathFor(category))) {
         file.text = *text;
         const QList<QStringView> lines = TextLines::views(file.text);
+        if (lines.isEmpty() || !ReadList::belongsTo(category, lines.first()))
+            return file;
         file.lines = decltype(file.lines)(lines.cbegin(), lines.cend(), size_t(lines.size()));
     }
     return file;

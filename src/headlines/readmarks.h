@@ -1,6 +1,7 @@
 #pragma once
 
 #include "headlines/stringhash.h"
+#include "headlines/unsavedreadmarks.h"
 
 #include <QString>
 #include <QStringView>
@@ -12,6 +13,10 @@
 // answer as scanning the file anew for every headline.
 class ReadMarks {
 public:
+    // With unsaved, its marks count as if they were in the files.
+    explicit ReadMarks(const UnsavedReadMarks *unsaved = nullptr)
+        : m_unsaved(unsaved) {}
+
     // True when the category's file has a line equal to the title.
     bool isListed(const QString &category, QStringView title);
 
@@ -23,4 +28,5 @@ private:
     const File &fileOf(const QString &category);
 
     std::unordered_map<QString, File, StringHash> m_files;
+    const UnsavedReadMarks *m_unsaved;
 };

@@ -16,7 +16,7 @@ SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings
     result.LastFetch = Clock::now();
     // The stamp reads the clock anew.
     const QString stamp = fetchStamp(Clock::now());
-    ReadMarks marks;
+    ReadMarks marks(&tree.unsavedMarks());
     result.NewsCount = buildTree(
         tree, categories, rootText(stamp),
         [&marks](const QString &category, const QString &title) {

@@ -204,6 +204,14 @@ QString decode(const QByteArray &body, const QByteArray &contentTypeHeader) {
     return decoder.decode(body);
 }
 
+QString incompleteness(const QString &html) {
+    if (html.trimmed().isEmpty())
+        return QStringLiteral("the page is empty");
+    if (!html.contains(u"</html", Qt::CaseInsensitive))
+        return QStringLiteral("the page ends before its </html>: it arrived cut short");
+    return {};
+}
+
 QString bodyOf(const QString &html) {
     const qsizetype start = bodyContentStart(html);
     if (start < 0)

@@ -2,6 +2,7 @@
 
 #include "net/gzipbody.h"
 #include "net/pagedecoding.h"
+#include "net/tlstrust.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,6 +13,7 @@
 namespace {
 
 const QString DeadlineName = QStringLiteral("moriwa-load-deadline");
+const QString IdleTimerName = QStringLiteral("moriwa-transfer-timeout");
 // The id of a fetch() on its reply; a Navigate2 reply has none.
 constexpr const char *FetchIdProperty = "moriwaFetchId";
 
@@ -45,6 +47,8 @@ QString tooLarge(qint64 sizeLimit) {
 // A short reason for a reply that Qt reports as failed.
 QString describe(const QNetworkReply *reply) {
     switch (reply->error()) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return TlsTrust::describeFailure(reply);
     case QNetworkReply::OperationCanceledError:
         // The loader never cancels a reply it still listens to, so this is the transfer time-out.
         return QStringLiteral("the server sent nothing within the time-out");
@@ -90,7 +94,9 @@ GzipBody::Unpacked unpackedBody(const QNetworkReply *reply, const QByteArray &bo
 
 PageLoader::PageLoader(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this)) {}
+    , m_network(new QNetworkAccessManager(this)) {
+    TlsTrust::addEnvironmentAuthorities();
+}
 
 PageLoader::~PageLoader() = default;
 
@@ -157,7 +163,35 @@ QNetworkReply *PageLoader::start(const QUrl &address, const FetchRequest &condit
     }
     watch(reply, m_sizeLimit);
     startDeadline(reply, m_deadlineMs);
+    startIdleTimer(reply, m_timeoutMs);
     return reply;
+}
+
+void PageLoader::cancel(quint64 id) {
+    for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>()) {
+        if (fetchIdOf(reply) == id) {
+            release(reply);
+            reply->abort();
+        }
+    }
+}
+
+void PageLoader::startIdleTimer(QNetworkReply *reply, int milliseconds) {
+    // Qt's own transfer time-out guards only the first request: after a redirect the next hop
+    // could wait for ever (up to the deadline). This one starts again with every sign of life,
+    // on every hop.
+    auto *idle = new QTimer(reply);
+    idle->setObjectName(IdleTimerName);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, this, [this, reply] {
+        fail(reply, QStringLiteral("the server sent nothing within the time-out"));
+    });
+    const auto alive = [idle] { idle->start(); };
+    connect(reply, &QNetworkReply::metaDataChanged, idle, alive);
+    connect(reply, &QNetworkReply::downloadProgress, idle, alive);
+    connect(reply, &QNetworkReply::redirected, idle, alive);
+    connect(reply, &QNetworkReply::encrypted, idle, alive);
+    idle->start(milliseconds);
 }
 
 void PageLoader::startDeadline(QNetworkReply *reply, int milliseconds) {
@@ -173,6 +207,7 @@ void PageLoader::startDeadline(QNetworkReply *reply, int milliseconds) {
 }
 
 void PageLoader::watch(QNetworkReply *reply, qint64 sizeLimit) {
+    TlsTrust::watch(reply);
     // The declared length refuses an over-large page before its bytes arrive; the count of bytes
     // received catches pages that declare no length or a false one.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, sizeLimit] {
@@ -213,9 +248,13 @@ void PageLoader::finish(QNetworkReply *reply, qint64 sizeLimit) {
 void PageLoader::complete(QNetworkReply *reply, const QByteArray &bytes) {
     const quint64 id = fetchIdOf(reply);
     if (id == 0) {
-        const QByteArray contentType = reply->rawHeader("Content-Type");
+        const QString html = PageDecoding::decode(bytes, reply->rawHeader("Content-Type"));
+        if (const QString cut = PageDecoding::incompleteness(html); !cut.isEmpty()) {
+            fail(reply, cut);
+            return;
+        }
         release(reply);
-        m_bodyHtml = PageDecoding::bodyOf(PageDecoding::decode(bytes, contentType));
+        m_bodyHtml = PageDecoding::bodyOf(html);
         Q_EMIT DocumentComplete();
         return;
     }
@@ -229,6 +268,7 @@ void PageLoader::complete(QNetworkReply *reply, const QByteArray &bytes) {
     result.etag = boundedHeader(reply, "ETag");
     result.lastModified = boundedHeader(reply, "Last-Modified");
     result.finalUrl = reply->url();
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     release(reply);
     Q_EMIT Fetched(result);
 }
@@ -236,23 +276,31 @@ void PageLoader::complete(QNetworkReply *reply, const QByteArray &bytes) {
 void PageLoader::release(QNetworkReply *reply) {
     // Stop listening first: aborting emits finished(), which must not report a second time.
     disconnect(reply, nullptr, this, nullptr);
-    if (auto *deadline = reply->findChild<QTimer *>(DeadlineName))
-        deadline->stop();
+    for (const QString &name : {DeadlineName, IdleTimerName}) {
+        if (auto *timer = reply->findChild<QTimer *>(name))
+            timer->stop();
+    }
     reply->deleteLater();
 }
 
 void PageLoader::fail(QNetworkReply *reply, const QString &why) {
     const quint64 id = fetchIdOf(reply);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray retryAfter = boundedHeader(reply, "Retry-After");
     release(reply);
     reply->abort();
     if (id != 0) {
         FetchResult result;
         result.id = id;
         result.error = why;
+        result.status = status;
+        result.retryAfter = retryAfter;
         Q_EMIT Fetched(result);
         return;
     }
     m_lastError = why;
+    m_lastStatus = status;
+    m_lastRetryAfter = retryAfter;
     Q_EMIT NavigateError();
 }
 
@@ -262,6 +310,8 @@ void PageLoader::failLater(const QString &why) {
         this,
         [this, why] {
             m_lastError = why;
+            m_lastStatus = 0;
+            m_lastRetryAfter.clear();
             Q_EMIT NavigateError();
         },
         Qt::QueuedConnection);

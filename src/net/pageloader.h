@@ -25,7 +25,9 @@ struct FetchResult {
     QByteArray contentLocation;
     QByteArray etag;
     QByteArray lastModified;
-    QUrl finalUrl; // after redirects
+    QUrl finalUrl;         // after redirects
+    int status = 0;        // the HTTP status of the last answer; 0 when none came
+    QByteArray retryAfter; // the Retry-After header of a failed answer, as sent
 };
 
 // The program's only access to the network. Navigate2 starts a load and returns at once; the
@@ -55,13 +57,20 @@ public:
     // The same for an API call: a POST of `body` as `contentType`, reported through Fetched.
     quint64 post(const QString &url, const QByteArray &contentType, const QByteArray &body);
 
+    // Ends a fetch() still under way; nothing is reported for it.
+    void cancel(quint64 id);
+
     // The body of the last completed document.
     QString bodyHtml() const { return m_bodyHtml; }
     // Why the last navigation failed, for diagnostics only.
     QString lastError() const { return m_lastError; }
+    // The HTTP status and the Retry-After header of the last failed navigation (0 and empty
+    // when the server gave none).
+    int lastStatus() const { return m_lastStatus; }
+    QByteArray lastRetryAfter() const { return m_lastRetryAfter; }
 
     // The following take effect from the next Navigate2.
-    // A transfer that receives nothing for this long fails.
+    // A transfer that receives nothing for this long fails, on every hop of its redirects.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     // A load that has not completed this long after Navigate2 fails, however steadily its bytes
     // arrive.
@@ -88,6 +97,7 @@ private:
     void complete(QNetworkReply *reply, const QByteArray &bytes);
     void finish(QNetworkReply *reply, qint64 sizeLimit);
     void startDeadline(QNetworkReply *reply, int milliseconds);
+    void startIdleTimer(QNetworkReply *reply, int milliseconds);
     void release(QNetworkReply *reply);
     void fail(QNetworkReply *reply, const QString &why);
     void failLater(const QString &why);
@@ -95,6 +105,8 @@ private:
     QNetworkAccessManager *m_network;
     QString m_bodyHtml;
     QString m_lastError;
+    int m_lastStatus = 0;
+    QByteArray m_lastRetryAfter;
     int m_timeoutMs = DefaultTimeoutMs;
     int m_deadlineMs = DefaultDeadlineMs;
     qint64 m_sizeLimit = DefaultSizeLimit;

@@ -1,6 +1,9 @@
 #include "atomicfile.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <functional>
 
 #include <cerrno>
 #include <cstring>
@@ -47,17 +50,21 @@ QString reasonOf(const QSaveFile &file) {
                                                 : QStringLiteral("the file could not be written");
 }
 
-} // namespace
-
-bool write(const QString &path, const QByteArray &content, QString *error) {
+// Writes the content that fill hands over (false: it could not be had, with the reason set),
+// then syncs and renames.
+bool replace(const QString &path, const std::function<bool(QSaveFile &, qint64 &, QString &)> &fill,
+             QString *error) {
     QSaveFile file(path);
     // A direct write would give up atomicity in folders where a temporary file cannot be made.
     file.setDirectWriteFallback(false);
     QString problem;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, content))
+    qint64 size = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         problem = reasonOf(file);
-    else
-        problem = syncAndVerify(file, content.size());
+    else if (!fill(file, size, problem) && problem.isEmpty())
+        problem = reasonOf(file);
+    if (problem.isEmpty())
+        problem = syncAndVerify(file, size);
     if (problem.isEmpty() && !file.commit())
         problem = reasonOf(file);
     if (problem.isEmpty())
@@ -66,6 +73,45 @@ bool write(const QString &path, const QByteArray &content, QString *error) {
     if (error)
         *error = problem;
     return false;
+}
+
+} // namespace
+
+bool write(const QString &path, const QByteArray &content, QString *error) {
+    return replace(
+        path,
+        [&content](QSaveFile &file, qint64 &size, QString &) {
+            size = content.size();
+            return writeAll(file, content);
+        },
+        error);
+}
+
+bool copy(const QString &source, const QString &target, QString *error) {
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = from.errorString();
+        return false;
+    }
+    return replace(
+        target,
+        [&from](QSaveFile &file, qint64 &size, QString &problem) {
+            constexpr qint64 Piece = 256 * 1024;
+            for (;;) {
+                const QByteArray piece = from.read(Piece);
+                if (from.error() != QFileDevice::NoError) {
+                    problem = from.errorString();
+                    return false;
+                }
+                if (piece.isEmpty())
+                    return true;
+                if (!writeAll(file, piece))
+                    return false;
+                size += piece.size();
+            }
+        },
+        error);
 }
 
 } // namespace AtomicFile

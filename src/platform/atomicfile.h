@@ -10,5 +10,8 @@
 namespace AtomicFile {
 
 bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
+// Replaces target the same way with a copy of source, read in pieces so that a file of any size
+// costs little memory.
+bool copy(const QString &source, const QString &target, QString *error = nullptr);
 
 } // namespace AtomicFile

@@ -59,6 +59,14 @@ std::optional<QString> execArgument(const QString &program) {
     return argument;
 }
 
+QString stringValue(const QString &text) {
+    QString value = text;
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    if (value.startsWith(u' '))
+        value.replace(0, 1, QStringLiteral("\\s"));
+    return value;
+}
+
 std::optional<QByteArray> entry(const QString &program) {
     const auto exec = execArgument(program);
     if (!exec)
@@ -69,11 +77,12 @@ std::optional<QByteArray> entry(const QString &program) {
                                         "Name[ja]=モリワ\n"
                                         "Comment=Headline ticker\n"
                                         "Comment[ja]=ニュースの見出しを流すティッカー\n"
+                                        "TryExec=%2\n"
                                         "Exec=%1\n"
                                         "Icon=moriwa\n"
                                         "Terminal=false\n"
                                         "Categories=Network;News;\n")
-                             .arg(*exec);
+                             .arg(*exec, stringValue(program));
     return text.toUtf8();
 }
 

@@ -8,6 +8,8 @@
 #include <QLibraryInfo>
 #include <QtGlobal>
 
+#include <csignal>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -55,6 +57,12 @@ void apply() {
     // The helper threads (X events, network, D-Bus) allocate little; one heap for all of them
     // keeps the resident size of a program that runs all day small.
     mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+void keepRunningAtFileSizeLimit() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

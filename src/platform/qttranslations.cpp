@@ -6,6 +6,10 @@
 
 namespace QtTranslations {
 
+QLocale programLocale() {
+    return QLocale(QLocale::Japanese, QLocale::Japan);
+}
+
 bool install(const QLocale &locale) {
     auto *translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),

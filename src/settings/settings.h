@@ -19,6 +19,11 @@ struct Settings {
     QString WheelSpeed = QStringLiteral("0");
     QString SmoothScroll = QStringLiteral("0");
     QString Opacity = QStringLiteral("100");
+    // The screen edge the bar is docked at ("Top", "Bottom"; empty: the free bar), the screen's
+    // name (empty: the one the bar is on), and whether a full-screen window hides the docked bar.
+    QString Dock;
+    QString DockScreen;
+    QString DockFullScreenHide = QStringLiteral("1");
 
     bool operator==(const Settings &) const = default;
 };

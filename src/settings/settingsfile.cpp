@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <array>
+#include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace SettingsFile {
 namespace {
@@ -75,42 +77,74 @@ const std::array<Key, 16> &keys() {
 }
 
 // The options after the sixteen lines, with their field.
-const std::array<std::pair<QStringView, QString Settings::*>, 4> &options() {
-    static const std::array<std::pair<QStringView, QString Settings::*>, 4> table{{
+const std::array<std::pair<QStringView, QString Settings::*>, 7> &options() {
+    static const std::array<std::pair<QStringView, QString Settings::*>, 7> table{{
         {u"PauseOnHover", &Settings::PauseOnHover},
         {u"WheelSpeed", &Settings::WheelSpeed},
         {u"SmoothScroll", &Settings::SmoothScroll},
         {u"Opacity", &Settings::Opacity},
+        {u"Dock", &Settings::Dock},
+        {u"DockScreen", &Settings::DockScreen},
+        {u"DockFullScreenHide", &Settings::DockFullScreenHide},
     }};
     return table;
 }
 
-// False ends the reading: an empty line, a known key without "=", or a value it cannot take.
-bool applyLine(const QString &line, Settings &settings, SettingsTarget &target) {
+// Bounds what a reason quotes of a line, which may be of any length.
+QString quoted(QStringView text) {
+    constexpr qsizetype Shown = 60;
+    QString shown = u'"' + text.left(Shown).toString();
+    if (text.size() > Shown)
+        shown += u'…';
+    return shown + u'"';
+}
+
+// Why the line cannot be used, or an empty text when it was applied (an empty line is skipped).
+QString applyLine(QStringView line, Settings &settings, SettingsTarget &target) {
     if (line.isEmpty())
-        return false;
-    const QStringList parts = line.split(u'=');
+        return {};
+    if (line.contains(QChar(0)))
+        return QStringLiteral("a NUL character in %1").arg(quoted(line));
+    const QStringList parts = line.toString().split(u'=');
     for (const Key &key : keys()) {
         if (parts[0] != key.name)
             continue;
-        return parts.size() >= 2 && key.apply(parts[1], settings, target);
+        if (parts.size() < 2)
+            return QStringLiteral("%1 has no \"=\"").arg(quoted(line));
+        if (!key.apply(parts[1], settings, target))
+            return QStringLiteral("%1 cannot take the value %2").arg(parts[0], quoted(parts[1]));
+        if (parts.size() > 2)
+            return QStringLiteral("%1 takes only the text up to a second \"=\": %2")
+                .arg(parts[0], quoted(line));
+        return {};
     }
     for (const auto &[name, field] : options()) {
-        if (parts[0] == name && parts.size() >= 2)
+        if (parts[0] == name && parts.size() >= 2) {
             settings.*field = parts[1];
+            return {};
+        }
     }
-    return true;
+    return QStringLiteral("not a setting of this program: %1").arg(quoted(line));
 }
 
 } // namespace
 
-bool apply(const QString &text, Settings &settings, SettingsTarget &target) {
-    for (const QString &line : TextLines::split(text)) {
-        if (!applyLine(line, settings, target))
-            return false;
+Applied apply(const QString &text, Settings &settings, SettingsTarget &target) {
+    Applied applied;
+    const QList<QStringView> lines = TextLines::views(text, TextLines::LoneLineFeed::EndsLine);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString reason = applyLine(lines[i], settings, target);
+        if (reason.isEmpty())
+            continue;
+        if (++applied.setAsideCount <= MaxListedLines)
+            applied.setAside.append({i + 1, reason});
     }
     target.placeHandles();
-    return true;
+    return applied;
+}
+
+QString backupPath(const QString &path) {
+    return path + QStringLiteral(".bak");
 }
 
 QString format(const Settings &s, const WindowState &w) {
@@ -156,13 +190,68 @@ QString saveFailedMessage(const QString &error) {
 
 } // namespace SettingsFile
 
-void FileRead(const QString &path, Settings &settings, SettingsTarget &target) {
+namespace {
+
+// At most one byte past the limit, so that a file of any size costs no more than that.
+std::optional<QByteArray> readBounded(QFile &file) {
+    QByteArray bytes = file.read(SettingsFile::MaxFileSize + 1);
+    if (bytes.size() > SettingsFile::MaxFileSize)
+        return std::nullopt;
+    return bytes;
+}
+
+void keepBackup(const QString &path, const QByteArray *bytes, SettingsReading &reading) {
+    const QString backup = SettingsFile::backupPath(path);
+    QString error;
+    const bool kept =
+        bytes ? AtomicFile::write(backup, *bytes, &error) : AtomicFile::copy(path, backup, &error);
+    if (kept)
+        reading.backup = backup;
+    else
+        reading.backupError = error;
+}
+
+} // namespace
+
+QString SettingsReading::notes(const QString &path) const {
+    if (!setAnythingAside())
+        return {};
+    QString text;
+    const auto note = [&](const QString &what) {
+        text += QStringLiteral("moriwa: %1: %2\n").arg(path, what);
+    };
+    if (tooLarge)
+        note(QStringLiteral("larger than %1 bytes, not read; every setting is at its default")
+                 .arg(SettingsFile::MaxFileSize));
+    for (const SettingsFile::SetAside &line : applied.setAside)
+        note(QStringLiteral("line %1 not used: %2").arg(line.lineNumber).arg(line.reason));
+    if (applied.setAsideCount > applied.setAside.size())
+        note(QStringLiteral("%1 more lines not used")
+                 .arg(applied.setAsideCount - applied.setAside.size()));
+    if (!backup.isEmpty())
+        note(QStringLiteral("the file as it was is kept in %1").arg(backup));
+    else
+        note(QStringLiteral("no copy of the file could be kept (%1); the next save replaces it")
+                 .arg(backupError));
+    return text;
+}
+
+SettingsReading FileRead(const QString &path, Settings &settings, SettingsTarget &target) {
+    SettingsReading reading;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
+        return reading;
+    const std::optional<QByteArray> bytes = readBounded(file);
     file.close();
-    SettingsFile::apply(TextCodec::decode(bytes), settings, target);
+    // A file too large to read counts as an empty one: every default, the handles placed.
+    reading.tooLarge = !bytes;
+    reading.applied =
+        SettingsFile::apply(bytes ? TextCodec::decode(*bytes) : QString(), settings, target);
+    if (reading.setAnythingAside()) {
+        keepBackup(path, bytes ? &*bytes : nullptr, reading);
+        std::fputs(reading.notes(path).toLocal8Bit().constData(), stderr);
+    }
+    return reading;
 }
 
 bool FileSave(const QString &path, const Settings &settings, const WindowState &state,

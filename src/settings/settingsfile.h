@@ -4,15 +4,37 @@
 #include "settings/settingstarget.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 // The settings file: sixteen key=value lines in the text-file encoding, CR LF line ends.
 namespace SettingsFile {
 
-// Applies each line of the text in order; stops at the first bad line. Returns true when every
-// line was applied (the handles were then placed).
-bool apply(const QString &text, Settings &settings, SettingsTarget &target);
+// A real settings file is a few hundred bytes; a larger one is not read at all.
+inline constexpr qint64 MaxFileSize = 1024 * 1024;
+// Lines set aside that are listed one by one; any more are only counted.
+inline constexpr qsizetype MaxListedLines = 20;
+
+// A line, or a part of one, that the reading could not use.
+struct SetAside {
+    qsizetype lineNumber = 0; // from 1, as an editor counts them
+    QString reason;
+};
+
+struct Applied {
+    QList<SetAside> setAside; // the first MaxListedLines
+    qsizetype setAsideCount = 0;
+};
+
+// Applies each line of the text in order; CR LF, a lone CR and a lone LF each end a line. A line
+// that cannot be used (a known key without "=" or with a value that it or the window refuses, a
+// key the program does not know, a NUL) is set aside and the reading goes on, so that one bad
+// line costs only its own key; empty lines are skipped. The handles are placed at the end.
+Applied apply(const QString &text, Settings &settings, SettingsTarget &target);
+
+// Where the file as it was is kept when a reading set anything aside.
+QString backupPath(const QString &path);
 
 // The sixteen lines, each ending with CR LF, then a line for each option that is not at its
 // default. Option lines are read wherever they stand; unknown keys are passed over.
@@ -23,8 +45,21 @@ QString saveFailedMessage(const QString &error);
 
 } // namespace SettingsFile
 
-// Reads the settings file at path into settings and the window; reports nothing.
-void FileRead(const QString &path, Settings &settings, SettingsTarget &target);
+struct SettingsReading {
+    bool tooLarge = false; // over MaxFileSize: nothing was applied
+    SettingsFile::Applied applied;
+    QString backup;      // the copy of the file as it was, when one was made
+    QString backupError; // why no copy could be made, when one was due
+    bool setAnythingAside() const { return tooLarge || applied.setAsideCount > 0; }
+    // One line per problem, for stderr; empty when the whole file was used.
+    QString notes(const QString &path) const;
+};
+
+// Reads the settings file at path into settings and the window. When anything in it could not
+// be used (or it is too large to read), the file as it was is first copied whole to
+// backupPath(path), replacing an earlier copy atomically, so that the next save, which writes
+// the file anew, loses nothing a person wrote; what was set aside goes to stderr.
+SettingsReading FileRead(const QString &path, Settings &settings, SettingsTarget &target);
 // Replaces the settings file atomically; on failure the previous file stays and error says why.
 bool FileSave(const QString &path, const Settings &settings, const WindowState &state,
               QString *error = nullptr);

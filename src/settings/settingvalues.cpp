@@ -95,4 +95,30 @@ int opacity(const Settings &s) {
     return value ? qBound(MinimumOpacity, int(*value), 100) : 100;
 }
 
+DockEdge dockEdge(const Settings &s) {
+    if (s.Dock == u"Top")
+        return DockEdge::Top;
+    if (s.Dock == u"Bottom")
+        return DockEdge::Bottom;
+    return DockEdge::None;
+}
+
+QString dockText(DockEdge edge) {
+    switch (edge) {
+    case DockEdge::Top:
+        return QStringLiteral("Top");
+    case DockEdge::Bottom:
+        return QStringLiteral("Bottom");
+    case DockEdge::None:
+        break;
+    }
+    return QString();
+}
+
+// Only "0" turns it off: a docked bar that a hand-edited value kept over full-screen video
+// would be worse than one that steps aside.
+bool dockFullScreenHide(const Settings &s) {
+    return s.DockFullScreenHide != u"0";
+}
+
 } // namespace SettingValues

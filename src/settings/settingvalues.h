@@ -2,6 +2,7 @@
 
 #include "settings/settings.h"
 
+#include <QString>
 #include <QtGlobal>
 
 // The applied settings as their users take them. A text that does not convert, or that would
@@ -20,5 +21,11 @@ bool smoothScroll(const Settings &s);  // steps of one device pixel between tick
 int opacity(const Settings &s);        // percent, MinimumOpacity..100
 
 inline constexpr int MinimumOpacity = 20;
+
+// The screen edge the bar is docked at: "Top" or "Bottom"; any other text is the free bar.
+enum class DockEdge { None, Top, Bottom };
+DockEdge dockEdge(const Settings &s);
+QString dockText(DockEdge edge);            // the value written for it; empty for the free bar
+bool dockFullScreenHide(const Settings &s); // a full-screen window hides the docked bar
 
 } // namespace SettingValues

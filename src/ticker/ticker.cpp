@@ -74,19 +74,35 @@ void Ticker::advance(const Settings &settings, const HeadlineTree &tree, TickerB
     const TreeNode *node = currentHeadline(tree);
     if (!node)
         return;
-    bar.setCaption(caption(node->Parent ? HeadlineTree::shownText(*node->Parent) : QString(),
-                           HeadlineTree::shownText(*node)));
-    bar.setLabelLeft(bar.windowWidth() - float(ScrollOffset));
-    bar.setLabelVisible(true);
-
+    show(*node, bar);
     ScrollOffset += SettingValues::scrollWidth(settings);
     if (bar.labelWidth() + bar.windowWidth() - float(ScrollOffset) < 0)
         endPass(bar);
 }
 
-void Ticker::hold(const Settings &settings, TickerBar &bar, const QDateTime &now) {
-    if (refreshIsDue(settings, now))
+void Ticker::show(const TreeNode &node, TickerBar &bar) {
+    bar.setCaption(caption(node.Parent ? HeadlineTree::shownText(*node.Parent) : QString(),
+                           HeadlineTree::shownText(node)));
+    bar.setLabelLeft(bar.windowWidth() - float(ScrollOffset));
+    bar.setLabelVisible(true);
+    m_headlineShown = true;
+}
+
+void Ticker::hold(const Settings &settings, const HeadlineTree &tree, TickerBar &bar,
+                  const QDateTime &now) {
+    if (refreshIsDue(settings, now)) {
         bar.refresh();
+        return;
+    }
+    if (m_headlineShown)
+        return;
+    const TreeNode *node = currentHeadline(tree);
+    if (!node)
+        return;
+    // At the left edge: the whole headline can be read while it stands.
+    ScrollOffset = qint32(bar.windowWidth());
+    bar.setLabelVisible(false);
+    show(*node, bar);
 }
 
 void Ticker::showClicked(const TreeNode *node) {

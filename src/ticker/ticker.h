@@ -18,8 +18,13 @@ public:
     void advance(const Settings &settings, const HeadlineTree &tree, TickerBar &bar,
                  const QDateTime &now);
     // A tick while the ticker is held (the pointer rests on the bar): the headline stays where
-    // it is, but the periodic refresh still comes when due.
-    void hold(const Settings &settings, TickerBar &bar, const QDateTime &now);
+    // it is, but the periodic refresh still comes when due. When the bar does not show a
+    // headline yet (a fetch has just ended, and the bar still says so), it shows the current one
+    // at once, standing at the bar's left edge, from where it moves on once the hold ends.
+    void hold(const Settings &settings, const HeadlineTree &tree, TickerBar &bar,
+              const QDateTime &now);
+    // A fetch has ended: the bar shows what the fetch left there, not a headline.
+    void fetched() { m_headlineShown = false; }
     // A click on a headline node makes it the one shown from the next tick on.
     void showClicked(const TreeNode *node);
 
@@ -35,6 +40,7 @@ private:
     bool refreshIsDue(const Settings &settings, const QDateTime &now) const;
     const TreeNode *currentHeadline(const HeadlineTree &tree);
     void endPass(TickerBar &bar);
+    void show(const TreeNode &node, TickerBar &bar);
     const QString &caption(const QString &category, const QString &title);
 
     // The caption changes with the headline, not with the tick: while the category and the
@@ -42,6 +48,7 @@ private:
     QString m_captionCategory;
     QString m_captionTitle;
     QString m_caption;
+    bool m_headlineShown = false;
 };
 
 // The number of whole-minute boundaries of the clock from one time to the other; negative when

@@ -216,22 +216,28 @@ void TestBarMouse::handleExtent_data() {
     QTest::addColumn<int>("cursor");
     QTest::addColumn<double>("twipsPerPixel");
     QTest::addColumn<double>("edge");
+    QTest::addColumn<bool>("upwards");  // from the bottom edge (docked at a screen's bottom)
     QTest::addColumn<double>("extent"); // -1: refused
 
     // Label height 225: the limit is 355, strictly.
-    QTest::newRow("accepted") << 400 << 15.0 << 1500.0 << 4500.0;
-    QTest::newRow("just above the limit") << 124 << 15.0 << 1500.0 << 360.0;
-    QTest::newRow("at the limit") << 257 << 15.0 << 3500.0 << -1.0;
-    QTest::newRow("left of the window") << 50 << 15.0 << 1500.0 << -1.0;
-    QTest::newRow("high DPI") << 400 << 7.5 << 0.0 << 3000.0;
+    QTest::newRow("accepted") << 400 << 15.0 << 1500.0 << false << 4500.0;
+    QTest::newRow("just above the limit") << 124 << 15.0 << 1500.0 << false << 360.0;
+    QTest::newRow("at the limit") << 257 << 15.0 << 3500.0 << false << -1.0;
+    QTest::newRow("left of the window") << 50 << 15.0 << 1500.0 << false << -1.0;
+    QTest::newRow("high DPI") << 400 << 7.5 << 0.0 << false << 3000.0;
+    QTest::newRow("upwards: accepted") << 100 << 15.0 << 6000.0 << true << 4500.0;
+    QTest::newRow("upwards: just above the limit") << 376 << 15.0 << 6000.0 << true << 360.0;
+    QTest::newRow("upwards: below the bottom edge") << 420 << 15.0 << 6000.0 << true << -1.0;
 }
 
 void TestBarMouse::handleExtent() {
     QFETCH(int, cursor);
     QFETCH(double, twipsPerPixel);
     QFETCH(double, edge);
+    QFETCH(bool, upwards);
     QFETCH(double, extent);
-    const auto got = BarLayout::draggedExtent(cursor, twipsPerPixel, edge, 225);
+    const auto got = upwards ? BarLayout::draggedExtentUpwards(cursor, twipsPerPixel, edge, 225)
+                             : BarLayout::draggedExtent(cursor, twipsPerPixel, edge, 225);
     QCOMPARE(got.value_or(-1), extent);
 }
 

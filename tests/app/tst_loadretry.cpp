@@ -2,6 +2,7 @@
 #include "app/tickerlabel.h"
 #include "net/pageloader.h"
 #include "support/form1probe.h"
+#include "support/scriptedserver.h"
 #include "support/temporaryprogramfolder.h"
 
 #include <QTest>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void onlyTheFirstFailureOfARowIsBoxed();
     void noSecondBoxWhileOneIsOpen();
     void aDueRetryLoadsAgain();
+    void retryAfterHoldsTheNextTry();
 
 private:
     std::unique_ptr<TemporaryProgramFolder> m_folder;
@@ -103,6 +105,24 @@ void TestLoadRetry::aDueRetryLoadsAgain() {
     QCOMPARE(p.Label1->text(), QStringLiteral("ニュース取得中"));
     QTRY_COMPARE_WITH_TIMEOUT(p.Label1->text(), QStringLiteral("エラー"), 5000);
     QCOMPARE(m_folder->messages.size(), 1); // the retry failed silently
+}
+
+// A portal that answers 503 with Retry-After is not tried again before the time it asked for
+// (bounded to half an hour), and never sooner than the row of failures would wait anyway.
+void TestLoadRetry::retryAfterHoldsTheNextTry() {
+    LoadRetry retry;
+    QVERIFY(retry.failed(600));
+    QCOMPARE(retry.pendingDelayMs(), 600'000);
+    QVERIFY(!retry.failed(30)); // less than the two minutes of the second failure
+    QCOMPARE(retry.pendingDelayMs(), 120'000);
+
+    ScriptedServer server;
+    server.answerAll(httpAnswer("503 Service Unavailable", {}, "Retry-After: 900\r\n"),
+                     ScriptedServer::Then::Close);
+    Form1Probe p(*m_form);
+    p.WebBrowser1->Navigate2(server.url());
+    QTRY_VERIFY_WITH_TIMEOUT(p.retry.isPending(), 5000);
+    QCOMPARE(p.retry.pendingDelayMs(), 900'000);
 }
 
 QTEST_MAIN(TestLoadRetry)

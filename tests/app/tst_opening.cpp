@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "headlines/headlinetree.h"
+#include "headlines/openheadline.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -46,9 +49,12 @@ private Q_SLOTS:
     void earlierTitlesAreDropped();
     void oneTitleTwice();
     void treeOpensOnlyHeadlines();
-    void categoryWithoutFile();
+    void categoryWithUnsafeName();
     void browserThatCannotStart();
+    void failedSaveKeepsTheMark();
     void nothingToOpen();
+    void headlineWithoutArticle_data();
+    void headlineWithoutArticle();
     void fetchLeavesTheTickerWhereItWas();
 
 private:
@@ -148,15 +154,59 @@ void TestOpening::treeOpensOnlyHeadlines() {
     QCOMPARE(fileBytes(datPath("海外")), readList({"【既読 海外】", "選挙"}));
 }
 
-void TestOpening::categoryWithoutFile() {
+// A category whose name is no file name keeps its marks in a file of a name made from it, in
+// the program folder and nowhere else, and they come back at the next fetch.
+void TestOpening::categoryWithUnsafeName() {
     startWithPage();
     probe().NewsNo = 5;
     m_form->Label1_DblClick();
     QCOMPARE(m_opened.size(), 1);
     QVERIFY(HeadlineTree::isRead(headline(5)));
     QVERIFY(m_folder->messages.isEmpty());
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("a%2Fb.dat")});
+    QCOMPARE(fileBytes(m_folder->filePath(QStringLiteral("a%2Fb.dat"))),
+             readList({"【既読 a/b】", "号外"}));
     QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("a"))));
+
+    m_form->mnNewsGet_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
+    QVERIFY(HeadlineTree::isRead(headline(5)));
+}
+
+// A read list that cannot be written (here a folder stands in its place): the user is told once
+// for the run of failures, the marks outlive the next fetch, and the first save that works writes
+// them all; a failure after it is told again.
+void TestOpening::failedSaveKeepsTheMark() {
+    startWithPage();
+    QVERIFY(QDir().mkpath(datPath("国内")));
+    probe().NewsNo = 2;
+    m_form->Label1_DblClick();
+    probe().NewsNo = 1;
+    m_form->Label1_DblClick();
+    QCOMPARE(m_opened.size(), 2);
+    QCOMPARE(m_folder->messages.size(), 1);
+    QVERIFY2(m_folder->messages[0].text.startsWith(u"既読を保存できませんでした。"),
+             qPrintable(m_folder->messages[0].text));
+    QCOMPARE(m_folder->messages[0].icon, MessageBox::Icon::Critical);
+
+    m_form->mnNewsGet_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
+    for (int n : {1, 2, 3})
+        QVERIFY2(HeadlineTree::isRead(headline(n)), qPrintable(QString::number(n)));
+    QVERIFY(!HeadlineTree::isRead(headline(4)));
+
+    QVERIFY(QDir().rmdir(datPath("国内")));
+    probe().NewsNo = 4;
+    m_form->Label1_DblClick();
+    QCOMPARE(m_folder->messages.size(), 1);
+    QCOMPARE(fileBytes(datPath("海外")), readList({"【既読 海外】", "選挙"}));
+    QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "夏祭り", "台風", "夏祭り"}));
+    QVERIFY(m_form->tree()->unsavedMarks().isEmpty());
+
+    QVERIFY(QFile::remove(datPath("海外")) && QDir().mkpath(datPath("海外")));
+    m_form->Label1_DblClick();
+    QCOMPARE(m_folder->messages.size(), 2);
 }
 
 void TestOpening::browserThatCannotStart() {
@@ -177,6 +227,29 @@ void TestOpening::nothingToOpen() {
     m_form->TreeView1_DblClick();
     QVERIFY(m_opened.isEmpty());
     QVERIFY(m_folder->messages.isEmpty());
+}
+
+// A feed item without an article of its own opens its feed's site, or nothing; either way it is
+// read, and its read list says so.
+void TestOpening::headlineWithoutArticle_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QStringList>("opened");
+
+    QTest::newRow("the feed's site")
+        << u"https://site.example/"_s << QStringList{u"https://site.example/"_s};
+    QTest::newRow("no site: only the read mark") << QString() << QStringList();
+}
+
+void TestOpening::headlineWithoutArticle() {
+    QFETCH(QString, site);
+    startWithPage();
+    headline(2)->Tag = SiteTag::make(site);
+    probe().NewsNo = 2;
+    m_form->Label1_DblClick();
+    QTEST(m_opened, "opened");
+    QVERIFY(m_folder->messages.isEmpty());
+    QVERIFY(HeadlineTree::isRead(headline(2)));
+    QCOMPARE(fileBytes(datPath("国内")), readList({"【既読 国内】", "台風"}));
 }
 
 void TestOpening::fetchLeavesTheTickerWhereItWas() {

@@ -3,6 +3,7 @@
 #include "app/headlinetreeview.h"
 #include "app/tickerlabel.h"
 #include "desktop/twips.h"
+#include "dialogs/form2.h"
 #include "headlines/headlinetree.h"
 #include "platform/intervaltimer.h"
 #include "platform/programfolder.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 #include <memory>
 
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void cleanup();
     void pauseOnHover_data();
     void pauseOnHover();
+    void pointerOnTheBarFromTheStart();
     void pausedTickerStillRefreshes();
     void wheelChangesTheSpeed_data();
     void wheelChangesTheSpeed();
@@ -123,6 +126,30 @@ void TestOptions::pauseOnHover() {
     const qint32 left = probe().ScrollOffset;
     m_form->Timer1_Timer();
     QCOMPARE(probe().ScrollOffset, left + 200);
+}
+
+// The pointer already rests on the bar when the first fetch ends: the bar shows the first
+// headline at once and holds it, rather than the fetching caption.
+void TestOptions::pointerOnTheBarFromTheStart() {
+    QFile file(ProgramFolder::settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("PauseOnHover=1\r\n");
+    file.close();
+    m_form = std::make_unique<Form1>(m_server->url(QString()));
+    QVERIFY(m_form->Load());
+    m_form->show();
+    hover(true);
+    QTRY_VERIFY_WITH_TIMEOUT(probe().Timer1->isRunning(), 5000);
+    m_form->Timer1_Timer();
+    QVERIFY(probe().Label1->text() != QStringLiteral("ニュース取得中"));
+    QVERIFY(probe().Label1->text().startsWith(u"【 "));
+    QCOMPARE(probe().Label1->captionLeft(), 0);
+    m_form->Timer1_Timer();
+    QCOMPARE(probe().Label1->captionLeft(), 0);
+    hover(false);
+    m_form->Timer1_Timer();
+    m_form->Timer1_Timer();
+    QVERIFY(probe().Label1->captionLeft() < 0);
 }
 
 void TestOptions::pausedTickerStillRefreshes() {
@@ -251,11 +278,20 @@ void TestOptions::pageWithoutHeadlinesSaysSo() {
                         ScriptedServer::Then::Close);
     start();
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(probe().Label1->text(), QStringLiteral("見出しがありません"));
+        // Without a sources file the notice says where feeds are added.
+        QCOMPARE(probe().Label1->text(),
+                 QStringLiteral("見出しがありません（設定 → ソース でフィードを追加できます）"));
         QVERIFY(!probe().Label1->isCaptionHidden());
         m_form->Timer1_Timer();
     }
     QCOMPARE(m_form->tree()->count(), 2); // the root and the empty category
+    // A double-click on it opens the settings on that tab.
+    m_form->Label1_DblClick();
+    QVERIFY(m_form->settingsDialog() && m_form->settingsDialog()->isVisible());
+    const QTabBar *tabs = m_form->settingsDialog()->findChild<QTabBar *>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("ソース"));
+    m_form->settingsDialog()->hide();
 
     m_server->answerAll(
         httpAnswer("200 OK", QByteArray(page), "Content-Type: text/html; charset=UTF-8\r\n"),

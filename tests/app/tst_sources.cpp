@@ -3,6 +3,7 @@
 #include "dialogs/form2.h"
 #include "dialogs/sourcespane.h"
 #include "feeds/opmlsources.h"
+#include "feeds/sourceslist.h"
 #include "headlines/headlinetree.h"
 #include "platform/intervaltimer.h"
 #include "support/form1probe.h"
@@ -13,6 +14,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +50,10 @@ private Q_SLOTS:
     void allFailedIsALoadError();
     void dialogWritesTheList();
     void unchangedRoundKeepsTheTree();
+    void summariesAreTips();
+    void sourcesFileFaults_data();
+    void sourcesFileFaults();
+    void aFileNotReadWholeIsKeptAside();
 
 private:
     void writeSources(const QList<FeedSource> &sources);
@@ -103,7 +109,7 @@ void TestSources::sourcesReplaceThePortal() {
     const TreeNode *failed = m_form->tree()->node(u"127.0.0.1"_s);
     QVERIFY(failed);
     const QString tip = p.TreeView1->indexOf(failed).data(Qt::ToolTipRole).toString();
-    QVERIFY2(!tip.isEmpty() && !tip.contains(u"取得できませんでした"_s), qPrintable(tip));
+    QCOMPARE(tip, u"接続できません"_s); // short, and in the window's language
     QCOMPARE(p.TreeView1->indexOf(m_form->tree()->headline(1)).data(Qt::ToolTipRole).toString(),
              u"B1"_s);
     QVERIFY(p.Timer1->interval() > 0);
@@ -139,9 +145,10 @@ void TestSources::dialogWritesTheList() {
     const SourcesPaneProbe pane(*dialog.Frame5);
     QVERIFY(dialog.Frame5->entries().isEmpty());
 
-    // Cancel changes nothing.
+    // Cancel changes nothing. (追加 looks at the address first, so the row comes a moment later.)
     pane.Text1->setText(m_server->url(u"/a"_s));
     pane.Add->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.Frame5->entries().size(), 1, WaitMs);
     dialog.Command2->click();
     QVERIFY(!QFile::exists(path));
 
@@ -149,6 +156,7 @@ void TestSources::dialogWritesTheList() {
     pane.Text1->setText(m_server->url(u"/a"_s));
     pane.Text2->setText(u"エー"_s);
     pane.Add->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.Frame5->entries().size(), 1, WaitMs);
     dialog.Command5->click(); // Apply
     QVERIFY(QFile::exists(path));
     QFile file(path);
@@ -201,6 +209,93 @@ void TestSources::unchangedRoundKeepsTheTree() {
     m_form->mnNewsGet_Click();
     QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
     QCOMPARE(m_form->tree()->headline(1)->Text, u"A2"_s);
+}
+
+// A sources file that cannot be read whole says so once and keeps what it could read; refused
+// addresses are failed categories; only an empty file or one without entries means the portal.
+void TestSources::sourcesFileFaults_data() {
+    QTest::addColumn<QByteArray>("file"); // "@A" stands for the address of /a
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<bool>("portal");
+
+    const QString failed = u"（取得できませんでした）/0"_s;
+    QTest::newRow("malformed after one source")
+        << QByteArray("<opml><body><outline text=\"A\" xmlUrl=\"@A\"/><outline text=")
+        << QStringList{u"A/1"_s} << 1 << false;
+    QTest::newRow("no list at all")
+        << QByteArray("\x01\x02 not OPML") << QStringList() << 1 << false;
+    QTest::newRow("refused addresses")
+        << QByteArray("<opml><body><outline text=\"F\" xmlUrl=\"ftp://e.org/f\"/><outline "
+                      "text=\"L\" xmlUrl=\"http://e.org/") +
+               QByteArray(9000, 'x') +
+               QByteArray("\"/><outline text=\"A\" xmlUrl=\"@A\"/></body></opml>")
+        << QStringList{u"F"_s + failed, u"L"_s + failed, u"A/1"_s} << 0 << false;
+    QTest::newRow("empty file") << QByteArray("\n") << QStringList{u"Portal/1"_s} << 0 << true;
+    QTest::newRow("no entries") << QByteArray("<opml><body/></opml>") << QStringList{u"Portal/1"_s}
+                                << 0 << true;
+}
+
+void TestSources::sourcesFileFaults() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, tree);
+    QFETCH(int, messages);
+    QFETCH(bool, portal);
+    QFile out(ProgramFolder::sourcesPath());
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(file).replace("@A", m_server->url(u"/a"_s).toUtf8()));
+    out.close();
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    if (!tree.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(categories(), tree, WaitMs);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(p.Label1->text(), u"エラー"_s, WaitMs);
+    QCOMPARE(m_folder->messages.size(), messages);
+    m_form->mnNewsGet_Click(); // said once, not at every refresh
+    QTest::qWait(200);
+    QCOMPARE(m_folder->messages.size(), messages);
+    bool portalFetched = false;
+    for (const QByteArray &request : m_server->requests())
+        portalFetched = portalFetched || request.startsWith("GET / ");
+    QCOMPARE(portalFetched, portal);
+    const QByteArray written = QByteArray(file).replace("@A", m_server->url(u"/a"_s).toUtf8());
+    QCOMPARE(QFile(ProgramFolder::sourcesPath()).size(), qint64(written.size())); // kept as it is
+}
+
+// Saving an edited list over a file that could not be read whole keeps that file's bytes.
+void TestSources::aFileNotReadWholeIsKeptAside() {
+    const QByteArray broken = "<opml><body><outline xmlUrl=\"http://e.org/1\"/><outline x";
+    QFile out(ProgramFolder::sourcesPath());
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(broken);
+    out.close();
+    QString error;
+    QVERIFY2(SourcesList::save({{u"N"_s, u"http://e.org/2"_s}}, &error), qPrintable(error));
+    QFile aside(ProgramFolder::sourcesPath() + u".unread"_s);
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), broken);
+    QCOMPARE(SourcesList::configured(), (QList<FeedSource>{{u"N"_s, u"http://e.org/2"_s}}));
+}
+
+// A headline's date and summary are its tip in the list, and the bar's tip while it is shown.
+void TestSources::summariesAreTips() {
+    m_server->answer("/s", httpAnswer("200 OK", "<rss version=\"2.0\"><channel><item><title>S1"
+                                                "</title><description>What &lt;b&gt;happened"
+                                                "&lt;/b&gt;</description><pubDate>Sun, 20 Dec "
+                                                "2026 01:30:00 GMT</pubDate></item></channel>"
+                                                "</rss>"));
+    writeSources({{u"S"_s, m_server->url(u"/s"_s)}});
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(1), WaitMs);
+    const QDateTime when(QDate(2026, 12, 20), QTime(1, 30), Qt::UTC);
+    const QString tip =
+        QLocale::system().toString(when.toLocalTime(), QLocale::ShortFormat) + u"\nWhat happened"_s;
+    QCOMPARE(p.TreeView1->indexOf(m_form->tree()->headline(1)).data(Qt::ToolTipRole).toString(),
+             tip);
+    m_form->Timer1_Timer();
+    QCOMPARE(p.Label1->toolTip(), tip);
 }
 
 QTEST_MAIN(TestSources)

@@ -159,25 +159,27 @@ void TestStartup::withSettingsFile() {
 
 void TestStartup::sizesTheWindowRefuses_data() {
     QTest::addColumn<QByteArray>("size");
-    QTest::addColumn<bool>("readOn");
-    QTest::newRow("height 0") << QByteArray("WindowHeight=0") << false;
-    QTest::newRow("negative height") << QByteArray("WindowHeight=-30") << false;
-    QTest::newRow("width 0") << QByteArray("WindowWidth=0") << false;
-    QTest::newRow("less than a pixel") << QByteArray("WindowWidth=5") << false;
-    QTest::newRow("the designer height") << QByteArray("WindowHeight=225") << true;
-    QTest::newRow("one pixel") << QByteArray("WindowWidth=15") << true;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("height 0") << QByteArray("WindowHeight=0") << true;
+    QTest::newRow("negative height") << QByteArray("WindowHeight=-30") << true;
+    QTest::newRow("width 0") << QByteArray("WindowWidth=0") << true;
+    QTest::newRow("less than a pixel") << QByteArray("WindowWidth=5") << true;
+    QTest::newRow("the designer height") << QByteArray("WindowHeight=225") << false;
+    QTest::newRow("one pixel") << QByteArray("WindowWidth=15") << false;
 }
 
-// A size the window cannot show stops the reading, as other refused values do; the line after it
-// (the stay-on-top mode) is then not applied and the window keeps a size it can show.
+// A size the window cannot show is refused like any bad value: the window keeps a size it can
+// show, the line after it (the stay-on-top mode) still applies, and the file as it was is kept
+// beside it.
 void TestStartup::sizesTheWindowRefuses() {
     QFETCH(QByteArray, size);
-    QFETCH(bool, readOn);
+    QFETCH(bool, refused);
     writeSettings(size + "\r\nView=Top\r\n");
     auto form = startForm();
-    QCOMPARE(Form1Probe(*form).menu.mnTop->isChecked(), readOn);
+    QVERIFY(Form1Probe(*form).menu.mnTop->isChecked());
     QVERIFY(form->width() > 0 && form->height() > 0);
     QVERIFY(form->isVisible());
+    QCOMPARE(QFile::exists(ProgramFolder::settingsPath() + QStringLiteral(".bak")), refused);
 }
 
 void TestStartup::secondInstanceIsRefused() {

@@ -607,7 +607,7 @@ void TestForm2::tabVisitsEveryControlInReadingOrder() {
         {d.HScroll1, d.HScroll2, d.Check2, d.Check1, d.Combo1},
         {d.Picture1[0], d.Command3[0], d.Picture1[1], d.Command3[1], d.Command4},
         sources,
-        {d.Check3, d.Check4, d.Check5, d.Check6, d.Spin1}};
+        {d.Check3, d.Check4, d.Check5, d.Check6, d.Spin1, d.Combo2, d.Combo3, d.Check7}};
     m_dialog->showWithAppliedValues();
     m_ui->TabStrip1->setCurrentIndex(tab);
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));

@@ -6,9 +6,12 @@
 #include "support/form2probe.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +51,8 @@ private Q_SLOTS:
     void failedWriteIsReported();
     void options_data();
     void options();
+    void dockOptions_data();
+    void dockOptions();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -199,6 +204,59 @@ void TestForm2OtherTab::options() {
     m_dialog->Command5_Click();
     QCOMPARE(m_host.confirmed.last().settings.WheelSpeed, u"1"_s);
     QCOMPARE(m_host.confirmed.last().settings.Opacity, u"40"_s);
+}
+
+void TestForm2OtherTab::dockOptions_data() {
+    QTest::addColumn<QString>("dock");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("hide");
+    QTest::addColumn<QString>("edgeShown");
+    QTest::addColumn<QString>("screenShown"); // the screen box's text; "*": the bar's screen
+    QTest::newRow("free bar: nothing written")
+        << QString() << QString() << u"1"_s << u"なし"_s << u"*"_s;
+    QTest::newRow("bottom, shown in full screen")
+        << u"Bottom"_s << QString() << u"0"_s << u"下"_s << u"*"_s;
+    // A screen that is not plugged in now stays chosen, for when it comes back.
+    QTest::newRow("a screen that is gone")
+        << u"Top"_s << u"HDMI-9"_s << u"1"_s << u"上"_s << u"HDMI-9 (未接続)"_s;
+}
+
+// The dock controls show the applied settings, and OK hands back exactly those texts: the
+// screen the bar is on stands for no choice, so a user who picks nothing writes no screen.
+void TestForm2OtherTab::dockOptions() {
+    QFETCH(QString, dock);
+    QFETCH(QString, screen);
+    QFETCH(QString, hide);
+    m_host.confirmed.clear();
+    m_host.applied.settings.Dock = dock;
+    m_host.applied.settings.DockScreen = screen;
+    m_host.applied.settings.DockFullScreenHide = hide;
+    m_dialog->showWithAppliedValues();
+    QTEST(m_ui->Combo2->currentText(), "edgeShown");
+    QFETCH(QString, screenShown);
+    const QScreen *barScreen = QGuiApplication::primaryScreen();
+    QCOMPARE(m_ui->Combo3->currentText(), screenShown != u"*"_s
+                                              ? screenShown
+                                              : QStringLiteral("%1 (%2×%3)")
+                                                    .arg(barScreen->name())
+                                                    .arg(barScreen->size().width())
+                                                    .arg(barScreen->size().height()));
+    QCOMPARE(m_ui->Check7->isChecked(), hide != u"0"_s);
+
+    m_dialog->Command1_Click();
+    QCOMPARE(m_host.confirmed.size(), 1);
+    const Settings &edited = m_host.confirmed[0].settings;
+    QCOMPARE(edited.Dock, dock);
+    QCOMPARE(edited.DockScreen, screen);
+    QCOMPARE(edited.DockFullScreenHide, hide);
+
+    // Picking the screen the bar is on is no choice of a screen; picking another one is.
+    m_ui->Combo3->setCurrentIndex(0);
+    m_ui->Combo2->setCurrentIndex(1);
+    m_dialog->Command5_Click();
+    const Settings &chosen = m_host.confirmed.last().settings;
+    QCOMPARE(chosen.Dock, u"Top"_s);
+    QCOMPARE(chosen.DockScreen, screen.isEmpty() ? QString() : barScreen->name());
 }
 
 QTEST_MAIN(TestForm2OtherTab)

@@ -7,7 +7,9 @@
 #include "support/sourcespaneprobe.h"
 #include "support/temporaryprogramfolder.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -20,6 +22,7 @@ using namespace Qt::StringLiterals;
 
 using Entries = QList<SourceEntry>;
 Q_DECLARE_METATYPE(Entries)
+Q_DECLARE_METATYPE(CheckedSource)
 
 namespace {
 
@@ -80,6 +83,11 @@ private Q_SLOTS:
     void importMerges();
     void importRefusesAFileWithoutList();
     void exportWritesTheList();
+    void enterInTheAddressFieldAdds();
+    void feedTitlesNameTheUnnamed();
+    void aLargerDialogGivesTheListTheRoom();
+    void addLooksAtTheAddress_data();
+    void addLooksAtTheAddress();
 
 private:
     SourcesPane *pane() const { return m_ui->Frame5; }
@@ -223,9 +231,14 @@ void TestForm2SourcesTab::importMerges() {
     FilePickers::setOpenAnswer([path] { return path; });
     paneControls().Import->click();
     QCOMPARE(pane()->entries(), (Entries{A, B, C}));
-    paneControls().Import->click(); // twice adds nothing
+    QCOMPARE(m_folder->messages.size(), 1);
+    QCOMPARE(m_folder->messages[0].text,
+             u"1 件のソースを追加しました。\r\n登録済みの 2 件は飛ばしました。\r\n追加できない 1 "
+             "件（http・https 以外のURL、または上限 1000 件を超える分）は飛ばしました。"_s);
+    paneControls().Import->click(); // twice adds nothing, and says so
     QCOMPARE(pane()->entries(), (Entries{A, B, C}));
-    QVERIFY(m_folder->messages.isEmpty());
+    QCOMPARE(m_folder->messages.size(), 2);
+    QVERIFY(m_folder->messages[1].text.startsWith(u"0 件のソースを追加しました。"_s));
     FilePickers::setOpenAnswer([] { return QString(); }); // cancelled
     paneControls().Import->click();
     QCOMPARE(pane()->entries().size(), 3);
@@ -260,6 +273,116 @@ void TestForm2SourcesTab::exportWritesTheList() {
     paneControls().Export->click();
     QCOMPARE(m_folder->messages.size(), 1);
     QCOMPARE(m_host.applies, 0);
+}
+
+// Enter in the address field means 追加 there; the dialog stays open and hands nothing over.
+void TestForm2SourcesTab::enterInTheAddressFieldAdds() {
+    m_ui->TabStrip1->setCurrentIndex(2);
+    const SourcesPaneProbe p = paneControls();
+    p.Text1->setFocus();
+    QTest::keyClicks(p.Text1, u"http://d.example/feed"_s);
+    QTest::keyClick(p.Text1, Qt::Key_Return);
+    QCOMPARE(pane()->entries(), (Entries{A, B, {QString(), u"http://d.example/feed"_s}}));
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(m_host.applies, 0);
+}
+
+// An unnamed source shows its feed's title, greyed, as the name that applies; the list keeps it
+// unnamed, and an export names it by that title, in a file that gets its suffix.
+void TestForm2SourcesTab::feedTitlesNameTheUnnamed() {
+    m_host.applied.feedTitles = {{B.url, u"Bee Weekly"_s}, {A.url, u"not shown"_s}};
+    m_dialog->showWithAppliedValues();
+    const SourcesPaneProbe p = paneControls();
+    QCOMPARE(p.List1->topLevelItem(0)->text(0), A.name);
+    QCOMPARE(p.List1->topLevelItem(1)->text(0), u"Bee Weekly"_s);
+    QVERIFY(p.List1->topLevelItem(1)->foreground(0) != p.List1->topLevelItem(0)->foreground(0));
+    QCOMPARE(pane()->entries(), (Entries{A, B}));
+    act(u"select:1"_s);
+    QCOMPARE(p.Text2->text(), QString());
+
+    const QString chosen = m_folder->filePath(u"mine"_s);
+    FilePickers::setSaveAnswer([chosen] { return chosen; });
+    p.Export->click();
+    QFile file(chosen + u".opml"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("国内|http://a.example/rss\nBee Weekly|https://b.example/atom\n"));
+    m_ui->Command1->click();
+    QCOMPARE(m_host.applied.sources, (Entries{A, B}));
+}
+
+void TestForm2SourcesTab::aLargerDialogGivesTheListTheRoom() {
+    m_ui->TabStrip1->setCurrentIndex(2);
+    const SourcesPaneProbe p = paneControls();
+    const QSize list = p.List1->size();
+    m_dialog->resize(m_dialog->size() + QSize(200, 120));
+    QCOMPARE(p.List1->size(), list + QSize(200, 120));
+    for (const QWidget *control : pane()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(pane()->rect().contains(control->geometry()),
+                 qPrintable(control->metaObject()->className()));
+    QVERIFY(pane()->geometry().bottom() < m_ui->Command1->geometry().top());
+    QVERIFY(m_ui->Command1->geometry().bottom() < m_dialog->height());
+    QCOMPARE(m_ui->Frame1->geometry().topLeft(),
+             QPoint(Twips::toPixelsX(360), Twips::toPixelsY(600)));
+}
+
+// 追加 looks at the address first: a feed is added as it is, a site's page by the feed it
+// declares (the others offered in its place), a page without one not at all, and an address
+// that cannot be reached as typed; one line says which.
+void TestForm2SourcesTab::addLooksAtTheAddress_data() {
+    QTest::addColumn<CheckedSource>("checked");
+    QTest::addColumn<QString>("added"); // the address added; empty: none
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("others");
+
+    const QString site = u"http://site.example/"_s;
+    const QString f1 = u"http://site.example/atom.xml"_s;
+    const QString f2 = u"http://site.example/rss.xml"_s;
+    QTest::newRow("a feed") << CheckedSource{{site}, u"Site"_s, {}, true} << site
+                            << u"フィードを追加しました: "_s + site << false;
+    QTest::newRow("a page with two feeds")
+        << CheckedSource{{f1, f2}, u"Site"_s, {}, true} << f1
+        << u"このページのフィードを追加しました: "_s + f1 << true;
+    QTest::newRow("a page without feeds")
+        << CheckedSource{{}, {}, u"not a feed (an HTML page)"_s, true} << QString()
+        << u"フィードが見つかりませんでした: "_s + site << false;
+    QTest::newRow("no answer")
+        << CheckedSource{{}, {}, u"the server sent nothing within the time-out"_s, false} << site
+        << u"確認できないまま追加しました（応答がありません）"_s << false;
+}
+
+void TestForm2SourcesTab::addLooksAtTheAddress() {
+    QFETCH(CheckedSource, checked);
+    QFETCH(QString, added);
+    QFETCH(QString, status);
+    QFETCH(bool, others);
+    SourcesFormat format = lineFormat();
+    QString asked;
+    format.check = [&asked, checked](const QString &url, SourcesFormat::Checked done) {
+        asked = url;
+        done(checked);
+    };
+    m_dialog->setSourcesFormat(format);
+    m_ui->TabStrip1->setCurrentIndex(2);
+    act(u"add:http://site.example/|"_s);
+    QCOMPARE(asked, u"http://site.example/"_s);
+    Entries expected{A, B};
+    if (!added.isEmpty())
+        expected.append({QString(), added});
+    QCOMPARE(pane()->entries(), expected);
+    QStringList texts;
+    for (const QLabel *label : pane()->findChildren<QLabel *>())
+        texts << label->toolTip(); // the whole line; the label itself may elide it
+    QVERIFY2(texts.contains(status), qPrintable(texts.join(u" | "_s)));
+    QVERIFY(m_folder->messages.isEmpty());
+    QComboBox *choice = pane()->findChild<QComboBox *>();
+    QVERIFY(choice);
+    QCOMPARE(choice->isVisible(), others);
+    if (!others)
+        return;
+    choice->setCurrentIndex(1); // the page's other feed in place of the first
+    QCOMPARE(pane()->entries().back().url, checked.feeds[1]);
+    QCOMPARE(pane()->entries().size(), 3);
 }
 
 QTEST_MAIN(TestForm2SourcesTab)

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Comforts of the real program: with pause on hover set, the ticker stands still while the
 pointer rests on the bar (two screenshots a second apart are the same) and moves on once it
-leaves; Enter on a headline selected in the list opens it, as a double-click does."""
+leaves; with the pointer resting on the bar from the start, the first headline stands at the
+bar's left edge as soon as the fetch has ended, instead of the fetching caption in the middle;
+Enter on a headline selected in the list opens it, as a double-click does."""
 
 import os
 import sys
@@ -11,8 +13,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (TWIPS_PER_PIXEL, Headline, bar_height, bar_settings, check,  # noqa: E402
-                        run, tree_rows)
+from moriwa_e2e import (TWIPS_PER_PIXEL, WHITE, Headline, bar_height,  # noqa: E402
+                        bar_settings, check, run, tree_rows)
 
 BAR_WIDTH = 800
 # Two pixels every 50 ms: a second moves the text 40 pixels.
@@ -51,6 +53,36 @@ def check_pause_on_hover(s):
     program.end()
 
 
+def text_extent(s, bar, name):
+    image, _ = bar_pixels(s, bar, name)
+    height = bar_height(image, s.geometry(bar).width) or s.geometry(bar).height
+    return image.extent([WHITE], (0, 0, s.geometry(bar).width - 20, height))
+
+
+def check_pointer_resting_from_the_start(s):
+    s.write_settings(bar_settings(BAR_WIDTH, **FAST) + [("PauseOnHover", 1)])
+    s.pointer_to_screen(BAR_WIDTH // 2, 5)  # where the bar comes up
+    gets = s.count_gets("/")
+    program = s.start_program("resting")
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/", gets + 1)
+    # The fetching caption stands in the middle of the bar; the headline at its left edge, behind
+    # the drop-down button.
+    def at_left_edge():
+        text = text_extent(s, bar, "resting-1")
+        return text is not None and text.left < BAR_WIDTH // 4
+    s.wait_until("a headline at the bar's left edge", at_left_edge)
+    first = text_extent(s, bar, "resting-2")
+    time.sleep(1)
+    second = text_extent(s, bar, "resting-3")
+    print("pointer on the bar from the start: text at %s, then %s" % (first, second))
+    check(first == second, "the headline moved under the pointer: %s, %s" % (first, second), s)
+    s.pointer_to_screen(*AWAY)
+    s.wait_until("the headline to move on once the pointer left",
+                 lambda: text_extent(s, bar, "resting-left") != second)
+    program.end()
+
+
 def check_enter_opens(s):
     rows = tree_rows(s.portal())
     target = [row for row in rows if isinstance(row, Headline)][1]
@@ -70,6 +102,7 @@ def check_enter_opens(s):
 
 def test(s):
     check_pause_on_hover(s)
+    check_pointer_resting_from_the_start(s)
     check_enter_opens(s)
 
 

@@ -32,4 +32,10 @@ inline QString atom(const QString &entries) {
            entries + QStringLiteral("</feed>");
 }
 
+inline QString atom03(const QString &entries) {
+    return QStringLiteral("<feed version=\"0.3\" xmlns=\"http://purl.org/atom/ns#\"><title>Old"
+                          "</title>") +
+           entries + QStringLiteral("</feed>");
+}
+
 } // namespace FeedFixtures

@@ -74,7 +74,7 @@ void TestAccountOutcomes::accountsFollowTheSources() {
     const TreeNode *failed = tree.node(failedName);
     QVERIFY(failed);
     QCOMPARE(failed->Text, failedName + SourceTree::FailedSuffix);
-    QVERIFY2(failed->ToolTip.contains(u"refused the login"_s), qPrintable(failed->ToolTip));
+    QVERIFY2(failed->ToolTip.contains(u"ログインできません"_s), qPrintable(failed->ToolTip));
     ProgramFolder::setPath({});
 }
 

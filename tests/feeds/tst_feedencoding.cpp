@@ -96,6 +96,13 @@ void TestFeedEncoding::detection_data() {
     QTest::newRow("rss after blanks, comment and doctype")
         << QByteArray("\r\n <?xml version=\"1.0\"?><!-- c --><!DOCTYPE rss SYSTEM \"x.dtd\"><rss>")
         << rssFamily;
+    QTest::newRow("rss after a style sheet and a 20 KB licence comment")
+        << QByteArray("<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"r.xsl\"?>"
+                      "<!--") +
+               QByteArray(20 * 1024, 'L') + QByteArray("-->\n<rss version=\"2.0\"/>")
+        << rssFamily;
+    QTest::newRow("UTF-16 without a mark or declaration")
+        << encoded(u"<rss version=\"2.0\"/>"_s, "UTF-16LE") << none;
     QTest::newRow("rdf:RDF, any prefix")
         << QByteArray("<x:RDF xmlns:x=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/>")
         << rssFamily;

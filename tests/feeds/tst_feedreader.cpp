@@ -19,7 +19,10 @@ private Q_SLOTS:
     void bases();
     void faults_data();
     void faults();
+    void details_data();
+    void details();
     void itemCap();
+    void readingStopsAtTheCap();
     void longTitleCutTheSameEveryTime();
 };
 
@@ -119,12 +122,20 @@ void TestFeedReader::titles_data() {
                      u"<div xmlns=\"http://www.w3.org/1999/xhtml\">x <b>bold</b><script>evil()"
                      "</script><style>.a{}</style> y &lt;z&gt;</div>"_s)
         << one(u"x bold y <z>"_s);
-    QTest::newRow("Atom 1.0: a MIME type neither text nor XML is base64")
-        << atomTitle(u"type=\"application/octet-stream\""_s, u"SGVsbG8sIHdvcmxk"_s)
-        << one(u"Hello, world"_s);
+    QTest::newRow("Atom 1.0: a type other than text, html or xhtml is text")
+        << atomTitle(u"type=\"application/x-custom\""_s, u"SGVsbG8sIHdvcmxk &lt;i&gt;"_s)
+        << one(u"SGVsbG8sIHdvcmxk <i>"_s);
+    QTest::newRow("Atom 1.0: a mode attribute is no base64")
+        << atomTitle(u"type=\"text/html\" mode=\"base64\""_s, u"PGI+SGk8L2I+"_s)
+        << one(u"PGI+SGk8L2I+"_s);
     QTest::newRow("Atom 0.3: mode base64")
-        << atomTitle(u"type=\"text/html\" mode=\"base64\""_s, u"PGI+SGk8L2I+IHRoZXJl"_s)
+        << atom03(u"<entry><title type=\"text/html\" mode=\"base64\">PGI+SGk8L2I+IHRoZXJl"
+                  "</title><link href=\"http://e.org/a\"/></entry>"_s)
         << one(u"Hi there"_s);
+    QTest::newRow("Atom 0.3: an unknown MIME type without a mode is text")
+        << atom03(u"<entry><title type=\"application/x-custom\">SGk=</title><link "
+                  "href=\"http://e.org/a\"/></entry>"_s)
+        << one(u"SGk="_s);
     QTest::newRow("Atom 0.3: inline XHTML by MIME type")
         << atomTitle(u"type=\"application/xhtml+xml\" mode=\"xml\""_s,
                      u"<div xmlns=\"http://www.w3.org/1999/xhtml\">a<i>b</i> &lt;c</div>"_s)
@@ -147,10 +158,13 @@ void TestFeedReader::titles_data() {
     QTest::newRow("HTML entities and upper-case hex references outside CDATA")
         << rssTitle(u"&#X41;&#x42;&#67;&nbsp;caf&eacute; &hellip; &copy;"_s)
         << one(u"ABC café … ©"_s);
-    QTest::newRow("characters XML forbids are blanks, wherever they stand in the text")
-        << rss(u"<item><title>\u0001a\u000Bb\uFFFEc\u0008</title><link>http://e.org/a\u0002"
-               "</link></item>"_s)
-        << one(u"a b c"_s);
+    QTest::newRow("characters XML forbids are removed, wherever they stand in the text")
+        << rss(u"<item><title>\u0001a\u000Bb\uFFFEc\u0008 ab\u0001cd</title><link>"
+               "http://e.org/a\u0002</link></item>"_s)
+        << one(u"abc abcd"_s);
+    QTest::newRow("NUL is removed like the others")
+        << rss(u"<item><title>ab"_s + QChar(0) + u"cd</title><link>http://e.org/a</link></item>"_s)
+        << one(u"abcd"_s);
     QTest::newRow("a stray ampersand and an unknown entity stand for themselves")
         << rssTitle(u"AT&T &bogus; &#xZZ; &#0;"_s) << one(u"AT&T &bogus; &#xZZ; \uFFFD"_s);
 }
@@ -196,6 +210,28 @@ void TestFeedReader::links_data() {
     QTest::newRow("Atom: else the first link with an href")
         << atomEntry(u"<link rel=\"related\" href=\"http://e.org/r\"/><link rel=\"enclosure\" "
                      "href=\"http://e.org/e\"/>"_s)
+        << u"http://e.org/r"_s;
+    QTest::newRow("RSS: a permalink guid that is no address is an identifier, never resolved")
+        << rssItem(u"<guid>abc123</guid>"_s) << QString();
+    QTest::newRow("RSS: a permalink guid before a related link")
+        << rssItem(u"<link rel=\"related\" href=\"http://e.org/r\"/><guid>http://e.org/g</guid>"_s)
+        << u"http://e.org/g"_s;
+    QTest::newRow("Atom: an enclosure is never the article")
+        << atomEntry(u"<link rel=\"enclosure\" type=\"audio/mpeg\" href=\"http://e.org/a.mp3\"/>"_s)
+        << QString();
+    QTest::newRow("Atom: nor self, replies, edit or paging, in either spelling")
+        << atomEntry(u"<link rel=\"self\" href=\"http://e.org/s\"/><link rel=\"replies\" "
+                     "href=\"http://e.org/c\"/><link rel=\"edit\" href=\"http://e.org/e\"/><link "
+                     "rel=\"next\" href=\"http://e.org/n\"/><link rel=\"http://www.iana.org/"
+                     "assignments/relation/enclosure\" href=\"http://e.org/x.mp3\"/>"_s)
+        << QString();
+    QTest::newRow("Atom: via after alternate")
+        << atomEntry(u"<link rel=\"via\" href=\"http://e.org/v\"/><link rel=\"alternate\" "
+                     "href=\"http://e.org/a\"/>"_s)
+        << u"http://e.org/a"_s;
+    QTest::newRow("Atom: a relation not known here comes after related")
+        << atomEntry(u"<link rel=\"shortlink\" href=\"http://e.org/s\"/><link rel=\"related\" "
+                     "href=\"http://e.org/r\"/>"_s)
         << u"http://e.org/r"_s;
     QTest::newRow("Atom: a link's text as its address")
         << atomEntry(u"<link>http://e.org/text</link>"_s) << u"http://e.org/text"_s;
@@ -297,6 +333,59 @@ void TestFeedReader::faults() {
     QVERIFY(!content.error.contains(u"root:"_s)); // nothing of a local file is ever read
 }
 
+// What a headline carries beside its title and link, and what the feed says of itself.
+void TestFeedReader::details_data() {
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("feedTitle");
+    QTest::addColumn<QString>("siteLink");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("published"); // ISO 8601 in UTC, or empty
+
+    QTest::newRow("RSS: channel link, description as HTML, pubDate")
+        << u"<rss><channel><title>C</title><link>/home</link><item><title>T</title><description>"
+           "&lt;p&gt;First&lt;/p&gt; &lt;b&gt;second&lt;/b&gt;</description><pubDate>Sat, 19 Dec "
+           "2026 10:00:00 +0900</pubDate></item></channel></rss>"_s
+        << u"C"_s << u"http://example.org/home"_s << u"First second"_s << u"2026-12-19T01:00:00Z"_s;
+    QTest::newRow("RSS: dc:title of the channel, content:encoded, dc:date, no link")
+        << u"<rss xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:content=\"http://purl.org/"
+           "rss/1.0/modules/content/\"><channel><dc:title>Dublin</dc:title><item><title>T</title>"
+           "<content:encoded><![CDATA[<div>Body <i>text</i></div>]]></content:encoded><dc:date>"
+           "2026-12-20T08:30:00+09:00</dc:date></item></channel></rss>"_s
+        << u"Dublin"_s << QString() << u"Body text"_s << u"2026-12-19T23:30:00Z"_s;
+    QTest::newRow("RSS: a wrong weekday and a zone name")
+        << rss(u"<item><title>T</title><pubDate>Mon, 20 Dec 2026 10:00 EST</pubDate></item>"_s)
+        << u"Channel"_s << QString() << QString() << u"2026-12-20T15:00:00Z"_s;
+    QTest::newRow("RSS: a date that names none is no date")
+        << rss(u"<item><title>T</title><pubDate>yesterday</pubDate></item>"_s) << u"Channel"_s
+        << QString() << QString() << QString();
+    QTest::newRow("Atom: alternate site link, summary over content, published over updated")
+        << atom(u"<link rel=\"self\" href=\"http://e.org/feed\"/><link href=\"https://e.org/\"/>"
+                "<entry><title>T</title><content>Long body</content><summary type=\"html\">"
+                "&lt;b&gt;Short&lt;/b&gt;</summary><updated>2026-12-20T00:00:00Z</updated>"
+                "<published>2026-12-18T00:00:00Z</published></entry>"_s)
+        << u"Feed"_s << u"https://e.org/"_s << u"Short"_s << u"2026-12-18T00:00:00Z"_s;
+    QTest::newRow("Atom: content of another medium gives no summary")
+        << atom(u"<entry><title>T</title><content type=\"image/png\">iVBORw0KGgo=</content>"
+                "</entry>"_s)
+        << u"Feed"_s << QString() << QString() << QString();
+    QTest::newRow("a summary is cut with an ellipsis")
+        << rss(u"<item><title>T</title><description>"_s + QString(400, u'x') +
+               u"</description></item>"_s)
+        << u"Channel"_s << QString() << QString(299, u'x') + u"…"_s << QString();
+}
+
+void TestFeedReader::details() {
+    QFETCH(QString, xml);
+    const FeedContent content = readText(xml);
+    QCOMPARE(content.error, QString());
+    QTEST(content.title, "feedTitle");
+    QTEST(content.siteLink, "siteLink");
+    QCOMPARE(content.items.size(), 1);
+    QTEST(content.items[0].summary, "summary");
+    const QDateTime published = content.items[0].published;
+    QTEST(published.isValid() ? published.toUTC().toString(Qt::ISODate) : QString(), "published");
+}
+
 void TestFeedReader::itemCap() {
     QString items;
     for (int i = 1; i <= 250; ++i)
@@ -305,6 +394,19 @@ void TestFeedReader::itemCap() {
     QCOMPARE(content.items.size(), FeedReader::MaxItems);
     QCOMPARE(content.items.front().title, u"Item 1"_s);
     QCOMPARE(content.items.back().title, u"Item 200"_s);
+    QCOMPARE(content.error, QString());
+}
+
+// Items without links count against the cap like any other, and nothing after the last one kept
+// is read: a fault there is never met.
+void TestFeedReader::readingStopsAtTheCap() {
+    QString items;
+    for (int i = 1; i <= FeedReader::MaxItems + 50; ++i)
+        items += u"<item><title>Status %1</title></item>"_s.arg(i);
+    const FeedContent content = readText(u"<rss><channel>"_s + items + u"<item><title>&#0;<<"_s);
+    QCOMPARE(content.items.size(), FeedReader::MaxItems);
+    QCOMPARE(content.items.back().title, u"Status 200"_s);
+    QCOMPARE(content.items.back().link, QString());
     QCOMPARE(content.error, QString());
 }
 

@@ -5,8 +5,10 @@
 
 using namespace Qt::StringLiterals;
 using TextConstruct::Kind;
+using TextConstruct::Version;
 
 Q_DECLARE_METATYPE(TextConstruct::Kind)
+Q_DECLARE_METATYPE(TextConstruct::Version)
 
 class TestFeedText : public QObject {
     Q_OBJECT
@@ -62,27 +64,39 @@ void TestFeedText::folded() {
 void TestFeedText::kinds_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<Version>("version");
     QTest::addColumn<Kind>("kind");
 
-    QTest::newRow("Atom 1.0 default") << QString() << QString() << Kind::Text;
-    QTest::newRow("text") << u"text"_s << QString() << Kind::Text;
-    QTest::newRow("html") << u" HTML "_s << QString() << Kind::Html;
-    QTest::newRow("xhtml") << u"xhtml"_s << QString() << Kind::Markup;
-    QTest::newRow("text/plain") << u"text/plain"_s << QString() << Kind::Text;
-    QTest::newRow("XML MIME type") << u"application/atom+xml"_s << QString() << Kind::Markup;
-    QTest::newRow("other MIME type: base64") << u"image/png"_s << QString() << Kind::Base64Text;
-    QTest::newRow("0.3 escaped HTML") << u"text/html"_s << u"escaped"_s << Kind::Html;
-    QTest::newRow("0.3 escaped plain") << u"text/plain"_s << u"escaped"_s << Kind::Text;
-    QTest::newRow("0.3 inline HTML") << u"text/html"_s << u"xml"_s << Kind::Markup;
-    QTest::newRow("0.3 inline XHTML") << u"application/xhtml+xml"_s << u"xml"_s << Kind::Markup;
-    QTest::newRow("0.3 base64 HTML") << u"text/html"_s << u"Base64"_s << Kind::Base64Html;
-    QTest::newRow("0.3 base64 text") << u"text/plain"_s << u"base64"_s << Kind::Base64Text;
+    const Version one = Version::Atom10;
+    const Version old = Version::Atom03;
+    QTest::newRow("Atom 1.0 default") << QString() << QString() << one << Kind::Text;
+    QTest::newRow("text") << u"text"_s << QString() << one << Kind::Text;
+    QTest::newRow("html") << u" HTML "_s << QString() << one << Kind::Html;
+    QTest::newRow("xhtml") << u"xhtml"_s << QString() << one << Kind::Markup;
+    QTest::newRow("1.0: a MIME type is no text construct's type: text")
+        << u"application/x-custom"_s << QString() << one << Kind::Text;
+    QTest::newRow("1.0: a mode is 0.3's, not 1.0's")
+        << u"text"_s << u"base64"_s << one << Kind::Text;
+    QTest::newRow("0.3 default") << QString() << QString() << old << Kind::Text;
+    QTest::newRow("0.3 text/plain") << u"text/plain"_s << QString() << old << Kind::Text;
+    QTest::newRow("0.3 XML MIME type")
+        << u"application/atom+xml"_s << QString() << old << Kind::Markup;
+    QTest::newRow("0.3 other MIME type without a mode: text")
+        << u"image/png"_s << QString() << old << Kind::Text;
+    QTest::newRow("0.3 escaped HTML") << u"text/html"_s << u"escaped"_s << old << Kind::Html;
+    QTest::newRow("0.3 escaped plain") << u"text/plain"_s << u"escaped"_s << old << Kind::Text;
+    QTest::newRow("0.3 inline HTML") << u"text/html"_s << u"xml"_s << old << Kind::Markup;
+    QTest::newRow("0.3 inline XHTML")
+        << u"application/xhtml+xml"_s << u"xml"_s << old << Kind::Markup;
+    QTest::newRow("0.3 base64 HTML") << u"text/html"_s << u"Base64"_s << old << Kind::Base64Html;
+    QTest::newRow("0.3 base64 text") << u"text/plain"_s << u"base64"_s << old << Kind::Base64Text;
 }
 
 void TestFeedText::kinds() {
     QFETCH(QString, type);
     QFETCH(QString, mode);
-    QTEST(TextConstruct::kindOf(type, mode), "kind");
+    QFETCH(Version, version);
+    QTEST(TextConstruct::kindOf(type, mode, version), "kind");
 }
 
 QTEST_APPLESS_MAIN(TestFeedText)

@@ -1,4 +1,5 @@
 #include "feeds/opmlsources.h"
+#include "feeds/sourceslist.h"
 
 #include <QTest>
 
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void cap();
     void categoryName_data();
     void categoryName();
+    void renamedCategories_data();
+    void renamedCategories();
 };
 
 void TestOpmlSources::read_data() {
@@ -136,6 +139,37 @@ void TestOpmlSources::categoryName() {
     QFETCH(FeedSource, source);
     QFETCH(QString, feedTitle);
     QTEST(OpmlSources::categoryName(source, feedTitle), "name");
+}
+
+// Which read lists a rename moves: the category names before and after, the feed's own title
+// standing in for a source the list leaves unnamed.
+void TestOpmlSources::renamedCategories_data() {
+    QTest::addColumn<QString>("before"); // the name of http://a.example/feed, before and after
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("moves");
+
+    QTest::newRow("named to named") << u"旧"_s << u"新"_s << QStringList{u"旧>新"_s};
+    QTest::newRow("unnamed: from the feed's title")
+        << QString() << u"新"_s << QStringList{u"Feed A>新"_s};
+    QTest::newRow("named back to the feed's title")
+        << u"旧"_s << QString() << QStringList{u"旧>Feed A"_s};
+    QTest::newRow("the same name") << u"旧"_s << u"旧"_s << QStringList();
+    QTest::newRow("a name equal to the title moves nothing")
+        << u"Feed A"_s << QString() << QStringList();
+}
+
+void TestOpmlSources::renamedCategories() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const QString a = u"http://a.example/feed"_s;
+    const QString b = u"http://b.example/feed"_s;
+    const QList<SourceEntry> old{{before, a}, {u"B"_s, b}};
+    // Reordered, one added, the other source kept as it was.
+    const QList<SourceEntry> edited{{u"B"_s, b}, {u"C"_s, u"http://c.example/"_s}, {after, a}};
+    QStringList moves;
+    for (const auto &[from, to] : SourcesList::renamedCategories(old, edited, {{a, u"Feed A"_s}}))
+        moves << from + u'>' + to;
+    QTEST(moves, "moves");
 }
 
 QTEST_APPLESS_MAIN(TestOpmlSources)

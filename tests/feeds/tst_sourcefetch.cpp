@@ -1,8 +1,11 @@
+#include "feeds/retryafter.h"
+#include "feeds/sourcecheck.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
 #include "headlines/treebuilder.h"
 #include "net/pageloader.h"
+#include "platform/clock.h"
 #include "settings/settings.h"
 #include "support/scriptedserver.h"
 
@@ -38,6 +41,15 @@ const QByteArray NoLinks = "<rss version=\"2.0\"><channel><title>Ch</title>"
                            "<item><title>script</title><link>javascript:alert(1)</link></item>"
                            "<item><title>kept</title><link>https://a.example/k</link></item>"
                            "</channel></rss>";
+// An ordinary page, and a site's page that declares its feeds (relative to its <base>).
+const QByteArray Page = "<!DOCTYPE html><html lang=en><head><title>Just a page</title></head>"
+                        "<body><p>Nothing to read here.</p></body></html>";
+const QByteArray Site =
+    "<!DOCTYPE html><html><head><title>A &amp; B site</title><base "
+    "href=\"/feeds/\"><link rel=\"stylesheet\" href=\"s.css\"><link "
+    "rel=\"alternate\" type=\"application/atom+xml\" href=\"../atom\"><link "
+    "rel=\"Alternate\" type=\"application/rss+xml; charset=utf-8\" href=\"/rss\">"
+    "</head><body><A name=x>no portal</A></body></html>";
 // A front page in the portal's format (Shift_JIS is its default; these bytes are ASCII).
 const QByteArray Portal = "<html><body><A name=Home>Home</A><a href=\"http://x/fc/h/1\">P1</a>"
                           "<A name=World>World</A><a href=\"/fc/w/1\">P2</a></body></html>";
@@ -71,12 +83,23 @@ private Q_SLOTS:
     void initTestCase() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
     void rounds_data();
     void rounds();
+    void checks_data();
+    void checks();
+    void reasons_data();
+    void reasons();
     void portalLinksUseTheSourceHostAndPort();
     void conditionalRefresh();
+    void aSitePageIsAskedInFull();
     void atMostFourAtATime();
     void aNewRoundDropsTheOld();
     void failedSourceInTheTree();
     void mergeStopsAtTheHeadlineCap();
+    void roundEndsByItsDeadline();
+    void retryAfterHoldsTheNextTry();
+    void waitAsked_data();
+    void waitAsked();
+    void cutPortalPageFails();
+    void cleanup() { Clock::setSource({}); }
 
 private:
     QList<SourceOutcome> fetch(SourceFetch &fetcher, const QList<FeedSource> &sources);
@@ -96,37 +119,52 @@ void TestSourceFetch::rounds_data() {
     QTest::addColumn<QStringList>("sources");
     QTest::addColumn<QString>("tree");
     QTest::addColumn<bool>("allFailed");
+    QTest::addColumn<int>("fetches"); // the requests the server saw
 
     QTest::newRow("names from the list, the feed, the host")
         << QStringList{u"ニュース=/rss"_s, u"=/atom"_s, u"=/untitled"_s}
-        << u"ニュース:A1|A2\nBee:B1\n127.0.0.1:C1"_s << false;
+        << u"ニュース:A1|A2\nBee:B1\n127.0.0.1:C1"_s << false << 3;
     QTest::newRow("a shared name gathers under its first node")
         << QStringList{u"X=/rss"_s, u"Y=/atom"_s, u"X=/untitled"_s} << u"X:A1|A2|C1\nY:B1"_s
-        << false;
+        << false << 3;
     QTest::newRow("a portal page gives its own categories")
-        << QStringList{u"=/atom"_s, u"ignored=/portal"_s} << u"Bee:B1\nHome:P1\nWorld:P2"_s
-        << false;
+        << QStringList{u"=/atom"_s, u"ignored=/portal"_s} << u"Bee:B1\nHome:P1\nWorld:P2"_s << false
+        << 2;
     QTest::newRow("failed sources keep their places")
         << QStringList{u"R=refused"_s, u"N=/rss"_s, u"=/missing"_s}
-        << u"R!:\nN:A1|A2\n127.0.0.1!:"_s << false;
+        << u"R!:\nN:A1|A2\n127.0.0.1!:"_s << false << 2;
     QTest::newRow("all failed") << QStringList{u"R=refused"_s, u"S=/missing"_s} << u"R!:\nS!:"_s
-                                << true;
+                                << true << 1;
     QTest::newRow("a broken feed keeps the items before the fault")
-        << QStringList{u"N=/broken"_s} << u"N:A1"_s << false;
+        << QStringList{u"N=/broken"_s} << u"N:A1"_s << false << 1;
     QTest::newRow("an entity bomb is refused")
-        << QStringList{u"N=/laughs"_s, u"M=/rss"_s} << u"N!:\nM:A1|A2"_s << false;
-    QTest::newRow("items the program cannot open are left out")
-        << QStringList{u"N=/nolinks"_s} << u"N:kept"_s << false;
+        << QStringList{u"N=/laughs"_s, u"M=/rss"_s} << u"N!:\nM:A1|A2"_s << false << 2;
+    QTest::newRow("items without an address of their own are headlines too")
+        << QStringList{u"N=/nolinks"_s} << u"N:script|kept"_s << false << 1;
     QTest::newRow("a source named twice, failed once")
-        << QStringList{u"N=/rss"_s, u"N=/missing"_s} << u"N!:A1|A2"_s << false;
+        << QStringList{u"N=/rss"_s, u"N=/missing"_s} << u"N!:A1|A2"_s << false << 2;
+    QTest::newRow("an ordinary web page is a failed source")
+        << QStringList{u"=/page"_s, u"N=/rss"_s} << u"127.0.0.1!:\nN:A1|A2"_s << false << 2;
+    QTest::newRow("a site's page is read through the first feed it declares")
+        << QStringList{u"=/site"_s} << u"Bee:B1"_s << false << 2;
+    QTest::newRow("an address listed twice is fetched once, under each name")
+        << QStringList{u"X=/rss"_s, u"Y=/atom"_s, u"Z=/rss"_s, u"X=/rss"_s}
+        << u"X:A1|A2\nY:B1\nZ:A1|A2"_s << false << 2;
+    QTest::newRow("an address the program does not fetch fails unfetched")
+        << QStringList{u"F=ftp://127.0.0.1/feed"_s, u"L=http://e.org/"_s + QString(9000, u'a'),
+                       u"N=/rss"_s}
+        << u"F!:\nL!:\nN:A1|A2"_s << false << 1;
 }
 
 void TestSourceFetch::rounds() {
     QFETCH(QStringList, sources);
     QFETCH(QString, tree);
     QFETCH(bool, allFailed);
+    QFETCH(int, fetches);
 
     ScriptedServer server;
+    server.answer("/page", ok(Page, "Content-Type: text/html\r\n"));
+    server.answer("/site", ok(Site, "Content-Type: text/html\r\n"));
     server.answer("/rss", ok(Rss, "Content-Type: application/rss+xml\r\n"));
     server.answer("/atom", ok(Atom));
     server.answer("/untitled", ok(Untitled));
@@ -143,7 +181,10 @@ void TestSourceFetch::rounds() {
     QList<FeedSource> list;
     for (const QString &source : sources) {
         const QString path = source.section(u'=', 1);
-        list.append({source.section(u'=', 0, 0), path == u"refused" ? refused : server.url(path)});
+        const QString url = path == u"refused"      ? refused
+                            : path.startsWith(u'/') ? server.url(path)
+                                                    : path;
+        list.append({source.section(u'=', 0, 0), url});
     }
     PageLoader loader;
     SourceFetch fetcher(loader);
@@ -154,6 +195,80 @@ void TestSourceFetch::rounds() {
     const MergedSources merged = SourceTree::merged(outcomes);
     QCOMPARE(describe(merged), tree);
     QCOMPARE(merged.allFailed, allFailed);
+    QCOMPARE(server.requests().size(), fetches);
+}
+
+// What an address to be added turns out to be.
+void TestSourceFetch::checks_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("feeds"); // paths
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("answered");
+
+    QTest::newRow("a feed is itself") << u"/atom"_s << QStringList{u"/atom"_s} << u"Bee"_s << true;
+    QTest::newRow("a site's page names its feeds, first the first")
+        << u"/site"_s << QStringList{u"/atom"_s, u"/rss"_s} << u"A & B site"_s << true;
+    QTest::newRow("a page without one") << u"/page"_s << QStringList() << QString() << true;
+    QTest::newRow("a missing page") << u"/missing"_s << QStringList() << QString() << false;
+}
+
+void TestSourceFetch::checks() {
+    QFETCH(QString, path);
+    QFETCH(QStringList, feeds);
+    ScriptedServer server;
+    server.answer("/atom", ok(Atom));
+    server.answer("/site", ok(Site, "Content-Type: text/html\r\n"));
+    server.answer("/page", ok(Page, "Content-Type: text/html\r\n"));
+    server.answer("/missing", httpAnswer("404 Not Found", "gone"));
+    PageLoader loader;
+    SourceCheck check(loader);
+    std::optional<CheckedSource> checked;
+    check.check(server.url(path), [&checked](const CheckedSource &c) { checked = c; });
+    QTRY_VERIFY_WITH_TIMEOUT(checked.has_value(), WaitMs);
+    QStringList expected;
+    for (const QString &feed : feeds)
+        expected << server.url(feed);
+    QCOMPARE(checked->feeds, expected);
+    QTEST(checked->title, "title");
+    QTEST(checked->answered, "answered");
+    QCOMPARE(checked->failure.isEmpty(), !feeds.isEmpty());
+}
+
+// Each failure tells why: in English for the command line, in a short Japanese tip in the tree.
+void TestSourceFetch::reasons_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("an ordinary web page")
+        << ok(Page, "Content-Type: text/html\r\n") << u"not a feed (an HTML page)"_s
+        << u"フィードではありません"_s;
+    QTest::newRow("an empty body")
+        << ok({}) << u"not a feed (the body is empty)"_s << u"フィードではありません"_s;
+    QTest::newRow("random bytes") << ok(QByteArray("\x8f\x01\xfe\x7fzz\x00\x13", 8))
+                                  << u"not a feed (neither XML nor HTML)"_s
+                                  << u"フィードではありません"_s;
+    QTest::newRow("UTF-16 without a mark")
+        << ok(QByteArray("<\0r\0s\0s\0>\0<\0/\0r\0s\0s\0>\0", 22))
+        << u"not a feed (UTF-16 text without a byte-order mark)"_s << u"フィードではありません"_s;
+    QTest::newRow("XML of another kind")
+        << ok("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>")
+        << u"not a feed (an XML document of root <svg>)"_s << u"フィードではありません"_s;
+    QTest::newRow("an HTTP status")
+        << httpAnswer("404 Not Found", "gone") << u"the server answered with HTTP status 404"_s
+        << u"HTTP 404"_s;
+}
+
+void TestSourceFetch::reasons() {
+    QFETCH(QByteArray, answer);
+    ScriptedServer server;
+    server.answer("/source", answer);
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<SourceOutcome> outcomes = fetch(fetcher, {{u"S"_s, server.url(u"/source"_s)}});
+    QCOMPARE(outcomes.size(), 1);
+    QTEST(outcomes[0].failure, "reason");
+    QTEST(SourceTree::merged(outcomes).failures.value(u"S"_s), "tip");
 }
 
 void TestSourceFetch::portalLinksUseTheSourceHostAndPort() {
@@ -205,6 +320,20 @@ void TestSourceFetch::conditionalRefresh() {
     const QList<SourceOutcome> unasked = fetch(fresh, {sources[0]});
     QCOMPARE(unasked.size(), 1);
     QVERIFY(unasked[0].failed());
+}
+
+// A page read through its feed gives that feed again at the next round, never an empty 304.
+void TestSourceFetch::aSitePageIsAskedInFull() {
+    ScriptedServer server;
+    server.answer("/site", ok(Site, "Content-Type: text/html\r\nETag: \"p1\"\r\n"));
+    server.answer("/atom", ok(Atom));
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<FeedSource> sources{{QString(), server.url(u"/site"_s)}};
+    for (int round = 0; round < 2; ++round)
+        QCOMPARE(describe(SourceTree::merged(fetch(fetcher, sources))), u"Bee:B1"_s);
+    for (const QByteArray &request : server.requests())
+        QVERIFY(!request.contains("If-None-Match"));
 }
 
 void TestSourceFetch::atMostFourAtATime() {
@@ -289,6 +418,115 @@ void TestSourceFetch::mergeStopsAtTheHeadlineCap() {
     QCOMPARE(merged.categories[1].headlines.size(), 1);
     QCOMPARE(merged.categories[1].headlines[0].title, u"t0"_s);
     QCOMPARE(outcomes[0].categories[0].headlines.size(), MaxHeadlines - 1);
+}
+
+// Sources that never answer hold a round no longer than its deadline: those under way and those
+// not yet asked fail saying so, an answer already in counts, and the next round has every slot.
+void TestSourceFetch::roundEndsByItsDeadline() {
+    ScriptedServer server;
+    server.answer("/rss", ok(Rss));
+    server.answerAll({}, ScriptedServer::Then::Stall);
+    PageLoader loader;
+    loader.setTimeout(60'000);
+    loader.setDeadline(60'000);
+    SourceFetch fetcher(loader);
+    fetcher.setRoundDeadline(500);
+    QList<FeedSource> sources{{u"N"_s, server.url(u"/rss"_s)}};
+    for (int i = 0; i < 6; ++i)
+        sources.append({u"S%1"_s.arg(i), server.url(u"/never/%1"_s.arg(i))});
+    const QList<SourceOutcome> outcomes = fetch(fetcher, sources);
+    QCOMPARE(outcomes.size(), sources.size());
+    QVERIFY(!outcomes[0].failed());
+    QStringList failures;
+    for (const SourceOutcome &outcome : outcomes.mid(1))
+        failures << outcome.failure.section(u':', 0, 0).section(u' ', 0, 1);
+    // Four at a time: the rss and three silent ones first, one more when the rss is read.
+    QCOMPARE(failures, QStringList({u"no answer"_s, u"no answer"_s, u"no answer"_s, u"no answer"_s,
+                                    u"not asked"_s, u"not asked"_s}));
+
+    const qsizetype before = server.requests().size();
+    fetcher.start({{u"A"_s, server.url(u"/a"_s)},
+                   {u"B"_s, server.url(u"/b"_s)},
+                   {u"C"_s, server.url(u"/c"_s)},
+                   {u"D"_s, server.url(u"/d"_s)}});
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size() - before, 4, WaitMs);
+    fetcher.cancel();
+}
+
+// A 429 with Retry-After: the next round does not ask that server before the time it named
+// (shown as the source's failure), and asks again after it; other sources go on as usual.
+void TestSourceFetch::retryAfterHoldsTheNextTry() {
+    QDateTime now = QDateTime::fromString(u"2026-12-20T09:00:00Z"_s, Qt::ISODate);
+    Clock::setSource([&now] { return now; });
+    ScriptedServer server;
+    server.answer("/busy", httpAnswer("429 Too Many Requests", {}, "Retry-After: 300\r\n"));
+    server.answer("/rss", ok(Rss));
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<FeedSource> sources{{u"B"_s, server.url(u"/busy"_s)},
+                                    {u"N"_s, server.url(u"/rss"_s)}};
+    const auto busyRequests = [&server] {
+        return std::count_if(server.requests().cbegin(), server.requests().cend(),
+                             [](const QByteArray &r) { return r.startsWith("GET /busy "); });
+    };
+    QList<SourceOutcome> outcomes = fetch(fetcher, sources);
+    QVERIFY2(outcomes[0].failure.contains(u"429"), qPrintable(outcomes[0].failure));
+    QVERIFY2(outcomes[0].failure.contains(u"09:05:00"), qPrintable(outcomes[0].failure));
+    QCOMPARE(busyRequests(), 1);
+
+    now = now.addSecs(299);
+    outcomes = fetch(fetcher, sources);
+    QVERIFY2(outcomes[0].failure.contains(u"Retry-After"), qPrintable(outcomes[0].failure));
+    QVERIFY(!outcomes[1].failed());
+    QCOMPARE(busyRequests(), 1);
+
+    now = now.addSecs(1);
+    outcomes = fetch(fetcher, sources);
+    QCOMPARE(busyRequests(), 2);
+}
+
+void TestSourceFetch::waitAsked_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<qint64>("seconds"); // -1: no wait
+    QTest::newRow("429 with seconds") << 429 << QByteArray("300") << qint64(300);
+    QTest::newRow("503 with seconds") << 503 << QByteArray(" 600 ") << qint64(600);
+    QTest::newRow("too short: a minute") << 429 << QByteArray("0") << qint64(60);
+    QTest::newRow("too long: half an hour") << 503 << QByteArray("86400") << qint64(1800);
+    QTest::newRow("endless digits") << 503 << QByteArray(500, '9') << qint64(1800);
+    QTest::newRow("HTTP date") << 503 << QByteArray("Sun, 20 Dec 2026 09:10:00 GMT") << qint64(600);
+    QTest::newRow("date in the past")
+        << 429 << QByteArray("Sun, 20 Dec 2026 08:00:00 GMT") << qint64(60);
+    QTest::newRow("not a number or date") << 429 << QByteArray("soon") << qint64(-1);
+    QTest::newRow("negative") << 429 << QByteArray("-5") << qint64(-1);
+    QTest::newRow("no header") << 503 << QByteArray() << qint64(-1);
+    QTest::newRow("another status") << 500 << QByteArray("300") << qint64(-1);
+}
+
+void TestSourceFetch::waitAsked() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, header);
+    QFETCH(qint64, seconds);
+    const QDateTime now = QDateTime::fromString(u"2026-12-20T09:00:00Z"_s, Qt::ISODate);
+    QCOMPARE(RetryAfter::secondsToWait(status, header, now).value_or(-1), seconds);
+}
+
+// A portal page among the sources that arrives without its end (Qt takes a broken chunk for the
+// end of the body) fails, rather than stand in for the whole page.
+void TestSourceFetch::cutPortalPageFails() {
+    ScriptedServer server;
+    server.answer("/cut", ok(Portal.left(Portal.indexOf("<A name=World>"))));
+    server.answer("/empty", ok({}));
+    server.answer("/whole", ok(Portal));
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    const QList<SourceOutcome> outcomes = fetch(fetcher, {{u"C"_s, server.url(u"/cut"_s)},
+                                                          {u"E"_s, server.url(u"/empty"_s)},
+                                                          {u"W"_s, server.url(u"/whole"_s)}});
+    QCOMPARE(outcomes.size(), 3);
+    QVERIFY2(outcomes[0].failure.contains(u"</html>"), qPrintable(outcomes[0].failure));
+    QVERIFY2(outcomes[1].failure.contains(u"empty"), qPrintable(outcomes[1].failure));
+    QVERIFY(!outcomes[2].failed());
 }
 
 QTEST_GUILESS_MAIN(TestSourceFetch)

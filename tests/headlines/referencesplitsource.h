@@ -37,12 +37,21 @@ inline std::optional<QByteArray> nextLine(QFile &file) {
 }
 
 inline bool rescanReadList(const QString &category, const QString &title) {
-    const auto path = ReadList::pathFor(category);
-    if (!path || !ProgramFolder::fileIsPresent(*path))
+    const QString path = ReadList::pathFor(category);
+    if (!ProgramFolder::fileIsPresent(path))
         return false;
-    QFile file(*path);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    // A file under a name made from a category that is no plain file name counts only when its
+    // first line names that category.
+    if (!ReadList::isPlainFileName(category)) {
+        const auto first = nextLine(file);
+        if (!first || TextCodec::decode(*first) != ReadList::header(category))
+            return false;
+        if (title == ReadList::header(category))
+            return true;
+    }
     while (const auto line = nextLine(file)) {
         if (TextCodec::decode(*line) == title)
             return true;

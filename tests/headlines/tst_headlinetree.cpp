@@ -1,4 +1,7 @@
 #include "headlines/headlinetree.h"
+#include "headlines/treebuilder.h"
+
+#include <QLocale>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void headlineKeys();
     void keyNumbers_data();
     void keyNumbers();
+    void headlineTips_data();
+    void headlineTips();
 };
 
 namespace {
@@ -171,6 +176,32 @@ void TestHeadlineTree::keyNumbers() {
     QFETCH(QString, key);
     QFETCH(int, number);
     QCOMPARE(HeadlineKeys::number(key), number);
+}
+
+// A headline's tip tells its date and summary; with neither, the tip falls back to its title.
+void TestHeadlineTree::headlineTips_data() {
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QDateTime>("published");
+    QTest::addColumn<QString>("tip");
+
+    const QDateTime when(QDate(2026, 12, 20), QTime(1, 30), Qt::UTC);
+    const QString shown = QLocale::system().toString(when.toLocalTime(), QLocale::ShortFormat);
+    QTest::newRow("date, then summary")
+        << u"What happened"_s << when << shown + u"\nWhat happened"_s;
+    QTest::newRow("summary alone") << u"What happened"_s << QDateTime() << u"What happened"_s;
+    QTest::newRow("date alone") << QString() << when << shown;
+    QTest::newRow("neither: the title") << QString() << QDateTime() << u"Title"_s;
+}
+
+void TestHeadlineTree::headlineTips() {
+    QFETCH(QString, summary);
+    QFETCH(QDateTime, published);
+    HeadlineTree tree;
+    const CutHeadline headline{u"Title"_s, u"http://e.org/a"_s, summary, published};
+    QCOMPARE(buildTree(tree, {{u"Cat"_s, {headline}}}, u"root"_s, {}), qint16(1));
+    const TreeNode *node = tree.node(u"#1"_s);
+    QVERIFY(node);
+    QTEST(node->ToolTip.isEmpty() ? node->Text : node->ToolTip, "tip");
 }
 
 QTEST_GUILESS_MAIN(TestHeadlineTree)

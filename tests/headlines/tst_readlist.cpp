@@ -6,8 +6,10 @@
 #include "text/textcodec.h"
 #include "text/textlines.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +32,12 @@ private Q_SLOTS:
     void cleanup();
     void plainFileNames_data();
     void plainFileNames();
+    void derivedFileNames_data();
+    void derivedFileNames();
+    void overlongNames_data();
+    void overlongNames();
+    void derivedNamesKeepTheirMarks_data();
+    void derivedNamesKeepTheirMarks();
     void splitLines_data();
     void splitLines();
     void formatWritesCp932();
@@ -40,6 +48,8 @@ private Q_SLOTS:
     void hostileNamesReadNothing();
     void unreadableFileListsNothing();
     void oversizedFileListsNothing();
+    void renameCarriesTheMarks_data();
+    void renameCarriesTheMarks();
 
 private:
     QString inFolder(const QString &name) const { return m_dir->filePath(name); }
@@ -107,10 +117,65 @@ void TestReadList::plainFileNames() {
     // The running system's rules decide which categories have a file.
     const bool plain =
         ReadList::runningSystemRules() == ReadList::FileNameRules::Windows ? windows : posix;
-    const auto path = ReadList::pathFor(name);
-    QCOMPARE(path.has_value(), plain);
-    if (path)
-        QCOMPARE(*path, ProgramFolder::path() + u'/' + name + u".dat"_s);
+    // A plain name keeps the file name it always had.
+    if (plain)
+        QCOMPARE(ReadList::pathFor(name), ProgramFolder::path() + u'/' + name + u".dat"_s);
+}
+
+void TestReadList::derivedFileNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("windows"); // the file name under each system's rules
+    QTest::addColumn<QString>("posix");
+
+    QTest::newRow("plain") << u"国内"_s << u"国内.dat"_s << u"国内.dat"_s;
+    QTest::newRow("feed title with a slash")
+        << u"News/Politics"_s << u"News%2FPolitics.dat"_s << u"News%2FPolitics.dat"_s;
+    QTest::newRow("parent") << u".."_s << u"%2E%2E.dat"_s << u"%2E%2E.dat"_s;
+    QTest::newRow("climbs out") << u"../x"_s << u"%2E%2E%2Fx.dat"_s << u"%2E%2E%2Fx.dat"_s;
+    QTest::newRow("empty") << QString() << u"%.dat"_s << u"%.dat"_s;
+    QTest::newRow("percent kept where plain, escaped where not")
+        << u"100%/2"_s << u"100%25%2F2.dat"_s << u"100%25%2F2.dat"_s;
+    QTest::newRow("colon") << u"a:b"_s << u"a%3Ab.dat"_s << u"a:b.dat"_s;
+    QTest::newRow("device") << u"CON"_s << u"%43ON.dat"_s << u"CON.dat"_s;
+    QTest::newRow("NUL") << u"x\0y"_s << u"x%00y.dat"_s << u"x%00y.dat"_s;
+    QTest::newRow("C1 control") << u"a\u0085b"_s << u"a%C2%85b.dat"_s << u"a\u0085b.dat"_s;
+}
+
+void TestReadList::derivedFileNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, windows);
+    QFETCH(QString, posix);
+    QCOMPARE(ReadList::fileNameFor(name, ReadList::FileNameRules::Windows), windows);
+    QCOMPARE(ReadList::fileNameFor(name, ReadList::FileNameRules::Posix), posix);
+    for (const auto rules : {ReadList::FileNameRules::Windows, ReadList::FileNameRules::Posix}) {
+        const QString file = ReadList::fileNameFor(name, rules);
+        QVERIFY(ReadList::isPlainFileName(file.chopped(4), rules));
+    }
+}
+
+// Over-long names are cut to the limit and told apart by a hash of the whole name; a cut never
+// splits a %XX or a character.
+void TestReadList::overlongNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kept"); // the start of the file name, before "~"
+    QTest::newRow("300 letters") << QString(300, u'x') << QString(234, u'x');
+    QTest::newRow("84 kanji: too many bytes") << QString(84, u'漢') << QString(78, u'漢');
+    QTest::newRow("slashes at the cut")
+        << QString(232, u'x') + QString(30, u'/') << QString(232, u'x');
+    QTest::newRow("emoji at the cut")
+        << QString(59, u'x') + u"😀"_s.repeated(60) << QString(59, u'x') + u"😀"_s.repeated(43);
+}
+
+void TestReadList::overlongNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, kept);
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    const QString file = ReadList::fileNameFor(name, ReadList::FileNameRules::Posix);
+    QCOMPARE(file, kept + u'~' + hash + u".dat"_s);
+    QVERIFY(QFile::encodeName(file).size() <= 255);
+    QVERIFY(ReadList::isPlainFileName(file.chopped(4), ReadList::FileNameRules::Posix));
+    QVERIFY(ReadList::fileNameFor(name + u'x', ReadList::FileNameRules::Posix) != file);
 }
 
 void TestReadList::splitLines_data() {
@@ -145,8 +210,8 @@ void TestReadList::formatWritesCp932() {
 
 void TestReadList::cp932RoundTrip() {
     const QStringList titles = {u"一ソ表"_s, u"能登の予報"_s, u"一ソ表"_s, u"Ａ＆Ｂ"_s};
-    QVERIFY(writeBytes(*ReadList::pathFor(u"国内"_s), ReadList::format(u"国内"_s, titles)));
-    const auto text = ReadList::readText(*ReadList::pathFor(u"国内"_s));
+    QVERIFY(writeBytes(ReadList::pathFor(u"国内"_s), ReadList::format(u"国内"_s, titles)));
+    const auto text = ReadList::readText(ReadList::pathFor(u"国内"_s));
     QVERIFY(text);
     QCOMPARE(TextLines::split(*text), QStringList{ReadList::header(u"国内"_s)} + titles);
     ReadMarks marks;
@@ -177,9 +242,9 @@ void TestReadList::matching() {
     QFETCH(QString, title);
     QFETCH(bool, listed);
     QVERIFY(writeBytes(
-        *ReadList::pathFor(u"経済"_s),
+        ReadList::pathFor(u"経済"_s),
         ReadList::format(u"経済"_s, {u"Yen rises"_s, u"株価"_s, u"Yen rises"_s, u"a"_s, u"b"_s})));
-    QVERIFY(writeBytes(*ReadList::pathFor(u"海外"_s), ReadList::format(u"海外"_s, {})));
+    QVERIFY(writeBytes(ReadList::pathFor(u"海外"_s), ReadList::format(u"海外"_s, {})));
     ReadMarks marks;
     QCOMPARE(marks.isListed(category, title), listed);
 }
@@ -197,18 +262,43 @@ void TestReadList::hostileNamesReadNothing_data() {
     QTest::newRow("absolute") << u"<dir>/abs"_s << u"abs.dat"_s;
 }
 
+// A name that is no plain file name never leads out of the program folder: its file there has a
+// name of its own, and the file where the name would lead is not read.
 void TestReadList::hostileNamesReadNothing() {
     QFETCH(QString, name);
     QFETCH(QString, planted);
     name.replace(u"<dir>"_s, m_dir->path());
     QVERIFY(writeBytes(inFolder(planted), ReadList::format(name, {u"T"_s})));
-    QVERIFY(!ReadList::pathFor(name));
+    QCOMPARE(QFileInfo(ReadList::pathFor(name)).absolutePath(), ProgramFolder::path());
+    QVERIFY(!QFileInfo::exists(ReadList::pathFor(name)));
     ReadMarks marks;
     QVERIFY(!marks.isListed(name, u"T"_s));
 }
 
+void TestReadList::derivedNamesKeepTheirMarks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("slash") << u"News/Politics"_s;
+    QTest::newRow("parent") << u".."_s;
+    QTest::newRow("over-long") << QString(300, u'記');
+}
+
+// Marks of a category whose name needs a derived file name come back at the next reading; a
+// plain category that happens to bear the derived name keeps its own file apart.
+void TestReadList::derivedNamesKeepTheirMarks() {
+    QFETCH(QString, name);
+    QVERIFY(writeBytes(ReadList::pathFor(name), ReadList::format(name, {u"T"_s})));
+    ReadMarks marks;
+    QVERIFY(marks.isListed(name, u"T"_s));
+
+    const QString namesake = ReadList::fileNameFor(name).chopped(4);
+    QVERIFY(writeBytes(ReadList::pathFor(namesake), ReadList::format(namesake, {u"U"_s})));
+    ReadMarks again;
+    QVERIFY(again.isListed(namesake, u"U"_s));
+    QVERIFY(!again.isListed(name, u"U"_s));
+}
+
 void TestReadList::unreadableFileListsNothing() {
-    const QString path = *ReadList::pathFor(u"経済"_s);
+    const QString path = ReadList::pathFor(u"経済"_s);
     QVERIFY(writeBytes(path, ReadList::format(u"経済"_s, {u"T"_s})));
     // Present to everyone, readable by no one.
     const auto reachable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -226,19 +316,57 @@ void TestReadList::unreadableFileListsNothing() {
     QCOMPARE(*listed, false);
 
     // A folder in the file's place is no file either.
-    QVERIFY(QDir().mkpath(*ReadList::pathFor(u"海外"_s)));
+    QVERIFY(QDir().mkpath(ReadList::pathFor(u"海外"_s)));
     ReadMarks marks;
     QVERIFY(!marks.isListed(u"海外"_s, u"T"_s));
-    QVERIFY(!ReadList::readText(*ReadList::pathFor(u"海外"_s)));
+    QVERIFY(!ReadList::readText(ReadList::pathFor(u"海外"_s)));
 }
 
 void TestReadList::oversizedFileListsNothing() {
-    const QString path = *ReadList::pathFor(u"経済"_s);
+    const QString path = ReadList::pathFor(u"経済"_s);
     QVERIFY(writeBytes(path, ReadList::format(u"経済"_s, {u"T"_s})));
     QFile file(path);
     QVERIFY(file.resize(ReadList::MaxFileSize + 1)); // sparse: nothing is written
     ReadMarks marks;
     QVERIFY(!marks.isListed(u"経済"_s, u"T"_s));
+}
+
+// A renamed category keeps its read titles under the new name, merged with what that name
+// listed already; the old file goes only once the new one is whole.
+void TestReadList::renameCarriesTheMarks_data() {
+    QTest::addColumn<QStringList>("oldTitles"); // empty: no file
+    QTest::addColumn<QStringList>("newTitles"); // empty: no file
+    QTest::addColumn<QStringList>("expected");  // the new file's titles; empty: no file
+
+    QTest::newRow("to a new name")
+        << QStringList{u"台風"_s, u"選挙"_s} << QStringList() << QStringList{u"台風"_s, u"選挙"_s};
+    QTest::newRow("merged into a name that has a list")
+        << QStringList{u"台風"_s, u"選挙"_s} << QStringList{u"選挙"_s, u"号外"_s}
+        << QStringList{u"選挙"_s, u"号外"_s, u"台風"_s};
+    QTest::newRow("nothing read under the old name")
+        << QStringList() << QStringList() << QStringList();
+}
+
+void TestReadList::renameCarriesTheMarks() {
+    QFETCH(QStringList, oldTitles);
+    QFETCH(QStringList, newTitles);
+    QFETCH(QStringList, expected);
+    const QString from = ReadList::pathFor(u"旧名"_s);
+    const QString to = ReadList::pathFor(u"新名"_s);
+    if (!oldTitles.isEmpty())
+        QVERIFY(writeBytes(from, ReadList::format(u"旧名"_s, oldTitles)));
+    if (!newTitles.isEmpty())
+        QVERIFY(writeBytes(to, ReadList::format(u"新名"_s, newTitles)));
+    QString error;
+    QVERIFY2(ReadList::rename(u"旧名"_s, u"新名"_s, &error), qPrintable(error));
+    QVERIFY(!QFile::exists(from));
+    if (expected.isEmpty()) {
+        QVERIFY(!QFile::exists(to));
+        return;
+    }
+    const std::optional<QString> text = ReadList::readText(to);
+    QVERIFY(text);
+    QCOMPARE(TextLines::split(*text), QStringList{ReadList::header(u"新名"_s)} + expected);
 }
 
 QTEST_GUILESS_MAIN(TestReadList)

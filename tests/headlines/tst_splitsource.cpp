@@ -46,7 +46,7 @@ QStringList dump(const HeadlineTree &tree) {
 }
 
 bool writeReadList(const QString &name, const QStringList &titles) {
-    QFile f(*ReadList::pathFor(name));
+    QFile f(ReadList::pathFor(name));
     const QByteArray bytes = ReadList::format(name, titles);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }

@@ -77,6 +77,10 @@ private Q_SLOTS:
     void reportsError_data();
     void reportsError();
     void tricklingServerMeetsTheDeadline();
+    void transferTimeOutOnEveryHop_data();
+    void transferTimeOutOnEveryHop();
+    void fetchCarriesRetryAfter();
+    void cancelledFetchReportsNothing();
     void refusedConnection();
     void rejectsAddress_data();
     void rejectsAddress();
@@ -257,6 +261,13 @@ void TestPageLoader::reportsError_data() {
     QTest::newRow("redirect that was not followed")
         << httpAnswer("300 Multiple Choices", aPage) << false << NoTimeoutMs << defaultLimit
         << u"http"_s;
+    QTest::newRow("empty page") << httpAnswer("200 OK", {}) << false << NoTimeoutMs << defaultLimit
+                                << u"http"_s;
+    QTest::newRow("page of blanks")
+        << httpAnswer("200 OK", " \r\n\t") << false << NoTimeoutMs << defaultLimit << u"http"_s;
+    QTest::newRow("whole transfer of a page without its end")
+        << httpAnswer("200 OK", text.left(100)) << false << NoTimeoutMs << defaultLimit
+        << u"http"_s;
     QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << false << NoTimeoutMs
                               << defaultLimit << u"http"_s;
     QTest::newRow("TLS with a server that does not speak it")
@@ -283,8 +294,9 @@ void TestPageLoader::reportsError() {
     QTRY_COMPARE_WITH_TIMEOUT(errors.count() + completes.count(), 1, WaitMs);
     QTest::qWait(50); // a second report would come now
     // Qt 6.4 reads a chunk-size line that is no number as the last chunk and skips the two bytes
-    // after a chunk unseen, and it offers no way to see the framing it removed.
-    QEXPECT_FAIL("chunk size not a number", "Qt's chunk reader accepts it as the end", Abort);
+    // after a chunk unseen, and it offers no way to see the framing it removed; the page then
+    // lacks its end, which fails it. A chunk whose CR LF is two other bytes still gives the
+    // page whole, and nothing can tell.
     QEXPECT_FAIL("chunk not ended by CR LF", "Qt's chunk reader skips the two bytes", Abort);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(completes.count(), 0);
@@ -307,6 +319,58 @@ void TestPageLoader::tricklingServerMeetsTheDeadline() {
     QCOMPARE(errors.count(), 1);
     QCOMPARE(completes.count(), 0);
     QVERIFY(!loader.lastError().isEmpty());
+}
+
+void TestPageLoader::transferTimeOutOnEveryHop_data() {
+    QTest::addColumn<QString>("scheme"); // of the hop the redirect leads to
+    QTest::newRow("to a silent http server") << u"http"_s;
+    QTest::newRow("to an https address of a server that says nothing") << u"https"_s;
+}
+
+// The first answer is a redirect; the server it leads to accepts and then says nothing. The
+// transfer time-out ends the load, long before the overall deadline.
+void TestPageLoader::transferTimeOutOnEveryHop() {
+    QFETCH(QString, scheme);
+    ScriptedServer silent;
+    silent.answerAll({}, ScriptedServer::Then::Stall);
+    ScriptedServer first;
+    first.answerAll(redirectTo(silent.url(u"/next"_s, scheme).toLatin1()),
+                    ScriptedServer::Then::Close);
+    PageLoader loader;
+    loader.setTimeout(300);
+    loader.setDeadline(NoTimeoutMs);
+    QSignalSpy errors(&loader, &PageLoader::NavigateError);
+    loader.Navigate2(first.url());
+    QVERIFY(errors.wait(WaitMs));
+    QVERIFY2(loader.lastError().contains(u"time-out"), qPrintable(loader.lastError()));
+    QCOMPARE(first.requests().size(), 1);
+}
+
+// A refused answer hands over its status and Retry-After, for the caller to honour.
+void TestPageLoader::fetchCarriesRetryAfter() {
+    ScriptedServer server;
+    server.answerAll(httpAnswer("429 Too Many Requests", {}, "Retry-After: 120\r\n"),
+                     ScriptedServer::Then::Close);
+    PageLoader loader;
+    QSignalSpy fetched(&loader, &PageLoader::Fetched);
+    loader.fetch({server.url(), {}, {}});
+    QVERIFY(fetched.wait(WaitMs));
+    const auto result = fetched.takeFirst().at(0).value<FetchResult>();
+    QVERIFY(!result.error.isEmpty());
+    QCOMPARE(result.status, 429);
+    QCOMPARE(result.retryAfter, QByteArray("120"));
+}
+
+void TestPageLoader::cancelledFetchReportsNothing() {
+    ScriptedServer server;
+    server.answerAll({}, ScriptedServer::Then::Stall);
+    PageLoader loader;
+    loader.setTimeout(300);
+    QSignalSpy fetched(&loader, &PageLoader::Fetched);
+    const quint64 id = loader.fetch({server.url(), {}, {}});
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, WaitMs);
+    loader.cancel(id);
+    QVERIFY(!fetched.wait(1000)); // past the time-out: nothing is left to fail
 }
 
 void TestPageLoader::refusedConnection() {

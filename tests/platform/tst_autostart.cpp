@@ -19,6 +19,8 @@ private Q_SLOTS:
     void cleanup();
     void execArgument_data();
     void execArgument();
+    void tryExecNamesTheProgram_data();
+    void tryExecNamesTheProgram();
     void entriesPassTheValidator_data();
     void entriesPassTheValidator();
     void switchesOnAndOff();
@@ -62,6 +64,29 @@ void TestAutostart::execArgument() {
     QFETCH(QString, expected);
     const auto argument = Autostart::execArgument(program);
     QCOMPARE(argument.value_or(u"-"_s), expected);
+}
+
+void TestAutostart::tryExecNamesTheProgram_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("expected"); // the TryExec line as written
+
+    // A plain string value: no quoting and no field codes, only the format's own escapes.
+    QTest::newRow("plain") << u"/usr/bin/moriwa"_s << u"TryExec=/usr/bin/moriwa"_s;
+    QTest::newRow("space and percent")
+        << u"/home/u/my 100%/moriwa"_s << u"TryExec=/home/u/my 100%/moriwa"_s;
+    QTest::newRow("backslash") << u"/home/u/a\\b/moriwa"_s << u"TryExec=/home/u/a\\\\b/moriwa"_s;
+    QTest::newRow("leading space") << u" moriwa"_s << u"TryExec=\\smoriwa"_s;
+}
+
+// A desktop skips an autostart entry whose TryExec program is gone, so it must name this very
+// program, read back exactly.
+void TestAutostart::tryExecNamesTheProgram() {
+    QFETCH(QString, program);
+    QFETCH(QString, expected);
+    const auto content = Autostart::entry(program);
+    QVERIFY(content);
+    const QStringList lines = QString::fromUtf8(*content).split(u'\n');
+    QVERIFY2(lines.contains(expected), content->constData());
 }
 
 void TestAutostart::entriesPassTheValidator_data() {

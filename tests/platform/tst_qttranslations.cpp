@@ -7,14 +7,24 @@
 #include <QPushButton>
 #include <QTest>
 
-// Qt's own dialogs speak the user's language, and the font picker starts on the face in use.
+// Qt's own dialogs speak the program's language, and the font picker starts on the face in use.
 class TestQtTranslations : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // First: the later cases install translators of their own, which would hide a default that
+    // followed the system's locale.
+    void japaneseWhateverTheSystemLocale();
     void japaneseDialogs();
     void unknownLanguageStaysEnglish();
     void pickerStartsOnTheDrawnFace();
 };
+
+void TestQtTranslations::japaneseWhateverTheSystemLocale() {
+    // Every test runs under LC_ALL=C.UTF-8, a locale Qt has no translation for.
+    QVERIFY(QtTranslations::install());
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+}
 
 void TestQtTranslations::japaneseDialogs() {
     QVERIFY(QtTranslations::install(QLocale(QLocale::Japanese, QLocale::Japan)));

@@ -4,7 +4,9 @@
 #include "support/unprivileged.h"
 #include "text/textcodec.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,9 @@ QStringList changedFields(const Settings &s) {
     add("WheelSpeed", s.WheelSpeed, d.WheelSpeed);
     add("SmoothScroll", s.SmoothScroll, d.SmoothScroll);
     add("Opacity", s.Opacity, d.Opacity);
+    add("Dock", s.Dock, d.Dock);
+    add("DockScreen", s.DockScreen, d.DockScreen);
+    add("DockFullScreenHide", s.DockFullScreenHide, d.DockFullScreenHide);
     return out;
 }
 
@@ -47,6 +52,52 @@ const char *const defaultFile = "WindowLeft=1200\r\nWindowTop=-45\r\nWindowWidth
                                 "ScrollBackColor=12582912\r\nScrollSpeed=200\r\nScrollWidth=200\r\n"
                                 "ListHeight=4695\r\nOpenFlag=False\r\nTimeFlag=1\r\nTime=120\r\n"
                                 "NodesOpen=1\r\nView=Normal\r\nFont=";
+
+// A user's own values, none of them a default.
+Settings userSettings() {
+    Settings s;
+    s.TimeFlag = QStringLiteral("0");
+    s.Time = QStringLiteral("45");
+    s.ScrollSpeed = QStringLiteral("10");
+    s.ScrollWidth = QStringLiteral("1000");
+    s.NodesOpen = QStringLiteral("0");
+    s.Font = QStringLiteral("IPAGothic,14,True,False");
+    s.Opacity = QStringLiteral("55");
+    return s;
+}
+
+WindowState userWindow() {
+    return {-300, 75, 6000.5f, 5400, 5300, 4000, 0x123456, 0x00FF00, true, true};
+}
+
+// The user's file as the program writes it, as lines without their ends.
+QStringList userLines() {
+    QStringList lines =
+        SettingsFile::format(userSettings(), userWindow()).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+// The user's file with the line of each key in keys as the defaults give it.
+QString userFileWithDefaults(const QStringList &keys) {
+    const QStringList defaults =
+        SettingsFile::format(Settings(), WindowState()).split(QStringLiteral("\r\n"));
+    QStringList lines = userLines();
+    for (QString &line : lines) {
+        for (const QString &key : keys) {
+            if (line.startsWith(key + u'='))
+                line = defaults.filter(QRegularExpression(u'^' + key + u'=')).value(0);
+        }
+    }
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QByteArray withLine(const QString &key, const QByteArray &line) {
+    QList<QByteArray> lines;
+    for (const QString &l : userLines())
+        lines << (l.startsWith(key + u'=') ? line : TextCodec::encode(l));
+    return lines.join("\r\n") + "\r\n";
+}
 
 WindowState movedWindow() {
     WindowState w;
@@ -72,88 +123,114 @@ private Q_SLOTS:
     void optionLines_data();
     void optionLines();
     void failedSaveKeepsOldFile();
+    void hostileFile_data();
+    void hostileFile();
+    void oversizedFileIsNotRead();
 };
 
 void TestSettingsFile::read_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("aside"); // the numbers of the lines set aside
 
     QTest::newRow("empty file: only the handles")
-        << QByteArray() << QStringList{"handles"} << QStringList{};
+        << QByteArray() << QStringList{"handles"} << QStringList{} << "";
     QTest::newRow("window lines in file order")
         << QByteArray("WindowTop=30\r\nWindowLeft=11.25\r\nWindowWidth=6000\r\nWindowHeight=300"
                       "\r\nScrollTop=100\r\nListHeight=2000\r\n")
         << QStringList{"top 30",        "left 11.25",      "width 6000", "height 300",
                        "scrolltop 100", "listheight 2000", "handles"}
-        << QStringList{};
+        << QStringList{} << "";
     QTest::newRow("colours round half to even")
         << QByteArray("ScrollFontColor=2.5\r\nScrollBackColor=255\r\n")
-        << QStringList{"fore 2", "back 255", "handles"} << QStringList{};
+        << QStringList{"fore 2", "back 255", "handles"} << QStringList{} << "";
     QTest::newRow("settings texts stored unchecked")
         << QByteArray("ScrollSpeed=fast\r\nScrollWidth=-3\r\nTimeFlag=x\r\nTime=90\r\n"
                       "NodesOpen=0\r\nFont=IPAGothic,14,True,False\r\n")
         << QStringList{"handles"}
         << QStringList{"TimeFlag=x",     "Time=90",     "ScrollSpeed=fast",
-                       "ScrollWidth=-3", "NodesOpen=0", "Font=IPAGothic,14,True,False"};
-    QTest::newRow("bad number on a window line stops")
-        << QByteArray("Time=5\r\nWindowLeft=abc\r\nNodesOpen=0\r\n") << QStringList{}
-        << QStringList{"Time=5"};
-    QTest::newRow("out of range colour stops")
-        << QByteArray("ScrollFontColor=99999999999\r\nTime=5\r\n") << QStringList{}
-        << QStringList{};
-    QTest::newRow("value the window refuses stops")
-        << QByteArray("WindowWidth=-5\r\nTime=5\r\n") << QStringList{} << QStringList{};
-    QTest::newRow("empty line mid-file stops")
-        << QByteArray("WindowLeft=100\r\n\r\nWindowTop=200\r\n") << QStringList{"left 100"}
-        << QStringList{};
-    QTest::newRow("LF-only file is one line")
-        << QByteArray("Time=5\nNodesOpen=0\n") << QStringList{"handles"}
-        << QStringList{"Time=5\nNodesOpen"};
-    QTest::newRow("LF-only file with a window line first")
-        << QByteArray("WindowLeft=100\nWindowTop=200\n") << QStringList{} << QStringList{};
+                       "ScrollWidth=-3", "NodesOpen=0", "Font=IPAGothic,14,True,False"}
+        << "";
+    QTest::newRow("bad number on a window line costs only that line")
+        << QByteArray("Time=5\r\nWindowLeft=abc\r\nNodesOpen=0\r\n") << QStringList{"handles"}
+        << QStringList{"Time=5", "NodesOpen=0"} << "2";
+    QTest::newRow("out of range colour costs only that line")
+        << QByteArray("ScrollFontColor=99999999999\r\nTime=5\r\n") << QStringList{"handles"}
+        << QStringList{"Time=5"} << "1";
+    QTest::newRow("colour that is a name")
+        << QByteArray("ScrollBackColor=red\r\nScrollFontColor=255\r\n")
+        << QStringList{"fore 255", "handles"} << QStringList{} << "1";
+    QTest::newRow("value the window refuses costs only that line")
+        << QByteArray("WindowWidth=-5000\r\nTime=5\r\nWindowWidth=6000\r\n")
+        << QStringList{"width 6000", "handles"} << QStringList{"Time=5"} << "1";
+    QTest::newRow("empty lines are skipped")
+        << QByteArray("WindowLeft=100\r\n\r\n\r\nWindowTop=200\r\n")
+        << QStringList{"left 100", "top 200", "handles"} << QStringList{} << "";
+    QTest::newRow("LF ends a line") << QByteArray("Time=5\nNodesOpen=0\n") << QStringList{"handles"}
+                                    << QStringList{"Time=5", "NodesOpen=0"} << "";
+    QTest::newRow("LF-only file with window lines")
+        << QByteArray("WindowLeft=100\nWindowTop=200\n")
+        << QStringList{"left 100", "top 200", "handles"} << QStringList{} << "";
+    QTest::newRow("LF CR is two line ends")
+        << QByteArray("Time=5\n\rNodesOpen=0\r\n") << QStringList{"handles"}
+        << QStringList{"Time=5", "NodesOpen=0"} << "";
     QTest::newRow("lone CR ends a line")
         << QByteArray("Time=5\rNodesOpen=0\r") << QStringList{"handles"}
-        << QStringList{"Time=5", "NodesOpen=0"};
-    QTest::newRow("keys are exact")
+        << QStringList{"Time=5", "NodesOpen=0"} << "";
+    QTest::newRow("NUL costs its line")
+        << QByteArray("Time=5") + '\0' + "0\r\nNodesOpen=0\r\n"
+        << QStringList{"handles"} << QStringList{"NodesOpen=0"} << "1";
+    QTest::newRow("keys are exact; the others are set aside")
         << QByteArray("time=5\r\nTime =6\r\n TimeFlag=0\r\nWINDOWLEFT=x\r\nTime=90\r\n")
-        << QStringList{"handles"} << QStringList{"Time=90"};
-    QTest::newRow("unknown line without = is ignored")
-        << QByteArray("[Moriwa]\r\nTime=7\r\n") << QStringList{"handles"} << QStringList{"Time=7"};
-    QTest::newRow("Time alone stops") << QByteArray("Time=5\r\nTime\r\nNodesOpen=0\r\n")
-                                      << QStringList{} << QStringList{"Time=5"};
+        << QStringList{"handles"} << QStringList{"Time=90"} << "1,2,3,4";
+    QTest::newRow("unknown line without = is set aside")
+        << QByteArray("[Moriwa]\r\nTime=7\r\n") << QStringList{"handles"} << QStringList{"Time=7"}
+        << "1";
+    QTest::newRow("Time alone costs only that line")
+        << QByteArray("Time=5\r\nTime\r\nNodesOpen=0\r\n") << QStringList{"handles"}
+        << QStringList{"Time=5", "NodesOpen=0"} << "2";
     QTest::newRow("empty value goes on")
         << QByteArray("Time=\r\nNodesOpen=0\r\n") << QStringList{"handles"}
-        << QStringList{"Time=", "NodesOpen=0"};
-    QTest::newRow("second = cuts the value")
-        << QByteArray("Font=A=B,11,0,0\r\n") << QStringList{"handles"} << QStringList{"Font=A"};
+        << QStringList{"Time=", "NodesOpen=0"} << "";
+    QTest::newRow("second = cuts the value, and the rest is set aside")
+        << QByteArray("Font=A=B,11,0,0\r\n") << QStringList{"handles"} << QStringList{"Font=A"}
+        << "1";
     QTest::newRow("View values") << QByteArray("View=Top\r\nView=top\r\nView=Normal\r\nView=\r\n")
                                  << QStringList{"top-mode", "normal-mode", "normal-mode",
                                                 "normal-mode", "handles"}
-                                 << QStringList{};
+                                 << QStringList{} << "";
     QTest::newRow("OpenFlag values")
         << QByteArray("OpenFlag=true\r\nOpenFlag=True\r\nOpenFlag=False\r\n")
-        << QStringList{"open", "handles"} << QStringList{};
-    QTest::newRow("later line wins")
-        << QByteArray("Time=5\r\nTime=6\r\n") << QStringList{"handles"} << QStringList{"Time=6"};
+        << QStringList{"open", "handles"} << QStringList{} << "";
+    QTest::newRow("later line wins") << QByteArray("Time=5\r\nTime=6\r\n") << QStringList{"handles"}
+                                     << QStringList{"Time=6"} << "";
     QTest::newRow("CP932 font name")
         << QByteArray("Font=\x82\x6c\x82\x72 \x96\xbe\x92\xa9,12,0,0\r\n") << QStringList{"handles"}
-        << QStringList{QString::fromUtf8("Font=ＭＳ 明朝,12,0,0")};
+        << QStringList{QString::fromUtf8("Font=ＭＳ 明朝,12,0,0")} << "";
 }
 
 void TestSettingsFile::read() {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, calls);
     QFETCH(QStringList, fields);
+    QFETCH(QString, aside);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("moriwa.ini"));
     QVERIFY(writeBytes(path, content));
     Settings settings;
     RecordingTarget target;
-    FileRead(path, settings, target);
+    const SettingsReading reading = FileRead(path, settings, target);
     QCOMPARE(target.calls, calls);
     QCOMPARE(changedFields(settings), fields);
+    QStringList numbers;
+    for (const SettingsFile::SetAside &line : reading.applied.setAside)
+        numbers << QString::number(line.lineNumber);
+    QCOMPARE(numbers.join(u','), aside);
+    // The file as it was is kept exactly when something in it was set aside.
+    QCOMPARE(fileBytes(SettingsFile::backupPath(path)),
+             aside.isEmpty() ? QByteArray("<missing>") : content);
 }
 
 void TestSettingsFile::readMissingFile() {
@@ -245,6 +322,21 @@ void TestSettingsFile::optionLines_data() {
     QTest::newRow("opacity at its default") << "Opacity"
                                             << "100"
                                             << "";
+    QTest::newRow("docked at the top") << "Dock"
+                                       << "Top"
+                                       << "Dock=Top";
+    QTest::newRow("docked at the bottom") << "Dock"
+                                          << "Bottom"
+                                          << "Dock=Bottom";
+    QTest::newRow("a chosen screen") << "DockScreen"
+                                     << "HDMI-1"
+                                     << "DockScreen=HDMI-1";
+    QTest::newRow("full screen does not hide") << "DockFullScreenHide"
+                                               << "0"
+                                               << "DockFullScreenHide=0";
+    QTest::newRow("full screen hides: the default") << "DockFullScreenHide"
+                                                    << "1"
+                                                    << "";
 }
 
 // Options are written after the sixteen lines only when set, and read back from there.
@@ -257,7 +349,10 @@ void TestSettingsFile::optionLines() {
         {"PauseOnHover", &Settings::PauseOnHover},
         {"WheelSpeed", &Settings::WheelSpeed},
         {"SmoothScroll", &Settings::SmoothScroll},
-        {"Opacity", &Settings::Opacity}};
+        {"Opacity", &Settings::Opacity},
+        {"Dock", &Settings::Dock},
+        {"DockScreen", &Settings::DockScreen},
+        {"DockFullScreenHide", &Settings::DockFullScreenHide}};
     for (const auto &[name, member] : fields) {
         if (field == QLatin1StringView(name))
             saved.*member = value;
@@ -270,7 +365,8 @@ void TestSettingsFile::optionLines() {
 
     Settings read;
     RecordingTarget target;
-    QVERIFY(SettingsFile::apply(lines.join(QStringLiteral("\r\n")), read, target));
+    QCOMPARE(SettingsFile::apply(lines.join(QStringLiteral("\r\n")), read, target).setAsideCount,
+             0);
     QCOMPARE(changedFields(read), changedFields(saved));
 }
 
@@ -290,6 +386,85 @@ void TestSettingsFile::failedSaveKeepsOldFile() {
     QCOMPARE(saved, std::optional<bool>(false));
     QCOMPARE(fileBytes(path), QByteArray("Time=5\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"moriwa.ini"});
+}
+
+// Hand-edited files: what reading applies, what the next save writes back, and that every other
+// value of the user's survives; the file as it was is kept beside it when anything was set aside.
+void TestSettingsFile::hostileFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("lostKeys"); // back at their defaults after the save
+    QTest::addColumn<bool>("keptAside");
+
+    const QByteArray user =
+        TextCodec::encode(userLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QTest::newRow("as saved") << user << QStringList{} << false;
+    QTest::newRow("negative width")
+        << withLine("WindowWidth", "WindowWidth=-5000") << QStringList{"WindowWidth"} << true;
+    QTest::newRow("left not a number")
+        << withLine("WindowLeft", "WindowLeft=abc") << QStringList{"WindowLeft"} << true;
+    QTest::newRow("colour by name") << withLine("ScrollFontColor", "ScrollFontColor=red")
+                                    << QStringList{"ScrollFontColor"} << true;
+    QTest::newRow("key without =") << withLine("Time", "Time") << QStringList{"Time"} << true;
+    QTest::newRow("NUL in a value") << withLine("Time", QByteArray("Time=4\0"
+                                                                   "5",
+                                                                   8))
+                                    << QStringList{"Time"} << true;
+    QTest::newRow("empty line in the middle")
+        << withLine("Time", "\r\nTime=45") << QStringList{} << false;
+    QTest::newRow("line of another program")
+        << withLine("Time", "[Moriwa]\r\nTime=45") << QStringList{} << true;
+    QByteArray lf = user;
+    QTest::newRow("LF line ends") << lf.replace("\r\n", "\n") << QStringList{} << false;
+    QByteArray cr = user;
+    QTest::newRow("CR line ends") << cr.replace("\r\n", "\r") << QStringList{} << false;
+    QByteArray mixed = user;
+    QTest::newRow("LF and CR LF mixed")
+        << mixed.replace("Time=45\r\n", "Time=45\n") << QStringList{} << false;
+    QTest::newRow("no final line end") << user.chopped(2) << QStringList{} << false;
+    QTest::newRow("two refused lines")
+        << withLine("WindowHeight", "WindowHeight=-1")
+               .replace("ScrollBackColor=65280", "ScrollBackColor=blue")
+        << QStringList{"WindowHeight", "ScrollBackColor"} << true;
+}
+
+void TestSettingsFile::hostileFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, lostKeys);
+    QFETCH(bool, keptAside);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moriwa.ini"));
+    const QString backup = SettingsFile::backupPath(path);
+    QVERIFY(writeBytes(path, content));
+    QVERIFY(writeBytes(backup, "an older copy"));
+    Settings settings;
+    RecordingTarget target;
+    const SettingsReading reading = FileRead(path, settings, target);
+    QCOMPARE(reading.setAnythingAside(), keptAside);
+    QCOMPARE(target.calls.last(), QStringLiteral("handles"));
+    QVERIFY(FileSave(path, settings, target.state));
+    QCOMPARE(QString::fromUtf8(fileBytes(path)), userFileWithDefaults(lostKeys));
+    QCOMPARE(fileBytes(backup), keptAside ? content : QByteArray("an older copy"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A file far larger than any the program writes is not read (every setting at its default), and
+// is kept aside whole.
+void TestSettingsFile::oversizedFileIsNotRead() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moriwa.ini"));
+    QByteArray content = "Time=5\r\n";
+    content += QByteArray(SettingsFile::MaxFileSize, 'x');
+    QVERIFY(writeBytes(path, content));
+    Settings settings;
+    RecordingTarget target;
+    const SettingsReading reading = FileRead(path, settings, target);
+    QVERIFY(reading.tooLarge);
+    QCOMPARE(settings, Settings());
+    QCOMPARE(target.calls, QStringList{"handles"});
+    QCOMPARE(reading.backup, SettingsFile::backupPath(path));
+    QCOMPARE(fileBytes(reading.backup), content);
+    QVERIFY(reading.notes(path).contains(u"larger than"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

@@ -27,7 +27,11 @@ public:
         , BarHeight(form.BarHeight)
         , ScrollOffset(form.m_ticker.ScrollOffset)
         , retry(form.m_retry)
-        , smooth(form.m_smooth) {}
+        , smooth(form.m_smooth)
+        , m_form(form) {}
+
+    // The settings file written as the window writes it (exit, Apply, the wheel).
+    bool save(QString *error = nullptr) { return m_form.saveSettings(error); }
 
     TickerLabel *const Label1;
     QPushButton *const Command1;
@@ -48,4 +52,7 @@ public:
     qint32 &ScrollOffset;
     LoadRetry &retry;
     SmoothSteps &smooth;
+
+private:
+    Form1 &m_form;
 };

@@ -33,6 +33,9 @@ public:
         , Check5(form.Check5)
         , Check6(form.Check6)
         , Spin1(form.Spin1)
+        , Combo2(form.Combo2)
+        , Combo3(form.Combo3)
+        , Check7(form.Check7)
         , Combo1(form.Combo1)
         , Picture1(form.Picture1)
         , Command3(form.Command3)
@@ -66,6 +69,9 @@ public:
     QCheckBox *const Check5;
     QCheckBox *const Check6;
     QSpinBox *const Spin1;
+    QComboBox *const Combo2;
+    QComboBox *const Combo3;
+    QCheckBox *const Check7;
     QComboBox *const Combo1;
     const std::array<ColourSwatch *, 2> Picture1;
     const std::array<QPushButton *, 2> Command3;

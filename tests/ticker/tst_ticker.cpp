@@ -73,6 +73,7 @@ private Q_SLOTS:
     void noHeadlines();
     void longHeadlineFinishesItsPass();
     void settingsThatDoNotConvert();
+    void heldAfterAFetchShowsTheHeadline();
 };
 
 // Each row: the bar, the step, the headlines and the start, then per tick the label's left and
@@ -344,6 +345,39 @@ void TestTicker::settingsThatDoNotConvert() {
     t.settings.ScrollWidth = QStringLiteral("0"); // would never move
     t.tick();
     QCOMPARE(t.offset, 600);
+}
+
+// Held from the moment a fetch ends (the pointer rests on the bar), the bar shows the current
+// headline at once, at its left edge, and keeps it there; once the hold ends the text moves on
+// from that place, not from the right edge.
+void TestTicker::heldAfterAFetchShowsTheHeadline() {
+    Ticking t(3);
+    t.bar.caption = QStringLiteral("ニュース取得中");
+    t.bar.visible = true;
+    t.ticker.fetched();
+    t.ticker.hold(t.settings, t.tree, t.bar, t.now);
+    QCOMPARE(t.bar.caption, QStringLiteral("【 国内】t1"));
+    QCOMPARE(t.bar.left, 0.0f);
+    QVERIFY(t.bar.visible);
+    t.bar.left = -1;
+    t.ticker.hold(t.settings, t.tree, t.bar, t.now);
+    QCOMPARE(t.bar.left, -1.0f); // nothing moves while held
+    t.tick();
+    QCOMPARE(t.bar.left, 0.0f);
+    t.tick();
+    QCOMPARE(t.bar.left, -200.0f);
+
+    // Once a headline is shown, holding it leaves the caption alone.
+    t.bar.caption = QStringLiteral("unchanged");
+    t.ticker.hold(t.settings, t.tree, t.bar, t.now);
+    QCOMPARE(t.bar.caption, QStringLiteral("unchanged"));
+
+    // With no headlines, the hold shows nothing.
+    Ticking none(0);
+    none.bar.caption = QStringLiteral("見出しがありません");
+    none.ticker.fetched();
+    none.ticker.hold(none.settings, none.tree, none.bar, none.now);
+    QCOMPARE(none.bar.caption, QStringLiteral("見出しがありません"));
 }
 
 QTEST_GUILESS_MAIN(TestTicker)

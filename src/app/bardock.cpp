@@ -1,0 +1,160 @@
+#include "bardock.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+using DockGeometry::DockEdge;
+
+BarDock::BarDock(QWidget *window, DockHost &host)
+    : m_window(window)
+    , m_host(host) {
+    m_window->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &BarDock::screenRemoved);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &BarDock::screenAdded);
+    connect(&m_fullScreen, &FullScreenWatch::fullScreenChanged, this, [this](bool fullScreen) {
+        m_host.stepAside(fullScreen && m_hideForFullScreen && isDocked());
+    });
+}
+
+BarDock::~BarDock() = default;
+
+void BarDock::apply(DockEdge edge, const QString &screenName, bool hideForFullScreen) {
+    m_wanted = screenName;
+    m_hideForFullScreen = hideForFullScreen;
+    const bool wasDocked = isDocked();
+    if (!wasDocked && edge == DockEdge::None)
+        return; // the free bar, untouched
+    if (!wasDocked)
+        m_free = m_window->geometry();
+    m_edge = edge;
+    // The window manager reads a window's type when it is mapped: a visible bar is mapped again.
+    const bool remap = wasDocked != isDocked() && m_window->isVisible();
+    if (remap)
+        m_window->hide();
+    if (isDocked()) {
+        chooseScreen(m_window->screen());
+    } else {
+        follow(nullptr);
+        m_freeHeld = true;
+        m_host.placeWindow(m_free, DockEdge::None);
+        writeStrut();
+    }
+    if (wasDocked != isDocked())
+        writeType();
+    if (remap)
+        m_window->show();
+    m_host.stepAside(isDocked() && m_hideForFullScreen && m_fullScreen.isFullScreen());
+}
+
+void BarDock::refit() {
+    if (isDocked() && !m_placing)
+        place();
+}
+
+void BarDock::chooseScreen(QScreen *fallback) {
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QStringList names;
+    for (const QScreen *s : screens)
+        names << s->name();
+    const qsizetype index = DockGeometry::chosenScreen(names, m_wanted, screens.indexOf(fallback));
+    follow(index >= 0 ? screens.at(index) : QGuiApplication::primaryScreen());
+    place();
+}
+
+void BarDock::follow(QScreen *screen) {
+    if (m_screen == screen)
+        return;
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = screen;
+    if (m_screen)
+        connect(m_screen, &QScreen::geometryChanged, this, &BarDock::place);
+    m_fullScreen.watch(m_screen ? nativeGeometry(m_screen) : QRect());
+}
+
+void BarDock::place() {
+    if (!isDocked() || !m_screen)
+        return;
+    const QRect target = DockGeometry::window(m_screen->geometry(), m_window->height(), m_edge);
+    m_placing = true;
+    if (m_window->geometry() != target)
+        m_host.placeWindow(target, m_edge);
+    m_placing = false;
+    m_fullScreen.watch(nativeGeometry(m_screen));
+    writeStrut();
+}
+
+void BarDock::writeType() {
+    if (QWindow *handle = m_window->windowHandle())
+        X11Dock::setDockType(handle, isDocked());
+}
+
+void BarDock::writeStrut() {
+    QWindow *handle = m_window->windowHandle();
+    if (!handle)
+        return; // not made yet: the first showing writes it
+    std::array<quint32, 12> strut{};
+    if (isDocked() && m_screen) {
+        const int bar = qRound(m_host.barPixels() * m_screen->devicePixelRatio());
+        strut = DockGeometry::strutPartial(nativeGeometry(m_screen), nativeDesktop(), bar, m_edge);
+    }
+    if (strut != m_strut) {
+        m_strut = strut;
+        X11Dock::setStrut(handle, strut);
+    }
+}
+
+// Qt keeps a screen's top-left corner in the window system's pixels and scales its size.
+QRect BarDock::nativeGeometry(const QScreen *screen) const {
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(logical.topLeft(),
+                 QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+}
+
+QRect BarDock::nativeDesktop() const {
+    QRect desktop;
+    for (const QScreen *s : QGuiApplication::screens())
+        desktop |= nativeGeometry(s);
+    return desktop;
+}
+
+void BarDock::screenRemoved(QScreen *screen) {
+    if (!isDocked() || screen != m_screen)
+        return;
+    // Until the chosen screen returns, the bar docks on the primary one.
+    follow(nullptr);
+    QScreen *primary = QGuiApplication::primaryScreen();
+    chooseScreen(primary != screen ? primary : nullptr);
+}
+
+void BarDock::screenAdded(QScreen *screen) {
+    if (isDocked() && !m_wanted.isEmpty() && screen->name() == m_wanted)
+        chooseScreen(screen);
+}
+
+bool BarDock::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_window && isDocked()) {
+        // A window made anew (its first showing, or Qt recreating it) carries no hints yet.
+        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) {
+            m_strut = {};
+            writeType();
+            writeStrut();
+        }
+        // Shown while a full-screen window is active there (the first showing, the tray):
+        // the bar steps aside again once the showing is over.
+        if (event->type() == QEvent::Show && m_hideForFullScreen && m_fullScreen.isFullScreen())
+            QTimer::singleShot(0, m_window, [this] {
+                if (isDocked() && m_hideForFullScreen && m_fullScreen.isFullScreen())
+                    m_window->hide();
+            });
+        // Whatever moved or resized the window, a docked bar keeps its edge.
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && !m_placing)
+            place();
+    }
+    return QObject::eventFilter(watched, event);
+}

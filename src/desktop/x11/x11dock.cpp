@@ -1,0 +1,261 @@
+#include "x11dock.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#ifdef MORIWA_HAVE_XCB
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+#ifdef MORIWA_HAVE_XCB
+
+// Qt's own value for a dock in the window-type property its xcb window reads (QXcbWindow::Dock).
+constexpr int QtXcbDockType = 0x000004;
+const char *const QtXcbWindowTypeProperty = "_q_xcb_wm_window_type";
+
+xcb_connection_t *connection() {
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+struct FreeDeleter {
+    void operator()(void *p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// Errors come back here rather than as Qt's warnings: the window watched may be gone already.
+xcb_atom_t atom(xcb_connection_t *c, const char *name) {
+    xcb_generic_error_t *error = nullptr;
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, uint16_t(qstrlen(name)), name), &error));
+    std::free(error);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+std::vector<quint32> readProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name,
+                                  xcb_atom_t type) {
+    constexpr uint32_t MaxValues = 64; // a state list is a handful of atoms
+    xcb_generic_error_t *error = nullptr;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, false, window, name, type, 0, MaxValues), &error));
+    std::free(error);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return std::vector<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+void check(xcb_connection_t *c, xcb_void_cookie_t cookie) {
+    std::free(xcb_request_check(c, cookie));
+}
+
+// Adds property changes to what this client hears from window, keeping what it heard before:
+// the connection is Qt's own, which hears the root window and its own windows already. True
+// when the change was added here, and so is to be taken back here.
+bool hearProperties(xcb_connection_t *c, xcb_window_t window) {
+    xcb_generic_error_t *error = nullptr;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error));
+    std::free(error);
+    if (!attributes || attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)
+        return false;
+    const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    check(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
+    return true;
+}
+
+void stopHearingProperties(xcb_connection_t *c, xcb_window_t window) {
+    xcb_generic_error_t *error = nullptr;
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error));
+    std::free(error);
+    if (!attributes)
+        return; // gone already
+    const uint32_t mask = attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_PROPERTY_CHANGE);
+    check(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
+}
+
+QRect frameOf(xcb_connection_t *c, xcb_window_t window) {
+    xcb_generic_error_t *error = nullptr;
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error));
+    std::free(error);
+    error = nullptr;
+    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, rootWindow(c), 0, 0), &error));
+    std::free(error);
+    if (!geometry || !origin)
+        return QRect();
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+#endif
+
+} // namespace
+
+namespace X11Dock {
+
+bool available() {
+#ifdef MORIWA_HAVE_XCB
+    return connection() != nullptr;
+#else
+    return false;
+#endif
+}
+
+void setDockType(QWindow *window, bool dock) {
+#ifdef MORIWA_HAVE_XCB
+    if (!window || !available())
+        return;
+    if (dock)
+        window->setProperty(QtXcbWindowTypeProperty, QtXcbDockType);
+    else
+        window->setProperty(QtXcbWindowTypeProperty, QVariant());
+    // Qt writes the window type whenever the flags change, reading the property then; a flag
+    // set and cleared again makes it write the type now and leaves the window as it was.
+    const Qt::WindowFlags flags = window->flags();
+    window->setFlags(flags ^ Qt::WindowDoesNotAcceptFocus);
+    window->setFlags(flags);
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(dock);
+#endif
+}
+
+void setStrut(QWindow *window, const std::array<quint32, 12> &strut) {
+#ifdef MORIWA_HAVE_XCB
+    xcb_connection_t *c = connection();
+    if (!window || !c)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t partial = atom(c, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t plain = atom(c, "_NET_WM_STRUT");
+    const bool none = std::all_of(strut.begin(), strut.end(), [](quint32 v) { return v == 0; });
+    if (none) {
+        xcb_delete_property(c, id, partial);
+        xcb_delete_property(c, id, plain);
+    } else {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, partial, XCB_ATOM_CARDINAL, 32, 12,
+                            strut.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, plain, XCB_ATOM_CARDINAL, 32, 4,
+                            strut.data());
+    }
+    xcb_flush(c);
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(strut);
+#endif
+}
+
+} // namespace X11Dock
+
+FullScreenWatch::FullScreenWatch(QObject *parent)
+    : QObject(parent) {}
+
+FullScreenWatch::~FullScreenWatch() {
+    watch(QRect());
+}
+
+void FullScreenWatch::watch(const QRect &screen) {
+#ifdef MORIWA_HAVE_XCB
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    if (!m_atoms[ActiveWindow]) {
+        m_atoms[ActiveWindow] = atom(c, "_NET_ACTIVE_WINDOW");
+        m_atoms[State] = atom(c, "_NET_WM_STATE");
+        m_atoms[FullScreen] = atom(c, "_NET_WM_STATE_FULLSCREEN");
+    }
+    m_screen = screen;
+    const bool on = !screen.isEmpty();
+    if (on != m_filtering) {
+        m_filtering = on;
+        if (on)
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        else
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (on)
+            m_heardRoot = hearProperties(c, rootWindow(c));
+        else if (m_heardRoot)
+            stopHearingProperties(c, rootWindow(c));
+    }
+    if (!on) {
+        follow(0);
+        if (m_fullScreen)
+            Q_EMIT fullScreenChanged(m_fullScreen = false);
+        return;
+    }
+    followActive();
+#else
+    Q_UNUSED(screen);
+#endif
+}
+
+void FullScreenWatch::followActive() {
+#ifdef MORIWA_HAVE_XCB
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    const auto active = readProperty(c, rootWindow(c), m_atoms[ActiveWindow], XCB_ATOM_WINDOW);
+    follow(active.empty() ? 0 : active.front());
+    evaluate();
+#endif
+}
+
+void FullScreenWatch::follow(quint32 window) {
+#ifdef MORIWA_HAVE_XCB
+    xcb_connection_t *c = connection();
+    if (!c || window == m_active)
+        return;
+    if (m_active && m_heardActive)
+        stopHearingProperties(c, m_active);
+    m_active = window;
+    m_heardActive = m_active && hearProperties(c, m_active);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+void FullScreenWatch::evaluate() {
+#ifdef MORIWA_HAVE_XCB
+    xcb_connection_t *c = connection();
+    bool fullScreen = false;
+    if (c && m_active && !m_screen.isEmpty()) {
+        const auto states = readProperty(c, m_active, m_atoms[State], XCB_ATOM_ATOM);
+        if (std::find(states.begin(), states.end(), m_atoms[FullScreen]) != states.end())
+            fullScreen = m_screen.contains(frameOf(c, m_active).center());
+    }
+    if (fullScreen != m_fullScreen)
+        Q_EMIT fullScreenChanged(m_fullScreen = fullScreen);
+#endif
+}
+
+bool FullScreenWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
+#ifdef MORIWA_HAVE_XCB
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+    if (change->atom == m_atoms[ActiveWindow])
+        followActive();
+    else if (change->window == m_active && change->atom == m_atoms[State])
+        evaluate();
+#else
+    Q_UNUSED(eventType);
+    Q_UNUSED(message);
+#endif
+    return false;
+}

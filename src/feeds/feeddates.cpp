@@ -1,0 +1,94 @@
+#include "feeddates.h"
+
+#include <QStringList>
+#include <array>
+
+namespace FeedDates {
+namespace {
+
+// Nothing that names a date is longer; a longer text is not looked at.
+constexpr qsizetype MaxDateLength = 80;
+
+int monthOf(QStringView name) {
+    static constexpr std::array<QStringView, 12> months{u"jan", u"feb", u"mar", u"apr",
+                                                        u"may", u"jun", u"jul", u"aug",
+                                                        u"sep", u"oct", u"nov", u"dec"};
+    for (int i = 0; i < 12; ++i) {
+        if (name.left(3).compare(months[i], Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+// The zone's offset from UTC in seconds: "+0900", "-05:00", or a name.
+int zoneOffset(QStringView zone) {
+    if (zone.size() >= 5 && (zone[0] == u'+' || zone[0] == u'-')) {
+        QString digits = zone.sliced(1).toString().remove(u':');
+        bool ok = false;
+        const int value = digits.left(4).toInt(&ok);
+        if (!ok)
+            return 0;
+        const int seconds = (value / 100) * 3600 + (value % 100) * 60;
+        return zone[0] == u'-' ? -seconds : seconds;
+    }
+    struct Named {
+        QStringView name;
+        int hours;
+    };
+    static constexpr std::array<Named, 9> names{{{u"EST", -5},
+                                                 {u"EDT", -4},
+                                                 {u"CST", -6},
+                                                 {u"CDT", -5},
+                                                 {u"MST", -7},
+                                                 {u"MDT", -6},
+                                                 {u"PST", -8},
+                                                 {u"PDT", -7},
+                                                 {u"JST", 9}}};
+    for (const Named &named : names) {
+        if (zone.compare(named.name, Qt::CaseInsensitive) == 0)
+            return named.hours * 3600;
+    }
+    return 0;
+}
+
+QDateTime rfc822(QStringView text) {
+    QString cleaned = text.toString();
+    if (const qsizetype comma = cleaned.indexOf(u','); comma >= 0 && comma < 12)
+        cleaned.remove(0, comma + 1);
+    const QStringList parts = cleaned.simplified().split(u' ');
+    if (parts.size() < 4)
+        return {};
+    bool dayOk = false;
+    bool yearOk = false;
+    const int day = parts[0].toInt(&dayOk);
+    const int month = monthOf(parts[1]);
+    int year = parts[2].toInt(&yearOk);
+    if (!dayOk || !yearOk || month == 0)
+        return {};
+    if (parts[2].size() == 2)
+        year += year < 50 ? 2000 : 1900;
+    const QTime time = QTime::fromString(parts[3], parts[3].size() > 5 ? u"H:mm:ss" : u"H:mm");
+    const QDate date(year, month, day);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    const int offset = parts.size() > 4 ? zoneOffset(parts[4]) : 0;
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+}
+
+} // namespace
+
+QDateTime parsed(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > MaxDateLength)
+        return {};
+    if (trimmed.size() >= 10 && trimmed[4] == u'-') {
+        QDateTime iso = QDateTime::fromString(trimmed.toString(), Qt::ISODateWithMs);
+        // A date without a zone is taken as UTC, so that it reads the same on every machine.
+        if (iso.isValid() && iso.timeSpec() == Qt::LocalTime)
+            iso = QDateTime(iso.date(), iso.time(), Qt::UTC);
+        return iso;
+    }
+    return rfc822(trimmed);
+}
+
+} // namespace FeedDates

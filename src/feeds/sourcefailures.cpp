@@ -1,0 +1,57 @@
+#include "sourcefailures.h"
+
+#include <QRegularExpression>
+#include <array>
+
+namespace SourceFailures {
+
+QString notAFeed(const QString &what) {
+    return QStringLiteral("not a feed (%1)").arg(what);
+}
+
+QString tip(const QString &reason) {
+    static const QRegularExpression status(QStringLiteral("HTTP status (\\d{3})"));
+    if (const QRegularExpressionMatch match = status.match(reason); match.hasMatch())
+        return QStringLiteral("HTTP %1").arg(match.captured(1));
+    struct Known {
+        QStringView start;
+        QStringView tip;
+    };
+    // By the start of the loader's, the reader's and the list's own reasons.
+    static constexpr std::array<Known, 26> known{{
+        {u"not a feed", u"フィードではありません"},
+        {u"the server's certificate has expired", u"証明書の期限が切れています"},
+        {u"the server's certificate is not trusted", u"証明書を信頼できません"},
+        {u"the secure connection failed", u"安全に接続できません"},
+        {u"the server sent nothing", u"応答がありません"},
+        {u"the page did not arrive", u"応答がありません"},
+        {u"too many redirects", u"転送が多すぎます"},
+        {u"the page is larger", u"大きすぎます"},
+        {u"the page comes in an unknown encoding", u"読めない形式です"},
+        {u"not an http or https address", u"http・https のアドレスではありません"},
+        {u"the address is longer", u"アドレスが長すぎます"},
+        {u"malformed feed", u"フィードを読めません"},
+        {u"the feed breaks off", u"フィードが途中で切れています"},
+        {u"the document declares entities", u"フィードを読めません"},
+        {u"the page is empty", u"ページが空です"},
+        {u"the page ends before its", u"ページが途中で切れています"},
+        {u"no answer within the", u"時間内に応答がありません"},
+        {u"not asked: the round of sources ran out", u"時間切れで取得していません"},
+        {u"the server asked to be left alone", u"サーバーの求めで待っています"},
+        {u"the server refused the login", u"ログインできません（ユーザー名かパスワード）"},
+        {u"the server's API is disabled", u"このユーザーの API が無効です"},
+        {u"the server ended the session", u"セッションが切れました"},
+        {u"the server reported", u"サーバーがエラーを返しました"},
+        {u"the server's answer is not one of Tiny Tiny RSS",
+         u"Tiny Tiny RSS の API ではありません"},
+        {u"no password for this account", u"パスワードがありません"},
+        {u"not fetched: the account has more than", u"フィードが多すぎます"},
+    }};
+    for (const Known &k : known) {
+        if (reason.startsWith(k.start))
+            return k.tip.toString();
+    }
+    return QStringLiteral("接続できません");
+}
+
+} // namespace SourceFailures

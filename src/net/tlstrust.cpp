@@ -1,0 +1,86 @@
+#include "tlstrust.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+
+namespace TlsTrust {
+namespace {
+
+constexpr const char *SslErrorsProperty = "moriwaSslErrors";
+
+// A bundle or a folder of authorities is a few hundred small files; anything far larger is no
+// such thing, and reading it must not hold the program up.
+constexpr qint64 MaxAuthorityFileSize = 16 * 1024 * 1024;
+constexpr int MaxAuthorityFiles = 4096;
+
+QList<QSslCertificate> authoritiesIn(const QString &file) {
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.isFile() || info.size() > MaxAuthorityFileSize)
+        return {};
+    return QSslCertificate::fromPath(file, QSsl::Pem);
+}
+
+QList<QSslCertificate> environmentAuthorities() {
+    QList<QSslCertificate> found = authoritiesIn(qEnvironmentVariable("SSL_CERT_FILE"));
+    const QStringList folders =
+        qEnvironmentVariable("SSL_CERT_DIR").split(u':', Qt::SkipEmptyParts);
+    for (const QString &folder : folders) {
+        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable);
+        for (qsizetype i = 0; i < files.size() && i < MaxAuthorityFiles; ++i)
+            found += authoritiesIn(files[i].filePath());
+    }
+    return found;
+}
+
+bool hasAny(const QList<int> &errors, std::initializer_list<QSslError::SslError> wanted) {
+    for (const QSslError::SslError error : wanted) {
+        if (errors.contains(int(error)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void addEnvironmentAuthorities() {
+    static const bool added = [] {
+        const QList<QSslCertificate> authorities = environmentAuthorities();
+        if (authorities.isEmpty())
+            return false;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(authorities);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+        return true;
+    }();
+    Q_UNUSED(added);
+}
+
+void watch(QNetworkReply *reply) {
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [reply](const QList<QSslError> &errors) {
+                         QList<int> kinds;
+                         for (const QSslError &error : errors)
+                             kinds.append(int(error.error()));
+                         reply->setProperty(SslErrorsProperty, QVariant::fromValue(kinds));
+                     });
+}
+
+QString describeFailure(const QNetworkReply *reply) {
+    const QList<int> errors = reply->property(SslErrorsProperty).value<QList<int>>();
+    const QString detail = reply->errorString();
+    if (hasAny(errors, {QSslError::CertificateExpired}))
+        return QStringLiteral("the server's certificate has expired (%1)").arg(detail);
+    if (hasAny(errors, {QSslError::UnableToGetLocalIssuerCertificate,
+                        QSslError::UnableToGetIssuerCertificate, QSslError::SelfSignedCertificate,
+                        QSslError::SelfSignedCertificateInChain, QSslError::CertificateUntrusted,
+                        QSslError::UnableToVerifyFirstCertificate, QSslError::HostNameMismatch,
+                        QSslError::CertificateNotYetValid}))
+        return QStringLiteral("the server's certificate is not trusted (%1)").arg(detail);
+    return QStringLiteral("the secure connection failed (%1)").arg(detail);
+}
+
+} // namespace TlsTrust

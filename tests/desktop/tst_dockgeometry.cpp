@@ -1,0 +1,153 @@
+#include "desktop/dockgeometry.h"
+#include "settings/settings.h"
+
+#include <QTest>
+
+using DockGeometry::DockEdge;
+using Strut = std::array<quint32, 12>;
+
+Q_DECLARE_METATYPE(DockEdge)
+Q_DECLARE_METATYPE(Strut)
+
+// The docked bar's rules, on a desktop of two screens side by side whose second one is smaller:
+// its bottom edge is not the desktop's.
+class TestDockGeometry : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void edgeFromSettings_data();
+    void edgeFromSettings();
+    void window_data();
+    void window();
+    void strut_data();
+    void strut();
+    void parts_data();
+    void parts();
+    void chosenScreen_data();
+    void chosenScreen();
+};
+
+namespace {
+const QRect Left(0, 0, 1024, 768);
+const QRect Right(1024, 0, 800, 600);
+const QRect Desktop(0, 0, 1824, 768);
+} // namespace
+
+void TestDockGeometry::edgeFromSettings_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<DockEdge>("edge");
+    QTest::newRow("top") << "Top" << DockEdge::Top;
+    QTest::newRow("bottom") << "Bottom" << DockEdge::Bottom;
+    QTest::newRow("unset") << "" << DockEdge::None;
+    QTest::newRow("another case") << "top" << DockEdge::None;
+    QTest::newRow("an edge the bar has not") << "Left" << DockEdge::None;
+}
+
+void TestDockGeometry::edgeFromSettings() {
+    QFETCH(QString, value);
+    QFETCH(DockEdge, edge);
+    Settings s;
+    s.Dock = value;
+    QCOMPARE(SettingValues::dockEdge(s), edge);
+    // What is written back for the edge reads as that edge again.
+    s.Dock = SettingValues::dockText(edge);
+    QCOMPARE(SettingValues::dockEdge(s), edge);
+}
+
+void TestDockGeometry::window_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<DockEdge>("edge");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("top of the first") << Left << 20 << DockEdge::Top << QRect(0, 0, 1024, 20);
+    QTest::newRow("top of the second") << Right << 20 << DockEdge::Top << QRect(1024, 0, 800, 20);
+    QTest::newRow("bottom of the second: its own bottom edge")
+        << Right << 20 << DockEdge::Bottom << QRect(1024, 580, 800, 20);
+    QTest::newRow("bottom, open: grows upwards")
+        << Right << 300 << DockEdge::Bottom << QRect(1024, 300, 800, 300);
+    QTest::newRow("a list taller than the screen is cut to it")
+        << Right << 5000 << DockEdge::Bottom << QRect(1024, 0, 800, 600);
+    QTest::newRow("free bar") << Right << 20 << DockEdge::None << QRect();
+    QTest::newRow("screen gone") << QRect() << 20 << DockEdge::Top << QRect();
+}
+
+void TestDockGeometry::window() {
+    QFETCH(QRect, screen);
+    QFETCH(int, height);
+    QFETCH(DockEdge, edge);
+    QFETCH(QRect, expected);
+    QCOMPARE(DockGeometry::window(screen, height, edge), expected);
+}
+
+void TestDockGeometry::strut_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<int>("barHeight");
+    QTest::addColumn<DockEdge>("edge");
+    QTest::addColumn<Strut>("expected");
+    QTest::newRow("top of the first")
+        << Left << 20 << DockEdge::Top << Strut{0, 0, 20, 0, 0, 0, 0, 0, 0, 1023, 0, 0};
+    QTest::newRow("top of the second")
+        << Right << 20 << DockEdge::Top << Strut{0, 0, 20, 0, 0, 0, 0, 0, 1024, 1823, 0, 0};
+    QTest::newRow("bottom of the first")
+        << Left << 20 << DockEdge::Bottom << Strut{0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 1023};
+    // The desktop's bottom edge is 168 pixels below the second screen's.
+    QTest::newRow("bottom of the second, from the desktop's edge")
+        << Right << 20 << DockEdge::Bottom << Strut{0, 0, 0, 188, 0, 0, 0, 0, 0, 0, 1024, 1823};
+    QTest::newRow("free bar") << Right << 20 << DockEdge::None << Strut{};
+    QTest::newRow("a screen outside the desktop")
+        << QRect(3000, 0, 800, 600) << 20 << DockEdge::Top << Strut{};
+}
+
+void TestDockGeometry::strut() {
+    QFETCH(QRect, screen);
+    QFETCH(int, barHeight);
+    QFETCH(DockEdge, edge);
+    QFETCH(Strut, expected);
+    QCOMPARE(DockGeometry::strutPartial(screen, Desktop, barHeight, edge), expected);
+}
+
+void TestDockGeometry::parts_data() {
+    QTest::addColumn<DockEdge>("edge");
+    QTest::addColumn<double>("windowHeight");
+    QTest::addColumn<double>("barTop");
+    QTest::addColumn<double>("listTop");
+    QTest::addColumn<double>("handleTop");
+    // A 300-twip bar, a 100-twip handle.
+    QTest::newRow("top, open: list under the bar, handle under the list")
+        << DockEdge::Top << 2000.0 << 0.0 << 300.0 << 1900.0;
+    QTest::newRow("free bar: as at the top") << DockEdge::None << 2000.0 << 0.0 << 300.0 << 1900.0;
+    QTest::newRow("bottom, open: handle on top, list, the bar last")
+        << DockEdge::Bottom << 2000.0 << 1700.0 << 100.0 << 0.0;
+    QTest::newRow("bottom, closed: the bar fills the window")
+        << DockEdge::Bottom << 300.0 << 0.0 << 100.0 << 0.0;
+}
+
+void TestDockGeometry::parts() {
+    QFETCH(DockEdge, edge);
+    QFETCH(double, windowHeight);
+    QFETCH(double, barTop);
+    QFETCH(double, listTop);
+    QFETCH(double, handleTop);
+    const auto p = DockGeometry::parts(edge, windowHeight, 300, 100);
+    QCOMPARE(p.barTop, barTop);
+    QCOMPARE(p.listTop, listTop);
+    QCOMPARE(p.handleTop, handleTop);
+}
+
+void TestDockGeometry::chosenScreen_data() {
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<qsizetype>("expected");
+    QTest::newRow("named") << "DP-2" << qsizetype(1);
+    QTest::newRow("none named: the fallback") << "" << qsizetype(2);
+    QTest::newRow("gone: the fallback") << "HDMI-9" << qsizetype(2);
+}
+
+void TestDockGeometry::chosenScreen() {
+    QFETCH(QString, wanted);
+    QFETCH(qsizetype, expected);
+    const QStringList names{QStringLiteral("DP-1"), QStringLiteral("DP-2"),
+                            QStringLiteral("eDP-1")};
+    QCOMPARE(DockGeometry::chosenScreen(names, wanted, 2), expected);
+}
+
+QTEST_APPLESS_MAIN(TestDockGeometry)
+#include "tst_dockgeometry.moc"
