@@ -17,7 +17,8 @@ Parsed parse(const QString &typed) {
     const bool hasScheme = text.contains(QStringLiteral("://"));
     QUrl url(hasScheme ? text : QStringLiteral("https://") + text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        return refused(QStringLiteral("not a server address: %1").arg(text.left(200)));
+        // Not echoed: what was typed may hold a password.
+        return refused(QStringLiteral("not a server address"));
     if (url.scheme() != u"http" && url.scheme() != u"https")
         return refused(QStringLiteral("only http and https servers are supported"));
     // A password in the address would end up in the accounts file.

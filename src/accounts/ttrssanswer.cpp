@@ -8,23 +8,28 @@
 #include <QJsonParseError>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace TtrssAnswer {
 
 namespace {
 
-// JSON numbers and strings both occur as ids across the server's versions.
+// JSON numbers and strings of digits both occur as ids across the server's versions.
 QString idText(const QJsonValue &value) {
     if (value.isDouble())
         return QString::number(value.toInteger(-1));
-    if (value.isString())
-        return value.toString().left(64);
-    return {};
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty() || text.size() > 18 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return {};
+    return text;
 }
 
+// Ids are positive numbers; anything else names no article the server could mark.
 bool isValidId(const QString &id) {
-    return !id.isEmpty() && id != u"-1";
+    return !id.isEmpty() && !id.startsWith(u'-');
 }
 
 bool isBlank(QChar c) {
@@ -134,18 +139,25 @@ QString plainTitle(const QString &text) {
         blank = false;
         folded.append(c);
     }
-    return cut(folded, MaxTitleLength);
+    // The cut may fall just after a blank.
+    QString title = cut(folded, MaxTitleLength);
+    while (title.endsWith(u' '))
+        title.chop(1);
+    return title;
 }
 
 QString webLink(const QString &text) {
     const QString trimmed = text.trimmed();
     if (trimmed.size() > MaxLinkLength)
         return {};
-    const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() ||
+    // As feeds' links are: read tolerantly, kept fully encoded, so that the tree, the browser and
+    // the read marks see one spelling of an address.
+    const QUrl url(trimmed, QUrl::TolerantMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
         (url.scheme() != u"http" && url.scheme() != u"https"))
         return {};
-    return trimmed;
+    const QString link = QString::fromLatin1(url.toEncoded(QUrl::FullyEncoded));
+    return link.size() > MaxLinkLength ? QString() : link;
 }
 
 } // namespace TtrssAnswer

@@ -40,7 +40,8 @@ QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QStri
 constexpr qsizetype MaxTitleLength = 2000;
 QString plainTitle(const QString &text);
 
-// An absolute http or https address of at most MaxLinkLength; empty for anything else.
+// An absolute http or https address of at most MaxLinkLength, fully encoded; empty for anything
+// else.
 constexpr qsizetype MaxLinkLength = 8 * 1024;
 QString webLink(const QString &text);
 

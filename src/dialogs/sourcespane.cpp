@@ -108,9 +108,9 @@ void SourcesPane::createControls() {
     Form2Layout::place(Text2, 720, 2325, 2430, 330);
     Rename = button(QStringLiteral("名前変更"), this, 3240, 2310, 975);
 
-    Import = button(QStringLiteral("読み込み.."), this, 720, 2730, 1095);
-    Export = button(QStringLiteral("書き出し.."), this, 1890, 2730, 1095);
-    AddAccount = button(QStringLiteral("アカウント追加.."), this, 3060, 2730, 1155);
+    Import = button(QStringLiteral("読み込み.."), this, 120, 2730, 1080);
+    Export = button(QStringLiteral("書き出し.."), this, 1290, 2730, 1080);
+    AddAccount = button(QStringLiteral("アカウント追加.."), this, 2460, 2730, 1755);
     selectionChanged();
 }
 

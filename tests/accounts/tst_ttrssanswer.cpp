@@ -67,6 +67,9 @@ void TestTtrssAnswer::plainTitle_data() {
     QTest::newRow("only blanks") << u" \n\t "_s << QString();
     QTest::newRow("held to the bound")
         << QString(3000, u'x') << QString(TtrssAnswer::MaxTitleLength, u'x');
+    QTest::newRow("no blank left by the cut")
+        << QString(TtrssAnswer::MaxTitleLength - 1, u'x') + u" yz"_s
+        << QString(TtrssAnswer::MaxTitleLength - 1, u'x');
     QString pair = QString(TtrssAnswer::MaxTitleLength - 1, u'x') + u"😀"_s;
     QTest::newRow("never half a pair") << pair << QString(TtrssAnswer::MaxTitleLength - 1, u'x');
 }
@@ -85,6 +88,8 @@ void TestTtrssAnswer::webLink_data() {
     QTest::newRow("javascript") << u"javascript:alert(1)"_s << QString();
     QTest::newRow("file") << u"file:///etc/passwd"_s << QString();
     QTest::newRow("relative") << u"/a/b"_s << QString();
+    QTest::newRow("one spelling") << u"HTTP://E.org/記事 1"_s
+                                  << u"http://e.org/%E8%A8%98%E4%BA%8B%201"_s;
     QTest::newRow("too long") << u"http://e.org/"_s + QString(9000, u'a') << QString();
 }
 

@@ -56,6 +56,14 @@ void TestCommandLine::answers_data() {
     QTest::newRow("--list with an unknown option")
         << QStringList{u"moriwa"_s, u"--list"_s, u"--bogus"_s, u"http://127.0.0.1:9/"_s} << 2
         << QString() << u"bogus"_s;
+    QTest::newRow("--help names --add-account")
+        << QStringList{u"moriwa"_s, u"--help"_s} << 0 << u"--add-account"_s << QString();
+    QTest::newRow("--add-account without a user")
+        << QStringList{u"moriwa"_s, u"--add-account"_s, u"https://rss.example.org"_s} << 2
+        << QString() << u"--add-account takes SERVER and USER"_s;
+    QTest::newRow("--add-account with --remove-account")
+        << QStringList{u"moriwa"_s, u"--add-account"_s, u"--remove-account"_s, u"s"_s, u"u"_s} << 2
+        << QString() << u"go alone"_s;
     QTest::newRow("help among others wins no pass")
         << QStringList{u"moriwa"_s, u"--help"_s, u"--bogus"_s} << 2 << QString() << u"bogus"_s;
 }

@@ -11,6 +11,7 @@ a private D-Bus session):
   read through the API shows greyed after a refresh;
 - with the server stopped, an opened headline's mark is kept in its file across a restart of
   the program and reaches the server once it is back;
+- アカウント追加.. on the settings dialog's sources tab adds an account that is fetched at once;
 - without a secret store the program asks for the password once a run (and keeps it in memory);
 - the password is in no file of the program's folder or the home folder, nor in any output."""
 
@@ -23,8 +24,9 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (BLACK, READ_GREY, Category, Headline, _end_process, _spawn,  # noqa: E402
-                        bar_settings, check, exit_by_menu, run, tree_rows)
+from moriwa_e2e import (BLACK, READ_GREY, TWIPS_PER_PIXEL, Category, Headline,  # noqa: E402
+                        _end_process, bar_settings, check, exit_by_menu, run, tree_rows)
+from test_dialogs import open_window  # noqa: E402
 from test_feeds import RSS, RSS_NAME, feeds, write_sources  # noqa: E402
 from test_menu import choose  # noqa: E402
 from ttrss_server import TinyTinyRss  # noqa: E402
@@ -35,6 +37,16 @@ KEYRING_PASSWORD = "keyring"
 COMMAND_LIMIT = 60
 MARK_LIMIT = 15
 PENDING = "moriwa-account-marks.json"
+ACCOUNTS = "moriwa-accounts.json"
+
+
+def twips_centre(left, top, width, height=375):
+    return (left + width // 2) // TWIPS_PER_PIXEL, (top + height // 2) // TWIPS_PER_PIXEL
+
+
+# In the settings dialog: the sources pane sits at (360, 600), its button at (2460, 2730).
+ADD_ACCOUNT = twips_centre(360 + 2460, 600 + 2730, 1755)
+SETTINGS_OK = twips_centre(1520, 4080, 1095)
 
 
 class Keyring:
@@ -201,6 +213,43 @@ def check_with_keyring(s, server, keyring, articles, rows):
     exit_by_menu(s, program, bar, "account-again-exit")
 
 
+def type_text(s, window, text):
+    s.xtool("xdotool", "windowfocus", "--sync", str(window))
+    s.xtool("xdotool", "type", "--delay", "20", text)
+
+
+def check_dialog(s, server, keyring, rows):
+    """アカウント追加.. on the settings dialog's sources tab: the account, typed there, comes into
+    force with the dialog's 設定 and is fetched; the accounts file holds no password."""
+    status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
+    check(status == 0 and not os.path.exists(os.path.join(s.program_dir, ACCOUNTS)),
+          "the last account's removal left the accounts file", s)
+    program = s.start_program("dialog", extra_env={**s.browser_env(), **keyring.env()})
+    bar = s.wait_for_bar(program)
+    s.wait_for_tree(bar, len(tree_rows(feeds(s.base_url)[:1])), name="dialog-before")
+    dialog = open_window(s, program, bar, "menu-config", "c", "設定")
+    s.key(dialog, "Right", "Right")  # the tab strip has the focus: on to ソース
+    s.click(dialog, *ADD_ACCOUNT)
+    form = s.wait_for_window("アカウント追加", pid=program.pid)
+    type_text(s, form, server.url)
+    s.key(form, "Tab")
+    type_text(s, form, "admin")
+    s.key(form, "Tab")
+    type_text(s, form, PASSWORD)
+    s.screenshot("account-dialog", form)
+    s.key(form, "Return")
+    s.wait_until("the account dialog to close",
+                 lambda: form not in s.top_level_windows(pid=program.pid))
+    s.screenshot("sources-tab-with-account", dialog)
+    s.click(dialog, *SETTINGS_OK)
+    s.wait_for_tree(bar, len(rows), name="dialog-after", timeout=40)
+    with open(os.path.join(s.program_dir, ACCOUNTS), encoding="utf-8") as f:
+        text = f.read()
+    check(server.url in text and '"admin"' in text and PASSWORD not in text,
+          "the accounts file reads %r" % text, s)
+    exit_by_menu(s, program, bar, "dialog-exit")
+
+
 def check_without_store(s, server, keyring, rows):
     """No D-Bus session: the password is asked for once a run and kept in memory only."""
     status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
@@ -252,6 +301,7 @@ def test(s):
         rows = expected_rows(s, articles)
         s.write_settings(bar_settings(BAR_WIDTH, list_rows=len(rows)))
         check_with_keyring(s, server, keyring, articles, rows)
+        check_dialog(s, server, keyring, rows)
         check_without_store(s, server, keyring, rows)
     check_password_in_no_file(s)
 

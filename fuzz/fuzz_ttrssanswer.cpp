@@ -1,0 +1,50 @@
+// Feeds arbitrary server answers to the reading of Tiny Tiny RSS's API, and arbitrary files to
+// the accounts file and the file of marks still to be sent.
+
+#include "accounts/accountsfile.h"
+#include "accounts/pendingmarks.h"
+#include "accounts/ttrssanswer.h"
+#include "fuzzcheck.h"
+
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype Max = 50;
+
+void checkTitle(const QString &title) {
+    fuzzCheck(!title.isEmpty(), u"an empty title"_s);
+    fuzzCheck(title.size() <= TtrssAnswer::MaxTitleLength, u"a title past its bound"_s);
+    fuzzCheck(!title.contains(u'\n') && !title.contains(u'\t') && !title.startsWith(u' ') &&
+                  !title.endsWith(u' '),
+              u"a title not on one line"_s);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const TtrssAnswer::Envelope envelope = TtrssAnswer::read(bytes);
+    fuzzCheck(envelope.errorCode.size() <= 64, u"an error code past its bound"_s);
+    QString error;
+    for (const AccountFeed &feed : TtrssAnswer::feeds(envelope.content, &error))
+        checkTitle(feed.title);
+    error.clear();
+    const QList<AccountHeadline> headlines = TtrssAnswer::headlines(envelope.content, Max, &error);
+    fuzzCheck(headlines.size() <= Max, u"more headlines than asked for"_s);
+    for (const AccountHeadline &headline : headlines) {
+        checkTitle(headline.title);
+        fuzzCheck(headline.url.isEmpty() || headline.url.startsWith(u"http"_s),
+                  u"a link that is no web address"_s);
+        fuzzCheck(!headline.id.isEmpty(), u"a headline without an id"_s);
+    }
+    const AccountsFile::Content accounts = AccountsFile::parse(bytes);
+    fuzzCheck(accounts.accounts.size() <= AccountsFile::MaxAccounts, u"too many accounts"_s);
+    for (const AccountEntry &entry : accounts.accounts)
+        fuzzCheck(!entry.server.isEmpty() && !entry.user.isEmpty(), u"an incomplete account"_s);
+    const PendingMarks::Content marks = PendingMarks::parse(bytes);
+    fuzzCheck(marks.marks.size() <= PendingMarks::MaxMarks, u"too many marks"_s);
+    return 0;
+}
