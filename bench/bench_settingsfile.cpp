@@ -2,6 +2,7 @@
 // the peak resident memory. The file repeats the sixteen lines a user's file holds, so that a
 // reader that splits it into lines pays for every one of them.
 // Usage: bench_settingsfile <MiB>
+#include "peakrss.h"
 #include "settings/settingsfile.h"
 
 #include <QCoreApplication>
@@ -12,17 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-long peakRssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 // Takes every value, as a window with room for anything would.
 class AcceptingTarget : public SettingsTarget {

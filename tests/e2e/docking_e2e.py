@@ -22,11 +22,11 @@ import collections
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
 
+import moriwa_e2e
 from moriwa_e2e import POLL_INTERVAL, E2EFailure, Session, _end_process, _spawn
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
@@ -248,15 +248,4 @@ def run_docked(test):
         print("SKIP: %s" % reason)
         return SKIPPED
 
-    def terminated(signum, frame):
-        raise SystemExit("stopped by signal %d" % signum)
-    signal.signal(signal.SIGTERM, terminated)
-    session = DockSession.from_args()
-    try:
-        with session:
-            test(session)
-    except AssertionError as failure:
-        print("FAIL: %s\n(logs and screenshots in %s)" % (failure, session.out), file=sys.stderr)
-        return 1
-    print("PASS")
-    return 0
+    return moriwa_e2e.run(test, DockSession)

@@ -1041,12 +1041,13 @@ class Image:
                         for y in range(y0, y1))
 
 
-def run(test):
-    """Runs test(session) in a session from the command line; the exit status is the verdict."""
+def run(test, session_class=None):
+    """Runs test(session) in a session from the command line (a Session, or one of the class
+    given); the exit status is the verdict."""
     def terminated(signum, frame):
         raise SystemExit("stopped by signal %d" % signum)
     signal.signal(signal.SIGTERM, terminated)
-    session = Session.from_args()
+    session = (session_class or Session).from_args()
     try:
         with session:
             test(session)
