@@ -30,6 +30,10 @@ bool isFolded(const QString &text) {
 std::optional<QByteArray> withComment(const QByteArray &body, qsizetype length) {
     if (FeedCharset::charsetOf(body, {}) != "UTF-8" || body.startsWith("\xEF\xBB\xBF"))
         return std::nullopt;
+    // Only a document that opens with markup has a prologue to lengthen: one that opens with
+    // stray bytes (NULs the reader drops, say) would put the comment before them.
+    if (!body.trimmed().startsWith('<'))
+        return std::nullopt;
     qsizetype at = 0;
     if (body.trimmed().startsWith("<?xml")) {
         const qsizetype end = body.indexOf("?>");

@@ -213,6 +213,7 @@ private:
     std::unique_ptr<Form2> m_form2; // created by its first opening; no owner window
     std::unique_ptr<AboutBox> m_about;
     bool m_labelShown = false; // the label's visibility as the tick leaves it
+    QString m_tipCaption;      // the caption whose headline's tip the label shows
     LoadRetry m_retry;
     SmoothSteps m_smooth;
     bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it

@@ -113,6 +113,7 @@ void Form1::takeFetch(const SplitResult &result) {
     m_ticker.NewsCount = result.NewsCount;
     m_ticker.LastFetch = result.LastFetch;
     m_ticker.fetched();
+    m_tipCaption.clear(); // the headlines' summaries may have changed
     Timer1->setInterval(result.timerInterval);
     m_retry.succeeded();
     m_emptyFetch = m_ticker.NewsCount < 1;

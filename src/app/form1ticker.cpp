@@ -68,10 +68,14 @@ void Form1::setLabelVisible(bool visible) {
 void Form1::setCaption(const QString &caption) {
     Label1->setText(caption);
     // The bar's tip tells of the headline on screen what the list's tip tells: its date and
-    // summary. A notice has none.
+    // summary. A notice has none. The tick hands on the same caption until the headline
+    // changes, so the tip is made once a headline, not once a step.
+    if (caption.isSharedWith(m_tipCaption))
+        return;
+    m_tipCaption = caption;
     const TreeNode *shown = m_tree->headline(m_ticker.NewsNo);
     const bool isHeadline = shown && caption.endsWith(HeadlineTree::shownText(*shown));
-    const QString tip = isHeadline ? shown->ToolTip : QString();
+    const QString tip = isHeadline ? HeadlineTree::tip(*shown) : QString();
     if (Label1->toolTip() != tip)
         Label1->setToolTip(tip);
 }

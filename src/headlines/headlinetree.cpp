@@ -1,5 +1,7 @@
 #include "headlinetree.h"
 
+#include <QLocale>
+
 HeadlineTree::HeadlineTree(QObject *parent)
     : QObject(parent) {}
 
@@ -137,4 +139,15 @@ HeadlineTree::Rebuild::Rebuild(HeadlineTree &tree)
 
 HeadlineTree::Rebuild::~Rebuild() {
     m_tree.endRebuild();
+}
+
+QString HeadlineTree::tip(const TreeNode &node) {
+    if (!node.ToolTip.isEmpty())
+        return node.ToolTip;
+    QString tip;
+    if (node.Published.isValid())
+        tip = QLocale::system().toString(node.Published.toLocalTime(), QLocale::ShortFormat);
+    if (!node.Summary.isEmpty())
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + node.Summary;
+    return tip;
 }

@@ -4,6 +4,7 @@
 #include "headlines/stringhash.h"
 #include "headlines/unsavedreadmarks.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <deque>
@@ -34,7 +35,11 @@ struct TreeNode {
     // references ("&amp;") that are shown decoded, while Text keeps the page's own form for the
     // read lists. Empty: Text is drawn.
     QString Shown;
-    QString ToolTip;                 // empty: the tip shows the text
+    QString ToolTip; // a tip of its own (a failed category's reason); see HeadlineTree::tip
+    // What a feed tells of a headline beside its title, shared with the fetched lists: the tip
+    // is made from them when it is asked for, since most headlines' tips are never shown.
+    QString Summary;
+    QDateTime Published;
     std::optional<qint32> ForeColor; // unset: the tree's default text colour
     bool Bold = false;
     bool Expanded = false;
@@ -100,6 +105,9 @@ public:
     static const QString &shownText(const TreeNode &node) {
         return node.Shown.isEmpty() ? node.Text : node.Shown;
     }
+    // The node's tip: its own, else a headline's date and summary (the date in the system's
+    // short format, then the summary); empty when it has none.
+    static QString tip(const TreeNode &node);
     static bool isRead(const TreeNode *node) { return node && node->ForeColor == ReadColour; }
 
     // Marks whose read list could not be written; they outlive every rebuild.

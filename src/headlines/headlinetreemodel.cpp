@@ -65,9 +65,10 @@ QVariant HeadlineTreeModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return DisplayText::drawn(HeadlineTree::shownText(*node));
-    case Qt::ToolTipRole:
-        return DisplayText::drawn(node->ToolTip.isEmpty() ? HeadlineTree::shownText(*node)
-                                                          : node->ToolTip);
+    case Qt::ToolTipRole: {
+        const QString tip = HeadlineTree::tip(*node);
+        return DisplayText::drawn(tip.isEmpty() ? HeadlineTree::shownText(*node) : tip);
+    }
     case Qt::DecorationRole:
         return m_icons.value(node->Image);
     case Qt::ForegroundRole:

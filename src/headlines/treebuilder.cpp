@@ -11,15 +11,6 @@ QString categoryKey(const QString &name) {
     return name;
 }
 
-QString headlineTip(const CutHeadline &headline) {
-    QString tip;
-    if (headline.published.isValid())
-        tip = QLocale::system().toString(headline.published.toLocalTime(), QLocale::ShortFormat);
-    if (!headline.summary.isEmpty())
-        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + headline.summary;
-    return tip;
-}
-
 namespace {
 
 TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
@@ -78,7 +69,8 @@ bool TreeBuild::step(qsizetype nodes) {
                                                    .text = headline.title,
                                                    .image = NodeImage::ImageData});
             node->Tag = headline.url;
-            node->ToolTip = headlineTip(headline);
+            node->Summary = headline.summary;
+            node->Published = headline.published;
             if (m_shownForm)
                 node->Shown = m_shownForm(headline.title);
             if (m_isListed && m_isListed(category.name, headline.title))

@@ -24,10 +24,6 @@ inline constexpr qsizetype MaxCategories = 32767;
 // page can produce as a name since a name ends at the first ">".
 QString categoryKey(const QString &name);
 
-// A headline's tip: its date in the system's short format, then its summary; empty when it has
-// neither, and the tip shows its title.
-QString headlineTip(const CutHeadline &headline);
-
 // Rebuilds the tree from a cut page: the root, then each category with its headlines numbered
 // from #1 in page order. A category named again later on the page gathers those headlines too,
 // under its first node. Headlines that isListed names (when given) are marked read. Headlines

@@ -201,7 +201,8 @@ void TestHeadlineTree::headlineTips() {
     QCOMPARE(buildTree(tree, {{u"Cat"_s, {headline}}}, u"root"_s, {}), qint16(1));
     const TreeNode *node = tree.node(u"#1"_s);
     QVERIFY(node);
-    QTEST(node->ToolTip.isEmpty() ? node->Text : node->ToolTip, "tip");
+    const QString tip = HeadlineTree::tip(*node);
+    QTEST(tip.isEmpty() ? node->Text : tip, "tip");
 }
 
 QTEST_GUILESS_MAIN(TestHeadlineTree)
