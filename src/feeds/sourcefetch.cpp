@@ -19,13 +19,15 @@ SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
 
 SourceFetch::~SourceFetch() = default;
 
-void SourceFetch::start(const QList<FeedSource> &sources) {
+// Forgets the round under way: its answers that arrive later belong to no round.
+void SourceFetch::resetRound() {
     ++m_round;
+    if (m_accounts)
+        m_accounts->cancel();
+    m_accountsRunning = false;
+    m_accountOutcomes.clear();
     m_outcomes.clear();
-    m_outcomes.reserve(sources.size());
-    for (const FeedSource &source : sources)
-        m_outcomes.append({source, {}, {}, false, {}});
-    m_answers.assign(size_t(sources.size()), {});
+    m_answers.clear();
     m_merged = 0;
     m_again.clear();
     m_merger = {};
@@ -34,8 +36,16 @@ void SourceFetch::start(const QList<FeedSource> &sources) {
     m_next = 0;
     m_unread.clear();
     m_reader.stop();
+    m_deadline.stop();
+}
+
+void SourceFetch::start(const QList<FeedSource> &sources) {
+    resetRound();
+    m_outcomes.reserve(sources.size());
+    for (const FeedSource &source : sources)
+        m_outcomes.append({source, {}, {}, false, {}});
+    m_answers.assign(size_t(sources.size()), {});
     findRepeats();
-    m_accountOutcomes.clear();
     m_accountsRunning = m_accounts != nullptr;
     if (m_accounts)
         m_accounts->fetchAll();
@@ -75,22 +85,7 @@ void SourceFetch::accountsFetched(const QList<SourceOutcome> &outcomes) {
 }
 
 void SourceFetch::cancel() {
-    ++m_round;
-    if (m_accounts)
-        m_accounts->cancel();
-    m_accountsRunning = false;
-    m_accountOutcomes.clear();
-    m_outcomes.clear();
-    m_answers.clear();
-    m_merged = 0;
-    m_again.clear();
-    m_merger = {};
-    m_keptThisRound.clear();
-    m_filledReported = false;
-    m_next = 0;
-    m_unread.clear();
-    m_reader.stop();
-    m_deadline.stop();
+    resetRound();
 }
 
 void SourceFetch::pump() {

@@ -79,6 +79,7 @@ private:
         bool fromCut = false; // a 304 gave a list that was cut
     };
 
+    void resetRound();
     void pump();
     void take(const FetchResult &result);
     void readNext();
