@@ -1,5 +1,6 @@
 #include "accountsfile.h"
 
+#include "accounts/accountfiles.h"
 #include "platform/atomicfile.h"
 #include "platform/programfolder.h"
 
@@ -62,18 +63,18 @@ QByteArray format(const QList<AccountEntry> &accounts) {
 }
 
 QString path() {
-    return ProgramFolder::filePath(QStringLiteral("moriwa-accounts.json"));
+    return ProgramFolder::accountsPath();
 }
 
 Content load() {
-    if (!ProgramFolder::fileIsPresent(path()))
+    const AccountFiles::Read file = AccountFiles::read(path(), MaxFileSize);
+    if (!file.present)
         return {};
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("%1: %2").arg(path(), file.errorString())};
-    if (file.size() > MaxFileSize)
-        return {{}, QStringLiteral("%1 is larger than %2 bytes").arg(path()).arg(MaxFileSize)};
-    return parse(file.readAll());
+    Content content = file.error.isEmpty() ? parse(file.bytes) : Content{{}, file.error};
+    // The next account added or removed rewrites the file from what could be used.
+    if (!content.error.isEmpty())
+        content.error += AccountFiles::keepAside(path());
+    return content;
 }
 
 bool save(const QList<AccountEntry> &accounts, QString *error) {

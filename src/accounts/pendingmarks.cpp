@@ -1,5 +1,6 @@
 #include "pendingmarks.h"
 
+#include "accounts/accountfiles.h"
 #include "platform/atomicfile.h"
 #include "platform/programfolder.h"
 
@@ -48,12 +49,14 @@ QString path() {
 }
 
 Content load() {
-    if (!ProgramFolder::fileIsPresent(path()))
+    const AccountFiles::Read file = AccountFiles::read(path(), MaxFileSize);
+    if (!file.present)
         return {};
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("%1: %2").arg(path(), file.errorString())};
-    return parse(file.read(MaxFileSize));
+    Content content = file.error.isEmpty() ? parse(file.bytes) : Content{{}, file.error};
+    // The next mark kept or delivered rewrites the file from the marks that could be read.
+    if (!content.error.isEmpty())
+        content.error += AccountFiles::keepAside(path());
+    return content;
 }
 
 bool save(const QList<PendingMark> &marks, QString *error) {

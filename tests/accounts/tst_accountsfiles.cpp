@@ -21,6 +21,7 @@ private Q_SLOTS:
     void readsPendingMarks_data();
     void readsPendingMarks();
     void emptyListsRemoveTheFiles();
+    void aFileNotUsedWholeIsKeptAside();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -109,6 +110,31 @@ void TestAccountsFiles::emptyListsRemoveTheFiles() {
     QVERIFY(!QFile::exists(AccountsFile::path()));
     QVERIFY(!QFile::exists(PendingMarks::path()));
     QVERIFY(AccountsFile::load().error.isEmpty() && PendingMarks::load().error.isEmpty());
+}
+
+// A file that cannot be used whole is rewritten from what could be used by the next save, so
+// the file as it was is kept beside it first, and the reason says where.
+void TestAccountsFiles::aFileNotUsedWholeIsKeptAside() {
+    const QByteArray accounts =
+        R"({"accounts":[{"type":"greader","server":"https://a","user":"u"}]})";
+    const QByteArray marks = R"({"marks":[{"account":"a","id":"1"})";
+    for (const auto &[path, bytes] :
+         {std::pair{AccountsFile::path(), accounts}, std::pair{PendingMarks::path(), marks}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QVERIFY(AccountsFile::load().error.contains(u".unread"_s));
+    QVERIFY(PendingMarks::load().error.contains(u".unread"_s));
+    QString error;
+    QVERIFY(AccountsFile::save({{u"ttrss"_s, u"https://b.org"_s, u"v"_s}}, &error));
+    QVERIFY(PendingMarks::save({{u"v@https://b.org"_s, u"2"_s}}, &error));
+    for (const auto &[path, bytes] :
+         {std::pair{AccountsFile::path(), accounts}, std::pair{PendingMarks::path(), marks}}) {
+        QFile aside(path + u".unread"_s);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), bytes);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAccountsFiles)

@@ -1,0 +1,29 @@
+#include "accountfiles.h"
+
+#include "platform/atomicfile.h"
+#include "platform/programfolder.h"
+
+#include <QFile>
+
+namespace AccountFiles {
+
+Read read(const QString &path, qint64 maxSize) {
+    if (!ProgramFolder::fileIsPresent(path))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {true, {}, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    if (file.size() > maxSize)
+        return {true, {}, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxSize)};
+    return {true, file.readAll(), {}};
+}
+
+QString keepAside(const QString &path) {
+    const QString aside = path + QStringLiteral(".unread");
+    QString error;
+    if (!AtomicFile::copy(path, aside, &error))
+        return QStringLiteral("; it could not be kept aside (%1)").arg(error);
+    return QStringLiteral("; the file as it was is kept as %1").arg(aside);
+}
+
+} // namespace AccountFiles
