@@ -37,7 +37,7 @@ Monitor = collections.namedtuple("Monitor", "name x y width height")
 MONITORS = (Monitor("DUMMY0", 0, 0, 1024, 768), Monitor("DUMMY1", 1024, 0, 800, 600))
 DOCK_TOOLS = ("Xorg", "openbox", "xrandr", "wmctrl", "xmessage")
 
-X_START_LIMIT = 20
+XORG_START_LIMIT = 20
 WM_START_LIMIT = 10
 WM_SETTLE = 0.3  # openbox moves a window a moment after the request that asked for it
 
@@ -104,7 +104,7 @@ class DockSession(Session):
                 "Xorg", display, "-config", config, "-configdir", config_dir, "-noreset",
                 "-nolisten", "tcp", "-novtswitch", "-sharevts",
                 "-logfile", os.path.join(self.out, "xorg-server.log")])
-            if self._wait_for_xorg(xorg, display):
+            if self._wait_for_x(xorg, display, "xorg", "Xorg", XORG_START_LIMIT):
                 self.display = display
                 self.display_number = number
                 info = self.xtool("xwininfo", "-root")
@@ -115,19 +115,6 @@ class DockSession(Session):
             _end_process(xorg)
             self._processes.remove(xorg)
         raise E2EFailure("no free X display in :90..:199")
-
-    def _wait_for_xorg(self, xorg, display):
-        deadline = time.monotonic() + X_START_LIMIT
-        while time.monotonic() < deadline:
-            if xorg.poll() is not None:
-                return False
-            probe = subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, timeout=10)
-            if probe.returncode == 0:
-                return self._lock_owner(display) == xorg.pid
-            time.sleep(POLL_INTERVAL)
-        raise E2EFailure("Xorg on %s did not answer within %d s:\n%s"
-                         % (display, X_START_LIMIT, self._helper_log("xorg")))
 
     def _lay_out_monitors(self):
         args = ["xrandr"]

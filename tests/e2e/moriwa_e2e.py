@@ -368,19 +368,21 @@ class Session:
             self._processes.remove(xvfb)
         raise E2EFailure("no free X display in :90..:199")
 
-    def _wait_for_x(self, xvfb, display):
-        deadline = time.monotonic() + X_START_LIMIT
+    def _wait_for_x(self, server, display, helper="xvfb", name="Xvfb", limit=X_START_LIMIT):
+        """Whether the X server started as helper `helper` answers on display within `limit`
+        seconds (and is ours)."""
+        deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
-            if xvfb.poll() is not None:
+            if server.poll() is not None:
                 return False
             probe = subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, timeout=TOOL_LIMIT)
             if probe.returncode == 0:
                 # The server that answers must be ours, not one that took the display first.
-                return self._lock_owner(display) == xvfb.pid
+                return self._lock_owner(display) == server.pid
             time.sleep(POLL_INTERVAL)
-        raise E2EFailure("Xvfb on %s did not answer within %d s:\n%s"
-                         % (display, X_START_LIMIT, self._helper_log("xvfb")))
+        raise E2EFailure("%s on %s did not answer within %d s:\n%s"
+                         % (name, display, limit, self._helper_log(helper)))
 
     @staticmethod
     def _display_free(number):
