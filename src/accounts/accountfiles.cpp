@@ -18,6 +18,17 @@ Read read(const QString &path, qint64 maxSize) {
     return {true, file.readAll(), {}};
 }
 
+bool save(const QString &path, const QByteArray &content, QString *error) {
+    if (content.isEmpty()) {
+        if (!QFile::exists(path) || QFile::remove(path))
+            return true;
+        if (error)
+            *error = QStringLiteral("%1: cannot be removed").arg(path);
+        return false;
+    }
+    return ProgramFolder::prepareForWriting(error) && AtomicFile::write(path, content, error);
+}
+
 QString keepAside(const QString &path) {
     const QString aside = path + QStringLiteral(".unread");
     QString error;

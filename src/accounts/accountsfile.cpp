@@ -1,10 +1,8 @@
 #include "accountsfile.h"
 
 #include "accounts/accountfiles.h"
-#include "platform/atomicfile.h"
 #include "platform/programfolder.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,26 +65,11 @@ QString path() {
 }
 
 Content load() {
-    const AccountFiles::Read file = AccountFiles::read(path(), MaxFileSize);
-    if (!file.present)
-        return {};
-    Content content = file.error.isEmpty() ? parse(file.bytes) : Content{{}, file.error};
-    // The next account added or removed rewrites the file from what could be used.
-    if (!content.error.isEmpty())
-        content.error += AccountFiles::keepAside(path());
-    return content;
+    return AccountFiles::load<Content>(path(), MaxFileSize, &parse);
 }
 
 bool save(const QList<AccountEntry> &accounts, QString *error) {
-    if (accounts.isEmpty()) {
-        if (!QFile::exists(path()) || QFile::remove(path()))
-            return true;
-        if (error)
-            *error = QStringLiteral("%1: cannot be removed").arg(path());
-        return false;
-    }
-    return ProgramFolder::prepareForWriting(error) &&
-           AtomicFile::write(path(), format(accounts), error);
+    return AccountFiles::save(path(), accounts.isEmpty() ? QByteArray() : format(accounts), error);
 }
 
 } // namespace AccountsFile

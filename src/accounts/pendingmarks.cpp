@@ -1,10 +1,8 @@
 #include "pendingmarks.h"
 
 #include "accounts/accountfiles.h"
-#include "platform/atomicfile.h"
 #include "platform/programfolder.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,26 +47,11 @@ QString path() {
 }
 
 Content load() {
-    const AccountFiles::Read file = AccountFiles::read(path(), MaxFileSize);
-    if (!file.present)
-        return {};
-    Content content = file.error.isEmpty() ? parse(file.bytes) : Content{{}, file.error};
-    // The next mark kept or delivered rewrites the file from the marks that could be read.
-    if (!content.error.isEmpty())
-        content.error += AccountFiles::keepAside(path());
-    return content;
+    return AccountFiles::load<Content>(path(), MaxFileSize, &parse);
 }
 
 bool save(const QList<PendingMark> &marks, QString *error) {
-    if (marks.isEmpty()) {
-        if (!QFile::exists(path()) || QFile::remove(path()))
-            return true;
-        if (error)
-            *error = QStringLiteral("%1: cannot be removed").arg(path());
-        return false;
-    }
-    return ProgramFolder::prepareForWriting(error) &&
-           AtomicFile::write(path(), format(marks), error);
+    return AccountFiles::save(path(), marks.isEmpty() ? QByteArray() : format(marks), error);
 }
 
 } // namespace PendingMarks

@@ -84,6 +84,9 @@ class DockSession(Session):
     """A Session on Xorg's dummy driver with MONITORS and openbox, without a tray host (trayer
     would reserve a strip of its own)."""
 
+    # openbox reparents every managed window into a frame: clients sit one level deeper.
+    WINDOW_DEPTH = 2
+
     def __init__(self, *args, monitors=MONITORS, **kwargs):
         kwargs.setdefault("tray", False)
         super().__init__(*args, **kwargs)
@@ -150,16 +153,6 @@ class DockSession(Session):
         super()._tear_down()
 
     # -- reading the desktop
-
-    def top_level_windows(self, pid=None, name=None, visible=True):
-        # openbox reparents every managed window into a frame: clients sit one level deeper.
-        criteria = ["--all", "--maxdepth", "2"] + (["--onlyvisible"] if visible else [])
-        if pid is not None:
-            criteria += ["--pid", str(pid)]
-        if name is not None or pid is None:
-            criteria += ["--name", name or ""]
-        return [w for w in self._search(*criteria)
-                if w != self.root and (name is None or self.window_name(w) == name)]
 
     def window_id_property(self, window, name):
         """A WINDOW property (xprop prints "window id # 0x..."), or None."""

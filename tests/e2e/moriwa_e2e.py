@@ -555,9 +555,12 @@ class Session:
         out = self.xtool("xdotool", "search", *criteria, check=False)
         return [int(line) for line in out.split()]
 
+    # How deep below the root a client's window sits: a window manager puts it in a frame.
+    WINDOW_DEPTH = 1
+
     def top_level_windows(self, pid=None, name=None, visible=True):
         # --all: xdotool otherwise matches a window that meets any one of the criteria.
-        criteria = ["--all", "--maxdepth", "1"] + (["--onlyvisible"] if visible else [])
+        criteria = ["--all", "--maxdepth", str(self.WINDOW_DEPTH)] + (["--onlyvisible"] if visible else [])
         if pid is not None:
             criteria += ["--pid", str(pid)]
         if name is not None or pid is None:
