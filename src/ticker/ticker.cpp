@@ -17,10 +17,13 @@ namespace {
 Q_LOGGING_CATEGORY(startupTrace, "moriwa.startup", QtWarningMsg)
 
 void noteFirstStep() {
+    // Only the first step asks, so the ticks after it pay one test of a flag.
     static bool noted = false;
-    if (noted || !startupTrace().isInfoEnabled())
+    if (noted)
         return;
     noted = true;
+    if (!startupTrace().isInfoEnabled())
+        return;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     qCInfo(startupTrace, "first caption placed at %.6f s (monotonic)",
            std::chrono::duration<double>(now).count());
