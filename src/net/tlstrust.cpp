@@ -25,10 +25,15 @@ QList<QSslCertificate> authoritiesIn(const QString &file) {
 }
 
 QList<QSslCertificate> environmentAuthorities() {
-    QList<QSslCertificate> found = authoritiesIn(qEnvironmentVariable("SSL_CERT_FILE"));
+    QList<QSslCertificate> found;
+    const QString bundle = qEnvironmentVariable("SSL_CERT_FILE");
+    if (!bundle.isEmpty() && !isSystemStore(bundle, StoreKind::Bundle))
+        found = authoritiesIn(bundle);
     const QStringList folders =
         qEnvironmentVariable("SSL_CERT_DIR").split(u':', Qt::SkipEmptyParts);
     for (const QString &folder : folders) {
+        if (isSystemStore(folder, StoreKind::Folder))
+            continue;
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable);
         for (qsizetype i = 0; i < files.size() && i < MaxAuthorityFiles; ++i)
             found += authoritiesIn(files[i].filePath());
@@ -45,6 +50,32 @@ bool hasAny(const QList<int> &errors, std::initializer_list<QSslError::SslError>
 }
 
 } // namespace
+
+// What Qt already trusts as the system's store: the folders its own lookup reads on this kind of
+// system, and the bundle the distribution builds beside the hashed files of such a folder. The
+// environment often names exactly these (SSL_CERT_FILE=/etc/ssl/certs/ca-certificates.crt,
+// SSL_CERT_DIR=/etc/ssl/certs); reading them again costs several hundred certificates, well over
+// a hundred milliseconds before the first page and megabytes kept, for nothing.
+bool isSystemStore(const QString &path, StoreKind kind) {
+    static const QStringList folders = {QStringLiteral("/etc/ssl/certs"),
+                                        QStringLiteral("/usr/lib/ssl/certs"),
+                                        QStringLiteral("/usr/share/ssl"),
+                                        QStringLiteral("/usr/local/ssl"),
+                                        QStringLiteral("/var/ssl/certs"),
+                                        QStringLiteral("/usr/local/ssl/certs"),
+                                        QStringLiteral("/etc/openssl/certs"),
+                                        QStringLiteral("/opt/openssl/certs"),
+                                        QStringLiteral("/etc/ssl")};
+    static const QStringList bundles = {QStringLiteral("/etc/ssl/certs/ca-certificates.crt")};
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    for (const QString &known : kind == StoreKind::Folder ? folders : bundles) {
+        if (QFileInfo(known).canonicalFilePath() == canonical)
+            return true;
+    }
+    return false;
+}
 
 void addEnvironmentAuthorities() {
     static const bool added = [] {
