@@ -179,6 +179,8 @@ private:
     void fetchNews();
     void sourcesFetched(const QList<SourceOutcome> &outcomes);
     void sourcesFilled(const QList<SourceOutcome> &first);
+    void sourcesDiffer();
+    void restoreDroppedTree();
     void buildNextSlice(quint64 generation);
     void noteReadMeanwhile(TreeNode *node);
     void reportSourcesFile(const QString &error);
@@ -223,6 +225,7 @@ private:
     bool m_loadErrorShown = false; // a load-error box is open
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
     MergedSources m_lastSources;          // what the tree was last built from
+    bool m_treeDropped = false;           // the tree of m_lastSources is freed while a round runs
     QHash<QString, QString> m_feedTitles; // the feeds' own titles at the last fetch, by address
     std::unique_ptr<BarDock> m_dock;      // made when the settings are first applied
     bool m_steppedAside = false;          // hidden for a full-screen window

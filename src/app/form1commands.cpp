@@ -37,6 +37,7 @@ void Form1::connectEvents() {
     connect(m_tray, &TrayService::clicked, this, &Form1::Picture3_MouseMove);
     connect(Label1, &TickerLabel::DblClick, this, &Form1::Label1_DblClick);
     connect(TreeView1, &TreeViewPane::viewMade, this, &Form1::connectTreeView);
+    connect(TreeView1, &TreeViewPane::cameIntoSight, this, &Form1::restoreDroppedTree);
     connect(m_menu, &ContextMenu::newsGetChosen, this, &Form1::mnNewsGet_Click);
     connect(m_menu, &ContextMenu::newsLookChosen, this, &Form1::Label1_DblClick);
     connect(m_menu, &ContextMenu::newsLook2Chosen, this, &Form1::TreeView1_DblClick);

@@ -36,8 +36,11 @@ void Form1::mnVersion_Click() {
 }
 
 AppliedValues Form1::appliedValues() const {
-    return {m_settings, Colours::fromQColor(Label1->foreColor()),
-            Colours::fromQColor(palette().color(QPalette::Window)), appliedSources(), m_feedTitles,
+    return {m_settings,
+            Colours::fromQColor(Label1->foreColor()),
+            Colours::fromQColor(palette().color(QPalette::Window)),
+            appliedSources(),
+            m_feedTitles,
             appliedAccounts()};
 }
 

@@ -33,6 +33,7 @@ void Form1::fetchNews() {
         // A list that cannot be read is no reason to show the portal instead.
         if (m_sourceFetch)
             m_sourceFetch->cancel();
+        restoreDroppedTree();
         setCaption(QStringLiteral("エラー"));
         CentreLabel();
         Label1->setVisible(true);
@@ -42,6 +43,7 @@ void Form1::fetchNews() {
         // A list emptied while its sources load must not fill the tree after the page.
         if (m_sourceFetch)
             m_sourceFetch->cancel();
+        restoreDroppedTree();
         m_lastSources = {};
         WebBrowser1->Navigate2(m_baseUrl);
         return;
@@ -53,6 +55,7 @@ void Form1::fetchNews() {
         m_sourceFetch = new SourceFetch(*WebBrowser1, this);
         connect(m_sourceFetch, &SourceFetch::finished, this, &Form1::sourcesFetched);
         connect(m_sourceFetch, &SourceFetch::filled, this, &Form1::sourcesFilled);
+        connect(m_sourceFetch, &SourceFetch::differs, this, &Form1::sourcesDiffer);
         connect(m_tree, &HeadlineTree::nodeChanged, this, &Form1::noteReadMeanwhile);
     }
     if (withAccounts && !m_accounts)
@@ -71,9 +74,14 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
     m_fromPortal = false;
     MergedSources merged = SourceTree::merged(outcomes);
     if (merged.allFailed) {
+        restoreDroppedTree(); // a failed load leaves the tree as it was
         WebBrowser1_NavigateError();
         return;
     }
+    // With the old tree gone, what it was built from is no use either: it goes while the new
+    // tree is built, rather than beside it.
+    if (std::exchange(m_treeDropped, false))
+        SourceTree::releaseInTurns(std::exchange(m_lastSources, {}), this);
     if (merged == m_lastSources && m_tree->node(QStringLiteral("Root"))) {
         takeFetch(SourceTree::restamp(m_ticker.NewsCount, m_settings, *m_tree));
         SourceTree::releaseInTurns(std::move(merged), this);
@@ -92,10 +100,29 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
 // The first load of a long list need not wait for its last sources: once the first ones fill
 // the tree, the bar starts on them, and the whole round's tree, with the same headlines, follows.
 void Form1::sourcesFilled(const QList<SourceOutcome> &first) {
-    if (m_tree->node(QStringLiteral("Root")) || m_staged)
+    if (m_tree->node(QStringLiteral("Root")) || m_staged || m_treeDropped)
         return;
     m_staged = std::make_unique<SourceTree::StagedBuild>(SourceTree::merged(first), *m_tree);
     buildNextSlice(++m_stagedGeneration);
+}
+
+// The round brings other headlines than the tree shows. While the bar says that it fetches and
+// the list is closed, nobody sees the old tree: its nodes go now rather than stay beside the
+// round's new headlines until its end. Opening the list meanwhile brings them back.
+void Form1::sourcesDiffer() {
+    if (Timer1->isRunning() || Command1->text() != BarLayout::closedCaption() || m_staged ||
+        !m_tree->node(QStringLiteral("Root")))
+        return;
+    m_tree->clear();
+    m_treeDropped = true;
+}
+
+// Once a list, during a refresh of a long list of sources: the old tree as it was.
+void Form1::restoreDroppedTree() {
+    if (!m_treeDropped || m_staged)
+        return;
+    m_treeDropped = false;
+    SourceTree::build(m_lastSources, m_settings, *m_tree);
 }
 
 void Form1::buildNextSlice(quint64 generation) {

@@ -49,9 +49,14 @@ void HeadlineTreeView::connectTree() {
     });
 }
 
-// A rebuild starts collapsed and unselected; take over whatever the tree says.
+// A rebuild starts collapsed and unselected; take over whatever the tree says. A closed list
+// takes it over when it opens: the rows of ten thousand open headlines cost megabytes and
+// milliseconds to lay out, and nobody sees them while the list is closed.
 void HeadlineTreeView::followRebuild() {
     if (!m_tree)
+        return;
+    m_followWhenShown = !isVisible();
+    if (m_followWhenShown)
         return;
     int expanded = 0;
     for (int i = 1; i <= m_tree->count(); ++i)
@@ -68,12 +73,18 @@ void HeadlineTreeView::followRebuild() {
 }
 
 void HeadlineTreeView::followExpansion(TreeNode *node) {
+    if (m_followWhenShown)
+        return;
     setExpanded(indexOf(node), node->Expanded);
 }
 
 // Laying out ten thousand open rows takes milliseconds. With a layout pending, expand() only
 // notes the node, so the layout runs once, on a turn of its own after the rebuild that asked.
 void HeadlineTreeView::expandEverything() {
+    if (!isVisible()) {
+        m_followWhenShown = true;
+        return;
+    }
     scheduleDelayedItemsLayout();
     for (int i = 1; i <= m_tree->count(); ++i) {
         const TreeNode *node = m_tree->node(i);
@@ -90,6 +101,12 @@ void HeadlineTreeView::followSelection(TreeNode *node) {
         setCurrentIndex(index);
     else
         selectionModel()->clear();
+}
+
+void HeadlineTreeView::showEvent(QShowEvent *event) {
+    QTreeView::showEvent(event);
+    if (m_followWhenShown)
+        followRebuild();
 }
 
 void HeadlineTreeView::mousePressEvent(QMouseEvent *event) {

@@ -34,6 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void connectTree();
@@ -44,4 +45,5 @@ private:
 
     QPointer<HeadlineTree> m_tree;
     HeadlineTreeModel *m_model;
+    bool m_followWhenShown = false; // the tree changed while the list was closed
 };

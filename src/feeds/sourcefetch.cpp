@@ -6,6 +6,8 @@
 #include "net/pageloader.h"
 #include "platform/clock.h"
 
+#include <utility>
+
 SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     : QObject(parent)
     , m_loader(loader) {
@@ -32,6 +34,8 @@ void SourceFetch::resetRound() {
     m_again.clear();
     m_merger = {};
     m_keptThisRound.clear();
+    m_shownNow.clear();
+    m_differsReported = false;
     m_filledReported = false;
     m_next = 0;
     m_unread.clear();
@@ -276,12 +280,14 @@ void SourceFetch::mergeAnswered() {
             return;
         }
         const QList<CutCategory> shown = m_merger.add(m_outcomes[index]);
+        noteShown(m_outcomes[index].source.url, shown);
         keepShown(index, shown);
         ++m_merged;
     }
     if (m_outcomes.isEmpty())
         return;
     if (m_merged == m_outcomes.size()) {
+        m_shownLast = std::exchange(m_shownNow, {});
         if (!m_accountsRunning)
             m_deadline.stop();
         reportLater();
@@ -309,6 +315,22 @@ void SourceFetch::keepShown(qsizetype index, const QList<CutCategory> &shown) {
         return;
     known->categories = shown;
     known->cut = cut;
+}
+
+void SourceFetch::noteShown(const QString &url, const QList<CutCategory> &shown) {
+    if (m_shownNow.contains(url))
+        return; // a source listed twice shows what its first place showed
+    m_shownNow.insert(url, shown);
+    if (m_differsReported || shown == m_shownLast.value(url))
+        return;
+    m_differsReported = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, round = m_round] {
+            if (round == m_round)
+                Q_EMIT differs();
+        },
+        Qt::QueuedConnection);
 }
 
 void SourceFetch::reportFilledLater() {

@@ -58,6 +58,9 @@ Q_SIGNALS:
     // others are still to come: what the tree will show is known, only the rest's categories
     // (each empty, or failed) are not. The outcomes are those first ones.
     void filled(const QList<SourceOutcome> &first);
+    // Once a round, when the first source in the list's order shows other headlines than it
+    // showed at the last whole round: the tree the round ends with will not be the one shown.
+    void differs();
 
 private:
     struct Remembered {
@@ -95,6 +98,7 @@ private:
     void mergeAnswered();
     void keepShown(qsizetype index, const QList<CutCategory> &shown);
     void reportFilledLater();
+    void noteShown(const QString &url, const QList<CutCategory> &shown);
     SourceOutcome outcomeOf(const FeedSource &source, const FetchResult &result, bool plain,
                             bool *fromCut);
     void remember(const QString &url, const FetchResult &result, const SourceOutcome &outcome);
@@ -108,6 +112,10 @@ private:
     QList<qsizetype> m_again;        // sources to fetch again, without validators
     SourceMerger m_merger;
     QSet<QString> m_keptThisRound; // addresses whose kept list this round has set
+    // What each address showed at the last whole round, and so far in this one.
+    QHash<QString, QList<CutCategory>> m_shownLast;
+    QHash<QString, QList<CutCategory>> m_shownNow;
+    bool m_differsReported = false;
     bool m_filledReported = false;
     quint64 m_round = 0;
     QHash<quint64, Pending> m_pending;       // by fetch id, of every round

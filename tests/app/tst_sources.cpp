@@ -3,6 +3,7 @@
 #include "dialogs/form2.h"
 #include "dialogs/sourcespane.h"
 #include "feeds/opmlsources.h"
+#include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
 #include "headlines/headlinetree.h"
 #include "headlines/treebuilder.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void sourcesFileFaults();
     void aFileNotReadWholeIsKeptAside();
     void aLongListStartsOnItsFirstSources();
+    void aChangedRoundFreesTheClosedList_data();
+    void aChangedRoundFreesTheClosedList();
 
 private:
     void writeSources(const QList<FeedSource> &sources);
@@ -316,6 +319,50 @@ void TestSources::aLongListStartsOnItsFirstSources() {
     QCOMPARE(p.NewsCount, qint16(MaxHeadlines));
     QCOMPARE(m_form->tree()->headline(int(MaxHeadlines))->Text, u"b32766"_s);
     QVERIFY(!m_form->tree()->node(u"S"_s)); // still to come
+}
+
+// A refresh that brings other headlines frees the old tree while the list is closed and the bar
+// says that it fetches; the old tree comes back as it was when the list is opened meanwhile, or
+// when every source fails.
+void TestSources::aChangedRoundFreesTheClosedList_data() {
+    QTest::addColumn<QByteArray>("changedA"); // empty: /a is missing now
+    QTest::addColumn<bool>("openMeanwhile");
+    QTest::addColumn<QStringList>("after");
+    const QString failedB = u"B（取得できませんでした）/0"_s;
+    QTest::newRow("closed all along")
+        << QByteArray("A2") << false << QStringList{u"A/1"_s, failedB};
+    QTest::newRow("opened meanwhile") << QByteArray("A2") << true << QStringList{u"A/1"_s, failedB};
+    QTest::newRow("all failed") << QByteArray() << false << QStringList{u"A/1"_s, u"B/1"_s};
+}
+
+void TestSources::aChangedRoundFreesTheClosedList() {
+    QFETCH(QByteArray, changedA);
+    QFETCH(bool, openMeanwhile);
+    QFETCH(QStringList, after);
+    writeSources({{u"A"_s, m_server->url(u"/a"_s)}, {u"B"_s, m_server->url(u"/b"_s)}});
+    QVERIFY(m_form->Load());
+    m_form->show();
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(2), WaitMs);
+    p.sourceFetch->setRoundDeadline(1500);
+    if (changedA.isEmpty())
+        m_server->answer("/a", httpAnswer("404 Not Found", "gone"));
+    else
+        m_server->answer("/a", rss(changedA));
+    m_server->answer("/b", {}, ScriptedServer::Then::Stall);
+    m_form->mnNewsGet_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->tree()->node(u"Root"_s), WaitMs);
+    if (openMeanwhile) {
+        QTest::mousePress(p.Command1, Qt::LeftButton);
+        QCOMPARE(p.Command1->text(), u"▲"_s);
+        QCOMPARE(categories(), (QStringList{u"A/1"_s, u"B/1"_s}));
+        QCOMPARE(m_form->tree()->headline(1)->Text, u"A1"_s);
+        QVERIFY(!p.Timer1->isRunning()); // the round goes on
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(p.Label1->text() == u"エラー"_s || p.Timer1->isRunning(), WaitMs);
+    QCOMPARE(categories(), after);
+    QCOMPARE(m_form->tree()->headline(1)->Text,
+             changedA.isEmpty() ? u"A1"_s : QString::fromUtf8(changedA));
 }
 
 QTEST_MAIN(TestSources)
