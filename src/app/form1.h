@@ -226,6 +226,7 @@ private:
     SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
     MergedSources m_lastSources;          // what the tree was last built from
     bool m_treeDropped = false;           // the tree of m_lastSources is freed while a round runs
+    bool m_treeIsEarly = false; // the tree holds the round's first sources, the rest to come
     QHash<QString, QString> m_feedTitles; // the feeds' own titles at the last fetch, by address
     std::unique_ptr<BarDock> m_dock;      // made when the settings are first applied
     bool m_steppedAside = false;          // hidden for a full-screen window

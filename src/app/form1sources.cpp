@@ -24,6 +24,7 @@
 void Form1::fetchNews() {
     // A tree still being built from the previous round is not wanted any more.
     m_staged.reset();
+    m_treeIsEarly = false;
     // Read anew at each fetch, so that a list edited by hand counts from the next refresh.
     const SourcesList::Configured configured = SourcesList::read();
     QList<FeedSource> sources = configured.sources;
@@ -82,6 +83,16 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
     // tree is built, rather than beside it.
     if (std::exchange(m_treeDropped, false))
         SourceTree::releaseInTurns(std::exchange(m_lastSources, {}), this);
+    // The tree the bar started on early is the round's tree, but for the later sources' empty
+    // categories: they join it, and the window never holds two such trees.
+    if (std::exchange(m_treeIsEarly, false) && !m_staged) {
+        if (auto extended = SourceTree::extend(m_lastSources, merged, m_ticker.NewsCount,
+                                               m_settings, *m_tree)) {
+            takeFetch(*extended);
+            SourceTree::releaseInTurns(std::exchange(m_lastSources, std::move(merged)), this);
+            return;
+        }
+    }
     if (merged == m_lastSources && m_tree->node(QStringLiteral("Root"))) {
         takeFetch(SourceTree::restamp(m_ticker.NewsCount, m_settings, *m_tree));
         SourceTree::releaseInTurns(std::move(merged), this);
@@ -103,6 +114,7 @@ void Form1::sourcesFilled(const QList<SourceOutcome> &first) {
     if (m_tree->node(QStringLiteral("Root")) || m_staged || m_treeDropped)
         return;
     m_staged = std::make_unique<SourceTree::StagedBuild>(SourceTree::merged(first), *m_tree);
+    m_treeIsEarly = true;
     buildNextSlice(++m_stagedGeneration);
 }
 

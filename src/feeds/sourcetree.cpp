@@ -129,6 +129,34 @@ SplitResult StagedBuild::finish(const Settings &settings, HeadlineTree &tree) {
     return result;
 }
 
+namespace {
+
+bool onlyAddsEmptyCategories(const MergedSources &shown, const MergedSources &sources) {
+    const qsizetype kept = shown.categories.size();
+    if (sources.categories.size() < kept || sources.readElsewhere != shown.readElsewhere ||
+        sources.categories.first(kept) != shown.categories)
+        return false;
+    for (qsizetype i = kept; i < sources.categories.size(); ++i) {
+        if (!sources.categories[i].headlines.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<SplitResult> extend(const MergedSources &shown, const MergedSources &sources,
+                                  qint16 newsCount, const Settings &settings, HeadlineTree &tree) {
+    TreeNode *root = tree.node(QStringLiteral("Root"));
+    if (!root || !onlyAddsEmptyCategories(shown, sources))
+        return std::nullopt;
+    const HeadlineTree::Rebuild rebuild(tree);
+    for (qsizetype i = shown.categories.size(); i < sources.categories.size(); ++i)
+        categoryNode(tree, root, sources.categories[i].name, DisplayText::decodedForm);
+    markFailures(tree, sources);
+    return restamp(newsCount, settings, tree);
+}
+
 void releaseInTurns(MergedSources sources, QObject *context) {
     auto categories = std::make_shared<QList<CutCategory>>(std::move(sources.categories));
     sources = {};

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 struct Settings;
 class HeadlineTree;
@@ -62,6 +63,14 @@ private:
 // it ends as a rebuild does: a new time and fetch stamp, no selection, every node expanded when
 // the settings ask for it.
 SplitResult restamp(qint16 newsCount, const Settings &settings, HeadlineTree &tree);
+
+// A round whose first sources filled the tree before the others answered: the tree built from
+// those (`shown`) is the round's tree but for the categories of the later sources, which can hold
+// no headlines, and their failures. These join the tree in place and the round ends as restamp()
+// ends it, so that the window never holds two trees of tens of thousands of headlines. Nullopt
+// (and the tree untouched) when the round's tree differs in any other way.
+std::optional<SplitResult> extend(const MergedSources &shown, const MergedSources &sources,
+                                  qint16 newsCount, const Settings &settings, HeadlineTree &tree);
 
 // Frees an earlier round's categories a batch at a time, one batch per turn of the event loop
 // (of context's thread; none once context is gone), then gives the memory back to the system:

@@ -11,8 +11,6 @@ QString categoryKey(const QString &name) {
     return name;
 }
 
-namespace {
-
 TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
                        const ShownForm &shownForm) {
     const QString key = categoryKey(name);
@@ -24,8 +22,6 @@ TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
         node->Shown = shownForm(name);
     return node;
 }
-
-} // namespace
 
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
                  const ReadListLookup &isListed, const ShownForm &shownForm,

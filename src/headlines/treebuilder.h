@@ -24,6 +24,10 @@ inline constexpr qsizetype MaxCategories = 32767;
 // page can produce as a name since a name ends at the first ">".
 QString categoryKey(const QString &name);
 
+// The node of a category under the root, made (bold, with its picture) when it is not there yet.
+TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
+                       const ShownForm &shownForm);
+
 // Rebuilds the tree from a cut page: the root, then each category with its headlines numbered
 // from #1 in page order. A category named again later on the page gathers those headlines too,
 // under its first node. Headlines that isListed names (when given) are marked read. Headlines

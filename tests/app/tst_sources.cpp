@@ -57,6 +57,7 @@ private Q_SLOTS:
     void sourcesFileFaults();
     void aFileNotReadWholeIsKeptAside();
     void aLongListStartsOnItsFirstSources();
+    void aLongListsLaterSourcesJoinTheEarlyTree();
     void aChangedRoundFreesTheClosedList_data();
     void aChangedRoundFreesTheClosedList();
 
@@ -319,6 +320,36 @@ void TestSources::aLongListStartsOnItsFirstSources() {
     QCOMPARE(p.NewsCount, qint16(MaxHeadlines));
     QCOMPARE(m_form->tree()->headline(int(MaxHeadlines))->Text, u"b32766"_s);
     QVERIFY(!m_form->tree()->node(u"S"_s)); // still to come
+}
+
+// The rest of that first round joins the tree the bar started on, in place: the later sources'
+// categories (empty, as the tree is full, or failed) follow, and the headlines stay the nodes
+// they were.
+void TestSources::aLongListsLaterSourcesJoinTheEarlyTree() {
+    QByteArray page = "<html><body><A name=Big>Big</A>";
+    for (int i = 0; i < MaxHeadlines; ++i)
+        page +=
+            "<a href=\"/fc/b/" + QByteArray::number(i) + "\">b" + QByteArray::number(i) + "</a>";
+    m_server->answer("/big", httpAnswer("200 OK", page + "</body></html>"));
+    m_server->answer("/late", {}, ScriptedServer::Then::Stall);
+    writeSources({{QString(), m_server->url(u"/big"_s)},
+                  {u"A"_s, m_server->url(u"/a"_s)},
+                  {u"S"_s, m_server->url(u"/late"_s)}});
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QVERIFY(p.sourceFetch);
+    p.sourceFetch->setRoundDeadline(1500);
+    m_form->mnNewsGet_Click(); // the first round again, with that deadline
+    QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
+    TreeNode *first = m_form->tree()->headline(1);
+    m_form->tree()->markRead(first);
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->tree()->node(u"S"_s), WaitMs);
+    QCOMPARE(categories(),
+             (QStringList{u"Big/32767"_s, u"A/0"_s, u"S（取得できませんでした）/0"_s}));
+    QCOMPARE(m_form->tree()->headline(1), first);
+    QVERIFY(HeadlineTree::isRead(first));
+    QCOMPARE(p.NewsCount, qint16(MaxHeadlines));
+    QVERIFY(p.Timer1->isRunning());
 }
 
 // A refresh that brings other headlines frees the old tree while the list is closed and the bar
