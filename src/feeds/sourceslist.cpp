@@ -14,7 +14,10 @@ Configured read() {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
-    const QByteArray bytes = file.read(MaxFileSize);
+    // As much as the file holds, up to the limit: asked for the limit, Qt sets a buffer of that
+    // size aside on every fetch, whatever the file's length.
+    const qint64 size = file.size();
+    const QByteArray bytes = file.read(size > 0 ? qMin(size, MaxFileSize) : MaxFileSize);
     // An empty file lists nothing, as a list without entries does: the portal page.
     if (bytes.trimmed().isEmpty())
         return {};
