@@ -37,6 +37,15 @@ QByteArray rss(const QByteArray &title) {
 const QByteArray Page = httpAnswer("200 OK", "<html><body><A name=Portal>Portal</A>"
                                              "<a href=\"/fc/p/1\">P1</a></body></html>");
 
+// A page of one category with as many headlines as the tree holds.
+QByteArray fullPage() {
+    QByteArray page = "<html><body><A name=Big>Big</A>";
+    for (int i = 0; i < MaxHeadlines; ++i)
+        page +=
+            "<a href=\"/fc/b/" + QByteArray::number(i) + "\">b" + QByteArray::number(i) + "</a>";
+    return httpAnswer("200 OK", page + "</body></html>");
+}
+
 } // namespace
 
 // The bar with a sources file: its sources alone are fetched and fill the tree in list order;
@@ -307,11 +316,7 @@ void TestSources::summariesAreTips() {
 // The first load of a list whose first sources fill the tree starts the bar on them while the
 // rest still load (here one that never answers).
 void TestSources::aLongListStartsOnItsFirstSources() {
-    QByteArray page = "<html><body><A name=Big>Big</A>";
-    for (int i = 0; i < MaxHeadlines; ++i)
-        page +=
-            "<a href=\"/fc/b/" + QByteArray::number(i) + "\">b" + QByteArray::number(i) + "</a>";
-    m_server->answer("/big", httpAnswer("200 OK", page + "</body></html>"));
+    m_server->answer("/big", fullPage());
     m_server->answer("/stall", {}, ScriptedServer::Then::Stall);
     writeSources({{QString(), m_server->url(u"/big"_s)}, {u"S"_s, m_server->url(u"/stall"_s)}});
     QVERIFY(m_form->Load());
@@ -326,11 +331,7 @@ void TestSources::aLongListStartsOnItsFirstSources() {
 // categories (empty, as the tree is full, or failed) follow, and the headlines stay the nodes
 // they were.
 void TestSources::aLongListsLaterSourcesJoinTheEarlyTree() {
-    QByteArray page = "<html><body><A name=Big>Big</A>";
-    for (int i = 0; i < MaxHeadlines; ++i)
-        page +=
-            "<a href=\"/fc/b/" + QByteArray::number(i) + "\">b" + QByteArray::number(i) + "</a>";
-    m_server->answer("/big", httpAnswer("200 OK", page + "</body></html>"));
+    m_server->answer("/big", fullPage());
     m_server->answer("/late", {}, ScriptedServer::Then::Stall);
     writeSources({{QString(), m_server->url(u"/big"_s)},
                   {u"A"_s, m_server->url(u"/a"_s)},
