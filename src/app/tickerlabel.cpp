@@ -1,9 +1,11 @@
 #include "tickerlabel.h"
 
 #include "desktop/scrollsurface.h"
+#include "desktop/uncoveredpart.h"
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -18,10 +20,10 @@ TickerLabel::TickerLabel(QWidget *parent, std::unique_ptr<ScrollSurface> surface
 }
 
 void TickerLabel::init(std::unique_ptr<ScrollSurface> surface) {
-    // Every pixel is painted by the label, which lets the window blit it when it moves.
+    // Every pixel is painted by the label, which lets the backing store scroll it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_surface = std::move(surface);
-    if (m_surface)
+    if (parentWidget())
         parentWidget()->installEventFilter(this);
     fitToText();
 }
@@ -54,41 +56,28 @@ void TickerLabel::setColour(QPalette::ColorRole role, const QColor &colour) {
     setPalette(p);
 }
 
-int TickerLabel::captionLeft() const {
-    return m_surface ? m_captionLeft : x();
-}
-
-int TickerLabel::captionWidth() const {
-    return m_surface ? m_captionWidth : width();
-}
-
 void TickerLabel::moveCaption(int left) {
-    if (!m_surface) {
-        move(left, y());
-        return;
-    }
     if (left == m_captionLeft)
         return;
+    const int from = m_captionLeft;
     m_captionLeft = left;
-    placeOnSurface();
-}
-
-bool TickerLabel::isCaptionHidden() const {
-    return m_surface ? !m_captionShown : isHidden();
+    if (m_surface)
+        placeOnSurface();
+    else if (m_captionShown)
+        scrollCaption(from);
 }
 
 void TickerLabel::setVisible(bool visible) {
-    if (!m_surface) {
-        QWidget::setVisible(visible);
-        return;
-    }
     // The strip stays (the toolkit shows it with its window through here, too); the caption
     // comes and goes.
     QWidget::setVisible(true);
     if (visible == m_captionShown)
         return;
     m_captionShown = visible;
-    placeOnSurface();
+    if (m_surface)
+        placeOnSurface();
+    else
+        update(captionRect());
 }
 
 void TickerLabel::placeOnSurface() {
@@ -102,18 +91,47 @@ void TickerLabel::placeOnSurface() {
         update(); // not on screen through the surface: the toolkit paints it when it shows
 }
 
+// What is drawn already moves with the caption: the backing store copies it (on X11 inside Qt's
+// pixmap on the server) and asks for a paint of the column left open only. Qt repaints the whole
+// area instead where a sibling covers part of it, so only the uncovered parts scroll; under the
+// drop-down button and the handle the caption stays as it was, as on the surface, until Qt
+// paints them. Only the columns the caption covers before or after the step change.
+void TickerLabel::scrollCaption(int from) {
+    const int dx = m_captionLeft - from;
+    const QRect covered = captionRect() | captionRect().translated(-dx, 0);
+    for (const QRect &part : uncovered()) {
+        const QRect area = part & covered;
+        if (!area.isEmpty())
+            scroll(dx, 0, area);
+    }
+}
+
+QRect TickerLabel::captionRect() const {
+    return {m_captionLeft, 0, m_captionWidth, height()};
+}
+
+const QRegion &TickerLabel::uncovered() {
+    if (m_uncoveredValid)
+        return m_uncovered;
+    m_uncovered = uncoveredPart(this);
+    m_uncoveredValid = true;
+    // A sibling that moves, resizes, shows, hides or is raised changes it (a filter installed
+    // twice is one filter).
+    if (parentWidget()) {
+        for (QObject *child : parentWidget()->children()) {
+            if (child != this && child->isWidgetType())
+                child->installEventFilter(this);
+        }
+    }
+    return m_uncovered;
+}
+
 QSize TickerLabel::textSize() const {
     const QFontMetrics metrics(font());
     return {metrics.horizontalAdvance(m_text), metrics.height()};
 }
 
 void TickerLabel::fitToText() {
-    m_rendered = QPixmap();
-    if (!m_surface) {
-        resize(textSize());
-        update();
-        return;
-    }
     m_captionWidth = textSize().width();
     spanParent();
     captionChanged();
@@ -129,8 +147,10 @@ void TickerLabel::captionChanged() {
     // Asking for the ratio goes through the screen: it is read here, not on every move.
     m_ratio = devicePixelRatioF();
     m_caption = renderCaption();
-    m_surface->setBackground(backColor());
-    m_surface->setCaption(m_caption);
+    if (m_surface) {
+        m_surface->setBackground(backColor());
+        m_surface->setCaption(m_caption);
+    }
     update();
 }
 
@@ -151,49 +171,56 @@ QImage TickerLabel::renderCaption() const {
 }
 
 bool TickerLabel::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        spanParent();
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget()) {
+        if (type == QEvent::Resize)
+            spanParent();
+        else if (type == QEvent::ChildAdded || type == QEvent::ChildRemoved)
+            m_uncoveredValid = false;
+    } else if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+               type == QEvent::Hide || type == QEvent::ZOrderChange) {
+        m_uncoveredValid = false; // a sibling's
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void TickerLabel::paintEvent(QPaintEvent *) {
-    if (m_surface) {
-        // A window moved to a screen of another pixel ratio is painted whole.
-        if (devicePixelRatioF() != m_ratio)
-            captionChanged();
-        // What the surface draws, for whenever the toolkit paints the strip itself.
-        QPainter painter(this);
-        painter.fillRect(rect(), backColor());
-        if (m_captionShown)
-            painter.drawImage(m_captionLeft, 0, m_caption);
+void TickerLabel::moveEvent(QMoveEvent *event) {
+    m_uncoveredValid = false;
+    QWidget::moveEvent(event);
+}
+
+void TickerLabel::resizeEvent(QResizeEvent *event) {
+    m_uncoveredValid = false;
+    QWidget::resizeEvent(event);
+}
+
+void TickerLabel::paintEvent(QPaintEvent *event) {
+    // A window moved to a screen of another pixel ratio is painted whole.
+    if (devicePixelRatioF() != m_ratio)
+        captionChanged();
+    // What the surface draws, for whenever the toolkit paints the strip itself; on Qt's path
+    // mostly the one column a step leaves open.
+    const QRect dirty = event->rect();
+    QPainter painter(this);
+    painter.fillRect(dirty, backColor());
+    const QRect ink = m_captionShown ? dirty & captionRect() : QRect();
+    if (ink.isEmpty())
         return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    if (m_rendered.isNull() || m_rendered.size() != size() * ratio) {
-        m_rendered = QPixmap(size() * ratio);
-        m_rendered.setDevicePixelRatio(ratio);
-        m_rendered.fill(backColor());
-        QPainter text(&m_rendered);
-        text.setFont(font());
-        text.setPen(foreColor());
-        text.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
-    }
-    QPainter(this).drawPixmap(0, 0, m_rendered);
+    const QPointF source = QPointF(ink.topLeft() - QPoint(m_captionLeft, 0)) * m_ratio;
+    painter.drawImage(ink.topLeft(), m_caption, QRectF(source, QSizeF(ink.size()) * m_ratio));
 }
 
 void TickerLabel::changeEvent(QEvent *event) {
     if (event->type() == QEvent::FontChange)
         fitToText();
-    else if (event->type() == QEvent::PaletteChange && m_surface)
-        captionChanged();
     else if (event->type() == QEvent::PaletteChange)
-        m_rendered = QPixmap();
+        captionChanged();
     QWidget::changeEvent(event);
 }
 
 bool TickerLabel::onCaption(const QPoint &position) const {
-    return !m_surface || (m_captionShown && position.x() >= m_captionLeft &&
-                          position.x() < m_captionLeft + m_captionWidth);
+    return m_captionShown && position.x() >= m_captionLeft &&
+           position.x() < m_captionLeft + m_captionWidth;
 }
 
 void TickerLabel::mousePressEvent(QMouseEvent *event) {
