@@ -1,5 +1,6 @@
 #include "tickerlabel.h"
 
+#include "desktop/backingstorescroll.h"
 #include "desktop/scrollsurface.h"
 #include "desktop/uncoveredpart.h"
 
@@ -91,17 +92,22 @@ void TickerLabel::placeOnSurface() {
         update(); // not on screen through the surface: the toolkit paints it when it shows
 }
 
-// What is drawn already moves with the caption: the backing store copies it (on X11 inside Qt's
-// pixmap on the server) and asks for a paint of the column left open only. Qt repaints the whole
-// area instead where a sibling covers part of it, so only the uncovered parts scroll; under the
-// drop-down button and the handle the caption stays as it was, as on the surface, until Qt
-// paints them. Only the columns the caption covers before or after the step change.
+// What is drawn already moves with the caption: the window's backing store copies it (on X11
+// inside Qt's pixmap on the server) and only the column left open is painted and sent, at once;
+// where it cannot, the widget scrolls through the toolkit, which paints that column on its next
+// turn. Qt repaints the whole area instead where a sibling covers part of it, so only the
+// uncovered parts scroll; under the drop-down button and the handle the caption stays as it was,
+// as on the surface, until Qt paints them. Only the columns the caption covers before or after
+// the step change.
 void TickerLabel::scrollCaption(int from) {
     const int dx = m_captionLeft - from;
     const QRect covered = captionRect() | captionRect().translated(-dx, 0);
+    const auto paint = [this](QPainter &painter, const QRect &dirty) {
+        paintStrip(painter, dirty);
+    };
     for (const QRect &part : uncovered()) {
         const QRect area = part & covered;
-        if (!area.isEmpty())
+        if (!area.isEmpty() && !scrollInBackingStore(this, area, dx, paint))
             scroll(dx, 0, area);
     }
 }
@@ -198,10 +204,12 @@ void TickerLabel::paintEvent(QPaintEvent *event) {
     // A window moved to a screen of another pixel ratio is painted whole.
     if (devicePixelRatioF() != m_ratio)
         captionChanged();
-    // What the surface draws, for whenever the toolkit paints the strip itself; on Qt's path
-    // mostly the one column a step leaves open.
-    const QRect dirty = event->rect();
+    // What the surface draws, for whenever the toolkit paints the strip itself.
     QPainter painter(this);
+    paintStrip(painter, event->rect());
+}
+
+void TickerLabel::paintStrip(QPainter &painter, const QRect &dirty) const {
     painter.fillRect(dirty, backColor());
     const QRect ink = m_captionShown ? dirty & captionRect() : QRect();
     if (ink.isEmpty())

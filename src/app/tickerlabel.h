@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+class QPainter;
 class ScrollSurface;
 
 // Label1: the ticker's one-line caption. The widget spans its parent's width as a strip and the
@@ -64,6 +65,7 @@ private:
     void captionChanged();
     void placeOnSurface();
     void scrollCaption(int from);
+    void paintStrip(QPainter &painter, const QRect &dirty) const;
     QRect captionRect() const;
     const QRegion &uncovered();
     bool onCaption(const QPoint &position) const;
