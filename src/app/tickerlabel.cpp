@@ -102,14 +102,53 @@ void TickerLabel::placeOnSurface() {
 void TickerLabel::scrollCaption(int from) {
     const int dx = m_captionLeft - from;
     const QRect covered = captionRect() | captionRect().translated(-dx, 0);
-    const auto paint = [this](QPainter &painter, const QRect &dirty) {
-        paintStrip(painter, dirty);
+    const auto paint = [this](QPaintDevice *device, const QPoint &origin, const QRect &open) {
+        paintOpen(device, origin, open);
     };
     for (const QRect &part : uncovered()) {
         const QRect area = part & covered;
         if (!area.isEmpty() && !scrollInBackingStore(this, area, dx, paint))
             scroll(dx, 0, area);
     }
+}
+
+// The columns a step leaves open, written straight into the backing store's pixels where they
+// are plain 32-bit ones at the caption's own ratio (setting up a painter costs more than the
+// column), else through a painter.
+void TickerLabel::paintOpen(QPaintDevice *device, const QPoint &origin, const QRect &open) const {
+    if (device->devType() == QInternal::Image &&
+        copyOpen(*static_cast<QImage *>(device), origin, open))
+        return;
+    QPainter painter(device);
+    painter.translate(origin);
+    painter.setClipRect(open);
+    paintStrip(painter, open);
+}
+
+bool TickerLabel::copyOpen(QImage &image, const QPoint &origin, const QRect &open) const {
+    const QImage::Format format = image.format();
+    if (m_ratio != 1 || image.devicePixelRatio() != 1 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QRect target = open.translated(origin) & image.rect();
+    const QRgb background = backColor().rgb(); // opaque: the same word in all three formats
+    const bool ink = m_captionShown && !m_caption.isNull();
+    uchar *const bits = image.bits();
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * image.bytesPerLine());
+        const int captionY = y - origin.y();
+        const auto *caption =
+            ink && captionY < m_caption.height()
+                ? reinterpret_cast<const QRgb *>(m_caption.constScanLine(captionY))
+                : nullptr;
+        for (int x = target.left(); x <= target.right(); ++x) {
+            const int captionX = x - origin.x() - m_captionLeft;
+            row[x] = caption && captionX >= 0 && captionX < m_caption.width() ? caption[captionX]
+                                                                              : background;
+        }
+    }
+    return true;
 }
 
 QRect TickerLabel::captionRect() const {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 class ScrollSurface;
 
@@ -66,6 +67,8 @@ private:
     void placeOnSurface();
     void scrollCaption(int from);
     void paintStrip(QPainter &painter, const QRect &dirty) const;
+    void paintOpen(QPaintDevice *device, const QPoint &origin, const QRect &open) const;
+    bool copyOpen(QImage &image, const QPoint &origin, const QRect &open) const;
     QRect captionRect() const;
     const QRegion &uncovered();
     bool onCaption(const QPoint &position) const;

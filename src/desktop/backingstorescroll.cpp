@@ -1,12 +1,12 @@
 #include "backingstorescroll.h"
 
 #include <QBackingStore>
-#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 
-bool scrollInBackingStore(QWidget *widget, const QRect &area, int dx,
-                          const std::function<void(QPainter &, const QRect &)> &paint) {
+bool scrollInBackingStore(
+    QWidget *widget, const QRect &area, int dx,
+    const std::function<void(QPaintDevice *, const QPoint &, const QRect &)> &paint) {
     QWidget *window = widget->window();
     QBackingStore *store = window->backingStore();
     QWindow *handle = window->windowHandle();
@@ -17,14 +17,14 @@ bool scrollInBackingStore(QWidget *widget, const QRect &area, int dx,
     const QRect target = area.translated(offset);
     if (!store->scroll(target, dx, 0))
         return false;
-    const QRegion open = QRegion(target) - target.translated(dx, 0);
+    // A rectangle scrolled sideways leaves one rectangle open: all of it when dx is its width.
+    const QRect moved = target.translated(dx, 0) & target;
+    QRect open = target;
+    if (!moved.isEmpty())
+        open = dx < 0 ? QRect(moved.right() + 1, target.top(), -dx, target.height())
+                      : QRect(target.left(), target.top(), dx, target.height());
     store->beginPaint(open);
-    {
-        QPainter painter(store->paintDevice());
-        painter.setClipRegion(open);
-        painter.translate(offset);
-        paint(painter, open.boundingRect().translated(-offset));
-    }
+    paint(store->paintDevice(), offset, open.translated(-offset));
     store->endPaint();
     store->flush(target, handle);
     return true;
