@@ -132,7 +132,7 @@ bool TickerLabel::copyOpen(QImage &image, const QPoint &origin, const QRect &ope
          format != QImage::Format_ARGB32_Premultiplied))
         return false;
     const QRect target = open.translated(origin) & image.rect();
-    const QRgb background = backColor().rgb(); // opaque: the same word in all three formats
+    const QRgb background = m_background; // opaque: the same word in all three formats
     const bool ink = m_captionShown && !m_caption.isNull();
     uchar *const bits = image.bits();
     for (int y = target.top(); y <= target.bottom(); ++y) {
@@ -192,6 +192,7 @@ void TickerLabel::captionChanged() {
     // Asking for the ratio goes through the screen: it is read here, not on every move.
     m_ratio = devicePixelRatioF();
     m_caption = renderCaption();
+    m_background = backColor().rgb();
     if (m_surface) {
         m_surface->setBackground(backColor());
         m_surface->setCaption(m_caption);

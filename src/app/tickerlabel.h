@@ -76,6 +76,7 @@ private:
     QString m_text;
     std::unique_ptr<ScrollSurface> m_surface; // none: Qt's path
     QImage m_caption;
+    QRgb m_background = 0; // backColor(), which asks the style whether the window is active
     qreal m_ratio = 1; // the device pixel ratio the caption is rendered at
     int m_captionLeft = 0;
     int m_captionWidth = 0;
