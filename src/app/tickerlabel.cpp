@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 TickerLabel::TickerLabel(QWidget *parent)
@@ -132,21 +133,30 @@ bool TickerLabel::copyOpen(QImage &image, const QPoint &origin, const QRect &ope
          format != QImage::Format_ARGB32_Premultiplied))
         return false;
     const QRect target = open.translated(origin) & image.rect();
-    const QRgb background = m_background; // opaque: the same word in all three formats
+    if (target.isEmpty())
+        return true;
+    // The caption's columns in the image's coordinates; the rest of each row is background.
+    const int captionLeft = origin.x() + m_captionLeft;
     const bool ink = m_captionShown && !m_caption.isNull();
+    const int inkLeft =
+        ink ? std::clamp(captionLeft, target.left(), target.right() + 1) : target.right() + 1;
+    const int inkRight =
+        ink ? std::clamp(captionLeft + int(m_caption.width()), inkLeft, target.right() + 1)
+            : inkLeft;
     uchar *const bits = image.bits();
     for (int y = target.top(); y <= target.bottom(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * image.bytesPerLine());
         const int captionY = y - origin.y();
-        const auto *caption =
-            ink && captionY < m_caption.height()
-                ? reinterpret_cast<const QRgb *>(m_caption.constScanLine(captionY))
-                : nullptr;
-        for (int x = target.left(); x <= target.right(); ++x) {
-            const int captionX = x - origin.x() - m_captionLeft;
-            row[x] = caption && captionX >= 0 && captionX < m_caption.width() ? caption[captionX]
-                                                                              : background;
+        // opaque: the same word in all three formats
+        std::fill(row + target.left(), row + inkLeft, m_background);
+        if (inkRight > inkLeft && captionY < m_caption.height()) {
+            const auto *caption = reinterpret_cast<const QRgb *>(m_caption.constScanLine(captionY));
+            std::copy(caption + (inkLeft - captionLeft), caption + (inkRight - captionLeft),
+                      row + inkLeft);
+        } else {
+            std::fill(row + inkLeft, row + inkRight, m_background);
         }
+        std::fill(row + inkRight, row + target.right() + 1, m_background);
     }
     return true;
 }
