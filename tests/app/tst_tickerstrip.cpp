@@ -4,9 +4,9 @@
 #include "app/tickerlabel.h"
 #include "desktop/scrollsurface.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -86,10 +86,18 @@ struct QtStrip : QObject {
         }
         return false;
     }
-    // The strip between the covers as the window shows it, and as a fresh paint draws it.
+    // The strip between the covers as the window shows it, and as a fresh paint draws it, in
+    // device pixels.
     QImage shown() const {
         const QRect open(30, 0, 363, label->height());
-        return bar.screen()->grabWindow(bar.winId()).copy(open).toImage();
+        // The backing store's own pixels: a grab of the window is not scaled on this platform.
+        QPaintDevice *device = bar.backingStore()->paintDevice();
+        if (device->devType() != QInternal::Image)
+            return {};
+        const QImage window = *static_cast<QImage *>(device);
+        const qreal ratio = label->devicePixelRatioF();
+        return window.copy(
+            QRectF(QPointF(open.topLeft()) * ratio, QSizeF(open.size()) * ratio).toRect());
     }
     QImage fresh() const {
         const QRect open(30, 0, 363, label->height());
