@@ -69,6 +69,11 @@ void TickerLabel::moveCaption(int left) {
         scrollCaption(from);
 }
 
+void TickerLabel::repaintLater(const QRect &rect) {
+    m_repaintPending = true;
+    update(rect);
+}
+
 void TickerLabel::setVisible(bool visible) {
     // The strip stays (the toolkit shows it with its window through here, too); the caption
     // comes and goes.
@@ -79,7 +84,7 @@ void TickerLabel::setVisible(bool visible) {
     if (m_surface)
         placeOnSurface();
     else
-        update(captionRect());
+        repaintLater(captionRect());
 }
 
 void TickerLabel::placeOnSurface() {
@@ -103,6 +108,12 @@ void TickerLabel::placeOnSurface() {
 void TickerLabel::scrollCaption(int from) {
     const int dx = m_captionLeft - from;
     const QRect covered = captionRect() | captionRect().translated(-dx, 0);
+    // A new caption or colour not painted yet: drawn now, the window would show the old one
+    // moved until then.
+    if (m_repaintPending) {
+        update(covered);
+        return;
+    }
     const auto paint = [this](QPaintDevice *device, const QPoint &origin, const QRect &open) {
         paintOpen(device, origin, open);
     };
@@ -207,7 +218,7 @@ void TickerLabel::captionChanged() {
         m_surface->setBackground(backColor());
         m_surface->setCaption(m_caption);
     }
-    update();
+    repaintLater(rect());
 }
 
 QImage TickerLabel::renderCaption() const {
@@ -251,6 +262,7 @@ void TickerLabel::resizeEvent(QResizeEvent *event) {
 }
 
 void TickerLabel::paintEvent(QPaintEvent *event) {
+    m_repaintPending = false; // what was asked for is painted with this
     // A window moved to a screen of another pixel ratio is painted whole.
     if (devicePixelRatioF() != m_ratio)
         captionChanged();

@@ -66,6 +66,7 @@ private:
     void captionChanged();
     void placeOnSurface();
     void scrollCaption(int from);
+    void repaintLater(const QRect &rect);
     void paintStrip(QPainter &painter, const QRect &dirty) const;
     void paintOpen(QPaintDevice *device, const QPoint &origin, const QRect &open) const;
     bool copyOpen(QImage &image, const QPoint &origin, const QRect &open) const;
@@ -77,10 +78,11 @@ private:
     std::unique_ptr<ScrollSurface> m_surface; // none: Qt's path
     QImage m_caption;
     QRgb m_background = 0; // backColor(), which asks the style whether the window is active
-    qreal m_ratio = 1; // the device pixel ratio the caption is rendered at
+    qreal m_ratio = 1;     // the device pixel ratio the caption is rendered at
     int m_captionLeft = 0;
     int m_captionWidth = 0;
     bool m_captionShown = true;
+    bool m_repaintPending = false; // an update() of the strip not yet painted
     // Qt's path: the part of the strip no sibling covers, kept until a widget moves.
     QRegion m_uncovered;
     bool m_uncoveredValid = false;
