@@ -1,10 +1,14 @@
 #include "tickerlabel.h"
 
+#include "desktop/backingstorescroll.h"
 #include "desktop/scrollsurface.h"
+#include "desktop/uncoveredpart.h"
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 TickerLabel::TickerLabel(QWidget *parent)
@@ -18,10 +22,10 @@ TickerLabel::TickerLabel(QWidget *parent, std::unique_ptr<ScrollSurface> surface
 }
 
 void TickerLabel::init(std::unique_ptr<ScrollSurface> surface) {
-    // Every pixel is painted by the label, which lets the window blit it when it moves.
+    // Every pixel is painted by the label, which lets the backing store scroll it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_surface = std::move(surface);
-    if (m_surface)
+    if (parentWidget())
         parentWidget()->installEventFilter(this);
     fitToText();
 }
@@ -54,41 +58,33 @@ void TickerLabel::setColour(QPalette::ColorRole role, const QColor &colour) {
     setPalette(p);
 }
 
-int TickerLabel::captionLeft() const {
-    return m_surface ? m_captionLeft : x();
-}
-
-int TickerLabel::captionWidth() const {
-    return m_surface ? m_captionWidth : width();
-}
-
 void TickerLabel::moveCaption(int left) {
-    if (!m_surface) {
-        move(left, y());
-        return;
-    }
     if (left == m_captionLeft)
         return;
+    const int from = m_captionLeft;
     m_captionLeft = left;
-    placeOnSurface();
+    if (m_surface)
+        placeOnSurface();
+    else if (m_captionShown)
+        scrollCaption(from);
 }
 
-bool TickerLabel::isCaptionHidden() const {
-    return m_surface ? !m_captionShown : isHidden();
+void TickerLabel::repaintLater(const QRect &rect) {
+    m_repaintPending = true;
+    update(rect);
 }
 
 void TickerLabel::setVisible(bool visible) {
-    if (!m_surface) {
-        QWidget::setVisible(visible);
-        return;
-    }
     // The strip stays (the toolkit shows it with its window through here, too); the caption
     // comes and goes.
     QWidget::setVisible(true);
     if (visible == m_captionShown)
         return;
     m_captionShown = visible;
-    placeOnSurface();
+    if (m_surface)
+        placeOnSurface();
+    else
+        repaintLater(captionRect());
 }
 
 void TickerLabel::placeOnSurface() {
@@ -102,18 +98,106 @@ void TickerLabel::placeOnSurface() {
         update(); // not on screen through the surface: the toolkit paints it when it shows
 }
 
+// What is drawn already moves with the caption: the window's backing store copies it (on X11
+// inside Qt's pixmap on the server) and only the column left open is painted and sent, at once;
+// where it cannot, the widget scrolls through the toolkit, which paints that column on its next
+// turn. Qt repaints the whole area instead where a sibling covers part of it, so only the
+// uncovered parts scroll; under the drop-down button and the handle the caption stays as it was,
+// as on the surface, until Qt paints them. Only the columns the caption covers before or after
+// the step change.
+void TickerLabel::scrollCaption(int from) {
+    const int dx = m_captionLeft - from;
+    const QRect covered = captionRect() | captionRect().translated(-dx, 0);
+    // A new caption or colour not painted yet: drawn now, the window would show the old one
+    // moved until then.
+    if (m_repaintPending) {
+        update(covered);
+        return;
+    }
+    const auto paint = [this](QPaintDevice *device, const QPoint &origin, const QRect &open) {
+        paintOpen(device, origin, open);
+    };
+    for (const QRect &part : uncovered()) {
+        const QRect area = part & covered;
+        if (!area.isEmpty() && !scrollInBackingStore(this, area, dx, paint))
+            scroll(dx, 0, area);
+    }
+}
+
+// The columns a step leaves open, written straight into the backing store's pixels where they
+// are plain 32-bit ones at the caption's own ratio (setting up a painter costs more than the
+// column), else through a painter.
+void TickerLabel::paintOpen(QPaintDevice *device, const QPoint &origin, const QRect &open) const {
+    if (device->devType() == QInternal::Image &&
+        copyOpen(*static_cast<QImage *>(device), origin, open))
+        return;
+    QPainter painter(device);
+    painter.translate(origin);
+    painter.setClipRect(open);
+    paintStrip(painter, open);
+}
+
+bool TickerLabel::copyOpen(QImage &image, const QPoint &origin, const QRect &open) const {
+    const QImage::Format format = image.format();
+    if (m_ratio != 1 || image.devicePixelRatio() != 1 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QRect target = open.translated(origin) & image.rect();
+    if (target.isEmpty())
+        return true;
+    // The caption's columns in the image's coordinates; the rest of each row is background.
+    const int captionLeft = origin.x() + m_captionLeft;
+    const bool ink = m_captionShown && !m_caption.isNull();
+    const int inkLeft =
+        ink ? std::clamp(captionLeft, target.left(), target.right() + 1) : target.right() + 1;
+    const int inkRight =
+        ink ? std::clamp(captionLeft + int(m_caption.width()), inkLeft, target.right() + 1)
+            : inkLeft;
+    uchar *const bits = image.bits();
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(bits + qsizetype(y) * image.bytesPerLine());
+        const int captionY = y - origin.y();
+        // opaque: the same word in all three formats
+        std::fill(row + target.left(), row + inkLeft, m_background);
+        if (inkRight > inkLeft && captionY < m_caption.height()) {
+            const auto *caption = reinterpret_cast<const QRgb *>(m_caption.constScanLine(captionY));
+            std::copy(caption + (inkLeft - captionLeft), caption + (inkRight - captionLeft),
+                      row + inkLeft);
+        } else {
+            std::fill(row + inkLeft, row + inkRight, m_background);
+        }
+        std::fill(row + inkRight, row + target.right() + 1, m_background);
+    }
+    return true;
+}
+
+QRect TickerLabel::captionRect() const {
+    return {m_captionLeft, 0, m_captionWidth, height()};
+}
+
+const QRegion &TickerLabel::uncovered() {
+    if (m_uncoveredValid)
+        return m_uncovered;
+    m_uncovered = uncoveredPart(this);
+    m_uncoveredValid = true;
+    // A sibling that moves, resizes, shows, hides or is raised changes it (a filter installed
+    // twice is one filter).
+    if (parentWidget()) {
+        for (QObject *child : parentWidget()->children()) {
+            if (child != this && child->isWidgetType())
+                child->installEventFilter(this);
+        }
+    }
+    return m_uncovered;
+}
+
 QSize TickerLabel::textSize() const {
     const QFontMetrics metrics(font());
     return {metrics.horizontalAdvance(m_text), metrics.height()};
 }
 
 void TickerLabel::fitToText() {
-    m_rendered = QPixmap();
-    if (!m_surface) {
-        resize(textSize());
-        update();
-        return;
-    }
     m_captionWidth = textSize().width();
     spanParent();
     captionChanged();
@@ -129,9 +213,12 @@ void TickerLabel::captionChanged() {
     // Asking for the ratio goes through the screen: it is read here, not on every move.
     m_ratio = devicePixelRatioF();
     m_caption = renderCaption();
-    m_surface->setBackground(backColor());
-    m_surface->setCaption(m_caption);
-    update();
+    m_background = backColor().rgb();
+    if (m_surface) {
+        m_surface->setBackground(backColor());
+        m_surface->setCaption(m_caption);
+    }
+    repaintLater(rect());
 }
 
 QImage TickerLabel::renderCaption() const {
@@ -151,49 +238,59 @@ QImage TickerLabel::renderCaption() const {
 }
 
 bool TickerLabel::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        spanParent();
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget()) {
+        if (type == QEvent::Resize)
+            spanParent();
+        else if (type == QEvent::ChildAdded || type == QEvent::ChildRemoved)
+            m_uncoveredValid = false;
+    } else if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+               type == QEvent::Hide || type == QEvent::ZOrderChange) {
+        m_uncoveredValid = false; // a sibling's
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void TickerLabel::paintEvent(QPaintEvent *) {
-    if (m_surface) {
-        // A window moved to a screen of another pixel ratio is painted whole.
-        if (devicePixelRatioF() != m_ratio)
-            captionChanged();
-        // What the surface draws, for whenever the toolkit paints the strip itself.
-        QPainter painter(this);
-        painter.fillRect(rect(), backColor());
-        if (m_captionShown)
-            painter.drawImage(m_captionLeft, 0, m_caption);
+void TickerLabel::moveEvent(QMoveEvent *event) {
+    m_uncoveredValid = false;
+    QWidget::moveEvent(event);
+}
+
+void TickerLabel::resizeEvent(QResizeEvent *event) {
+    m_uncoveredValid = false;
+    QWidget::resizeEvent(event);
+}
+
+void TickerLabel::paintEvent(QPaintEvent *event) {
+    m_repaintPending = false; // what was asked for is painted with this
+    // A window moved to a screen of another pixel ratio is painted whole.
+    if (devicePixelRatioF() != m_ratio)
+        captionChanged();
+    // What the surface draws, for whenever the toolkit paints the strip itself.
+    QPainter painter(this);
+    paintStrip(painter, event->rect());
+}
+
+void TickerLabel::paintStrip(QPainter &painter, const QRect &dirty) const {
+    painter.fillRect(dirty, backColor());
+    const QRect ink = m_captionShown ? dirty & captionRect() : QRect();
+    if (ink.isEmpty())
         return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    if (m_rendered.isNull() || m_rendered.size() != size() * ratio) {
-        m_rendered = QPixmap(size() * ratio);
-        m_rendered.setDevicePixelRatio(ratio);
-        m_rendered.fill(backColor());
-        QPainter text(&m_rendered);
-        text.setFont(font());
-        text.setPen(foreColor());
-        text.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
-    }
-    QPainter(this).drawPixmap(0, 0, m_rendered);
+    const QPointF source = QPointF(ink.topLeft() - QPoint(m_captionLeft, 0)) * m_ratio;
+    painter.drawImage(ink.topLeft(), m_caption, QRectF(source, QSizeF(ink.size()) * m_ratio));
 }
 
 void TickerLabel::changeEvent(QEvent *event) {
     if (event->type() == QEvent::FontChange)
         fitToText();
-    else if (event->type() == QEvent::PaletteChange && m_surface)
-        captionChanged();
     else if (event->type() == QEvent::PaletteChange)
-        m_rendered = QPixmap();
+        captionChanged();
     QWidget::changeEvent(event);
 }
 
 bool TickerLabel::onCaption(const QPoint &position) const {
-    return !m_surface || (m_captionShown && position.x() >= m_captionLeft &&
-                          position.x() < m_captionLeft + m_captionWidth);
+    return m_captionShown && position.x() >= m_captionLeft &&
+           position.x() < m_captionLeft + m_captionWidth;
 }
 
 void TickerLabel::mousePressEvent(QMouseEvent *event) {

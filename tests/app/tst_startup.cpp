@@ -97,8 +97,8 @@ void TestStartup::withoutSettingsFile() {
     QCOMPARE(p.Command1->width(), p.Command1->height());
     QCOMPARE(p.Picture1->height(), Twips::toPixelsY(p.BarHeight));
     QCOMPARE(p.listPane->y(), Twips::toPixelsY(p.BarHeight));
-    const double centre = twipsX(form->width()) / 2 - twipsX(p.Label1->width()) / 2;
-    QCOMPARE(p.Label1->x(), Twips::toPixelsX(centre));
+    const double centre = twipsX(form->width()) / 2 - twipsX(p.Label1->captionWidth()) / 2;
+    QCOMPARE(p.Label1->captionLeft(), Twips::toPixelsX(centre));
     QVERIFY(p.menu.mnNormal->isChecked());
     QVERIFY(!p.menu.mnTop->isChecked());
     QVERIFY(!ZOrder::isTopmost(form.get()));
@@ -254,9 +254,9 @@ void TestStartup::navigationError() {
     p.Label1->hide();
     Q_EMIT p.WebBrowser1->NavigateError();
     QCOMPARE(p.Label1->text(), QStringLiteral("エラー"));
-    QVERIFY(p.Label1->isVisible());
-    const double centre = twipsX(form->width()) / 2 - twipsX(p.Label1->width()) / 2;
-    QCOMPARE(p.Label1->x(), Twips::toPixelsX(centre));
+    QVERIFY(!p.Label1->isCaptionHidden());
+    const double centre = twipsX(form->width()) / 2 - twipsX(p.Label1->captionWidth()) / 2;
+    QCOMPARE(p.Label1->captionLeft(), Twips::toPixelsX(centre));
     QCOMPARE(m_folder->messages.size(), 1);
     QCOMPARE(
         m_folder->messages[0].text,
@@ -270,10 +270,10 @@ void TestStartup::tickInTheTrayHidesTheLabel() {
     Q_EMIT p.WebBrowser1->NavigateError(); // "エラー" shown, no headlines
     form->mnTaskTray_Click();
     form->Timer1_Timer();
-    QVERIFY(p.Label1->isHidden());
+    QVERIFY(p.Label1->isCaptionHidden());
     form->Picture3_MouseMove(TrayService::Click::LeftButton);
     QVERIFY(form->isVisible());
-    QVERIFY(!p.Label1->isVisible()); // no stale caption when the window comes back
+    QVERIFY(p.Label1->isCaptionHidden()); // no stale caption when the window comes back
 }
 
 void TestStartup::refreshStopsTheTicker() {

@@ -1,10 +1,12 @@
-// The ticker label drawing on a scroll surface: the widget spans the bar as a strip, the caption
-// moves on the surface without widget geometry, is rendered once per change, and a press beside
-// it is the bar's.
+// The ticker label as a strip spanning the bar: on a scroll surface the caption moves without
+// widget geometry and is rendered once per change, and a press beside it is the bar's; through
+// Qt the strip scrolls what is drawn and shows what a fresh paint would.
 #include "app/tickerlabel.h"
 #include "desktop/scrollsurface.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,6 +57,54 @@ struct Strip {
     }
 };
 
+// The strip drawn through Qt, under a button and a handle stacked above it as on the bar; it
+// counts the pixels each paint of the strip asks for.
+struct QtStrip : QObject {
+    QWidget bar;
+    TickerLabel *label;
+    QWidget *button;
+    QWidget *handle;
+    qint64 painted = 0;
+    QtStrip()
+        : label(new TickerLabel(&bar, nullptr))
+        , button(new QWidget(&bar))
+        , handle(new QWidget(&bar)) {
+        bar.resize(400, 40);
+        label->setText(QStringLiteral("【 国内】見出し"));
+        for (QWidget *cover : {button, handle}) {
+            cover->setAutoFillBackground(true);
+            cover->setPalette(QPalette(Qt::green));
+        }
+        button->setGeometry(0, 0, 30, 30);
+        handle->setGeometry(393, 0, 7, 30);
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                painted += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+    // The strip between the covers as the window shows it, and as a fresh paint draws it, in
+    // device pixels.
+    QImage shown() const {
+        const QRect open(30, 0, 363, label->height());
+        // The backing store's own pixels: a grab of the window is not scaled on this platform.
+        QPaintDevice *device = bar.backingStore()->paintDevice();
+        if (device->devType() != QInternal::Image)
+            return {};
+        const QImage window = *static_cast<QImage *>(device);
+        const qreal ratio = label->devicePixelRatioF();
+        return window.copy(
+            QRectF(QPointF(open.topLeft()) * ratio, QSizeF(open.size()) * ratio).toRect());
+    }
+    QImage fresh() const {
+        const QRect open(30, 0, 363, label->height());
+        return label->grab(open).toImage();
+    }
+};
+
 } // namespace
 
 class TestTickerStrip : public QObject {
@@ -66,6 +116,9 @@ private Q_SLOTS:
     void visibilityIsTheCaptions();
     void pressBesideTheCaption_data();
     void pressBesideTheCaption();
+    void qtPathShowsAFreshPaint_data();
+    void qtPathShowsAFreshPaint();
+    void qtPathStepPaintsAColumn();
 };
 
 void TestTickerStrip::stripSpansTheBar() {
@@ -142,6 +195,55 @@ void TestTickerStrip::pressBesideTheCaption() {
     QTest::mousePress(s.label, Qt::LeftButton, {}, QPoint(x, 3));
     QCOMPARE(downs.count(), onCaption ? 1 : 0);
     QCOMPARE(s.bar.presses, onCaption ? 0 : 1);
+}
+
+void TestTickerStrip::qtPathShowsAFreshPaint_data() {
+    QTest::addColumn<QList<int>>("lefts");
+    QList<int> leftward;
+    for (int left = 398; left > -150; --left)
+        leftward << left;
+    QTest::newRow("in from under the handle, out under the button") << leftward;
+    QTest::newRow("rightward") << QList<int>{-60, -59, -58, 20, 21, 22, 390, 391, 392, 393};
+    QTest::newRow("jumps") << QList<int>{300, 10, 250, -100, 350, 351, 120, 119, 500, 100};
+}
+
+// Each step shows on the window what a fresh paint of the strip shows: nothing left of the
+// caption where it was, nothing missing where it came in.
+void TestTickerStrip::qtPathShowsAFreshPaint() {
+    QFETCH(QList<int>, lefts);
+    QtStrip s;
+    s.label->moveCaption(200);
+    s.bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.bar));
+    for (int left : lefts) {
+        s.label->moveCaption(left);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.label->captionLeft(), left);
+        QVERIFY2(s.shown() == s.fresh(), qPrintable(QStringLiteral("at %1").arg(left)));
+    }
+    s.label->setVisible(false);
+    s.label->moveCaption(150);
+    QCoreApplication::processEvents();
+    QVERIFY(s.shown() == s.fresh());
+    s.label->setVisible(true);
+    QCoreApplication::processEvents();
+    QVERIFY(s.shown() == s.fresh());
+}
+
+// A step repaints at most the column the caption uncovers (none when it draws into the backing
+// store itself); the rest is scrolled.
+void TestTickerStrip::qtPathStepPaintsAColumn() {
+    QtStrip s;
+    s.label->moveCaption(20);
+    s.bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.bar));
+    QCoreApplication::processEvents();
+    s.painted = 0;
+    for (int left = 19; left > 9; --left) {
+        s.label->moveCaption(left);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(s.painted <= 10 * s.label->height(), qPrintable(QString::number(s.painted)));
 }
 
 QTEST_MAIN(TestTickerStrip)

@@ -1,5 +1,7 @@
 #include "x11scrollsurface.h"
 
+#include "desktop/uncoveredpart.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -183,16 +185,7 @@ void X11ScrollSurface::attachTo(xcb_window_t window) {
 
 void X11ScrollSurface::updateClip() {
     // The strip less the siblings stacked above it (the drop-down button, the handles).
-    QRegion region(m_strip->rect());
-    if (QWidget *parent = m_strip->parentWidget()) {
-        region &= QRegion(parent->rect().translated(-m_strip->pos()));
-        const QObjectList &siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(m_strip) + 1; i < siblings.size(); ++i) {
-            auto *w = qobject_cast<QWidget *>(siblings.at(i));
-            if (w && !w->isWindow() && !w->isHidden())
-                region -= w->geometry().translated(-m_strip->pos());
-        }
-    }
+    const QRegion region = uncoveredPart(m_strip);
     const qreal ratio = m_strip->devicePixelRatioF();
     const QPoint origin = m_strip->mapTo(m_strip->window(), QPoint(0, 0));
     auto toDevice = [&](const QRect &r) {
