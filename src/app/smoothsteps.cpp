@@ -1,11 +1,9 @@
 #include "smoothsteps.h"
 
+#include <QTimerEvent>
+
 SmoothSteps::SmoothSteps(QObject *parent)
-    : QObject(parent) {
-    // Coarse timers may fire 5 % late and bunch steps together; the eye sees that as judder.
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &SmoothSteps::next);
-}
+    : QObject(parent) {}
 
 void SmoothSteps::start(int left, int distance, int intervalMs) {
     m_left = left;
@@ -14,14 +12,15 @@ void SmoothSteps::start(int left, int distance, int intervalMs) {
         m_timer.stop(); // a step of one pixel a tick, or faster than a millisecond a pixel
         return;
     }
-    m_timer.start(intervalMs / distance);
+    // Coarse timers may fire 5 % late and bunch steps together; the eye sees that as judder.
+    m_timer.start(intervalMs / distance, Qt::PreciseTimer, this);
 }
 
-void SmoothSteps::stop() {
-    m_timer.stop();
-}
-
-void SmoothSteps::next() {
+void SmoothSteps::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != m_timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
     Q_EMIT step(--m_left);
     if (--m_stepsLeft <= 0)
         m_timer.stop();

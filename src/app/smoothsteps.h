@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QObject>
-#include <QTimer>
 
 // Smooth scrolling: between two ticks the caption goes on in steps of one pixel, so the text
 // glides at the tick's average speed instead of jumping a whole step at each tick. The tick
@@ -16,16 +16,21 @@ public:
     // moves on towards `left - distance`, one pixel a step, stopping a pixel short: the next
     // tick takes the last step itself.
     void start(int left, int distance, int intervalMs);
-    void stop();
+    // Called on every tick: a timer not running costs one test.
+    void stop() {
+        if (m_timer.isActive())
+            m_timer.stop();
+    }
     bool isActive() const { return m_timer.isActive(); }
 
 Q_SIGNALS:
     void step(int left);
 
-private:
-    void next();
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
-    QTimer m_timer;
+private:
+    QBasicTimer m_timer;
     int m_left = 0;
     int m_stepsLeft = 0;
 };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QObject>
-#include <QTimer>
 
 // A timer whose interval 0 means stopped (a QTimer with interval 0 would fire continuously).
 // Setting a non-zero interval (re)starts it.
+//
+// The ticker's timer fires up to a hundred times a second: it takes the timer event itself and
+// emits timeout() once, where a QTimer inside would emit its own signal to be relayed.
 class IntervalTimer : public QObject {
     Q_OBJECT
 public:
@@ -17,7 +20,10 @@ public:
 Q_SIGNALS:
     void timeout();
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
-    QTimer m_timer;
+    QBasicTimer m_timer;
     int m_interval = 0;
 };

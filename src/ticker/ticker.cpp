@@ -29,8 +29,19 @@ void noteFirstStep() {
            std::chrono::duration<double>(now).count());
 }
 
+constexpr qint64 MinuteMs = 60'000;
+constexpr qint64 EpochJulianDay = 2'440'588; // 1970-01-01
+
+// The minutes of the clock the date-time reads, counted from the start of the Julian calendar.
+// Local time holds its date and time as the clock shows them; a fixed offset from UTC (what the
+// program's own clock gives, read on every tick) comes out by arithmetic, without building them.
 qint64 clockMinutes(const QDateTime &t) {
-    return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
+    const Qt::TimeSpec spec = t.timeSpec();
+    if (spec != Qt::UTC && spec != Qt::OffsetFromUTC)
+        return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
+    const qint64 local = t.toMSecsSinceEpoch() + qint64(t.offsetFromUtc()) * 1000;
+    const qint64 minutes = local / MinuteMs - (local % MinuteMs < 0 ? 1 : 0);
+    return EpochJulianDay * 1440 + minutes;
 }
 
 } // namespace

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void refresh_data();
     void refresh();
     void refreshLeavesTheLabel();
+    void minuteDifferenceCountsTheClockShown_data();
+    void minuteDifferenceCountsTheClockShown();
     void topmostOncePerPass_data();
     void topmostOncePerPass();
     void nodeClick();
@@ -223,6 +225,45 @@ void TestTicker::refresh_data() {
     QTest::newRow("interval text that does not convert counts as 120")
         << "1"
         << "soon" << fetched << at("12:00:00") << true;
+}
+
+// The program's clock gives a fixed offset from UTC; the recorded fetch may be in local time.
+// Either way the minutes are those of the clock the date-time reads.
+void TestTicker::minuteDifferenceCountsTheClockShown_data() {
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<qint64>("minutes");
+
+    const auto tokyo = [](const char *date, const char *time) {
+        return QDateTime(QDate::fromString(QString::fromLatin1(date), Qt::ISODate),
+                         QTime::fromString(QString::fromLatin1(time)), Qt::OffsetFromUTC, 9 * 3600);
+    };
+    const QDateTime local = at("10:00:30");
+    const QDateTime sameInOffset = local.toOffsetFromUtc(local.offsetFromUtc());
+    QTest::newRow("offset: a boundary")
+        << tokyo("2026-12-20", "10:00:59") << tokyo("2026-12-20", "10:01:00") << qint64(1);
+    QTest::newRow("offset: within the minute")
+        << tokyo("2026-12-20", "10:00:00") << tokyo("2026-12-20", "10:00:59") << qint64(0);
+    QTest::newRow("offset: over midnight")
+        << tokyo("2026-12-20", "23:59:30") << tokyo("2026-12-21", "00:00:10") << qint64(1);
+    QTest::newRow("offset: before 1970")
+        << tokyo("1969-12-31", "23:59:59") << tokyo("1970-01-01", "00:00:00") << qint64(1);
+    QTest::newRow("offset: backwards")
+        << tokyo("2026-12-20", "12:00:00") << tokyo("2026-12-20", "10:00:30") << qint64(-120);
+    QTest::newRow("UTC: a boundary")
+        << QDateTime(QDate(2026, 12, 20), QTime(10, 0, 59), Qt::UTC)
+        << QDateTime(QDate(2026, 12, 20), QTime(10, 1), Qt::UTC) << qint64(1);
+    QTest::newRow("local to the same clock as an offset") << local << sameInOffset << qint64(0);
+    QTest::newRow("local to an offset two hours on")
+        << local << sameInOffset.addSecs(2 * 3600 - 30) << qint64(120);
+    QTest::newRow("offset to local") << sameInOffset.addSecs(29) << local.addSecs(30) << qint64(1);
+}
+
+void TestTicker::minuteDifferenceCountsTheClockShown() {
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(qint64, minutes);
+    QCOMPARE(minuteDifference(from, to), minutes);
 }
 
 void TestTicker::refresh() {
