@@ -3,6 +3,7 @@
 #include "accounts/accountsfile.h"
 #include "feeds/accountoutcomes.h"
 #include "feeds/retryafter.h"
+#include "feeds/sharedtexts.h"
 #include "net/pageloader.h"
 #include "platform/clock.h"
 
@@ -376,6 +377,7 @@ SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult
         return again;
     }
     SourceOutcome outcome = SourceReading::read(source, result);
+    SharedTexts::reuse(outcome.categories, m_shownLast.value(source.url));
     remember(source.url, result, outcome);
     return outcome;
 }
