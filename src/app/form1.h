@@ -180,6 +180,7 @@ private:
     void sourcesFetched(const QList<SourceOutcome> &outcomes);
     void sourcesFilled(const QList<SourceOutcome> &first);
     void sourcesDiffer();
+    bool treeIsUnseen() const;
     void restoreDroppedTree();
     void buildNextSlice(quint64 generation);
     void noteReadMeanwhile(TreeNode *node);

@@ -103,7 +103,7 @@ void Form1::sourcesFetched(const QList<SourceOutcome> &outcomes) {
     // rather than stay beside the new ones. A bar that runs on the first sources of the round
     // keeps them until the whole tree takes their place.
     m_staged = std::make_unique<SourceTree::StagedBuild>(std::move(merged), *m_tree);
-    if (!Timer1->isRunning() && Command1->text() == BarLayout::closedCaption())
+    if (treeIsUnseen())
         m_tree->clear();
     buildNextSlice(++m_stagedGeneration);
 }
@@ -118,12 +118,16 @@ void Form1::sourcesFilled(const QList<SourceOutcome> &first) {
     buildNextSlice(++m_stagedGeneration);
 }
 
+// The bar says that it fetches (its ticker stopped) and the list is closed: nobody sees the tree.
+bool Form1::treeIsUnseen() const {
+    return !Timer1->isRunning() && Command1->text() == BarLayout::closedCaption();
+}
+
 // The round brings other headlines than the tree shows. While the bar says that it fetches and
 // the list is closed, nobody sees the old tree: its nodes go now rather than stay beside the
 // round's new headlines until its end. Opening the list meanwhile brings them back.
 void Form1::sourcesDiffer() {
-    if (Timer1->isRunning() || Command1->text() != BarLayout::closedCaption() || m_staged ||
-        !m_tree->node(QStringLiteral("Root")))
+    if (!treeIsUnseen() || m_staged || !m_tree->node(QStringLiteral("Root")))
         return;
     m_tree->clear();
     m_treeDropped = true;

@@ -36,8 +36,8 @@ constexpr qint64 EpochJulianDay = 2'440'588; // 1970-01-01
 // Local time holds its date and time as the clock shows them; a fixed offset from UTC (what the
 // program's own clock gives, read on every tick) comes out by arithmetic, without building them.
 qint64 clockMinutes(const QDateTime &t) {
-    const Qt::TimeSpec spec = t.timeSpec();
-    if (spec != Qt::UTC && spec != Qt::OffsetFromUTC)
+    const Qt::TimeSpec zone = t.timeSpec();
+    if (zone != Qt::UTC && zone != Qt::OffsetFromUTC)
         return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
     const qint64 local = t.toMSecsSinceEpoch() + qint64(t.offsetFromUtc()) * 1000;
     const qint64 minutes = local / MinuteMs - (local % MinuteMs < 0 ? 1 : 0);
