@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace FontSubstitutes {
@@ -24,27 +24,34 @@ QStringList mincho() {
             QStringLiteral("Noto Serif CJK JP"), QStringLiteral("TakaoMincho")};
 }
 
-// Asking the font database costs a pass through fontconfig's rules each time, and the same
-// candidates are asked for a dozen names at start-up: each is asked once.
-class Installed {
+// Asking the font database whether it has a family costs a pass through fontconfig's rules, a
+// quarter of a millisecond, and start-up asks for a dozen names and a dozen candidates. The
+// candidates are families' own names, so one list of the installed families answers them all;
+// the names asked for are often aliases that fontconfig's rules resolve, so each asks the
+// database itself.
+class InstalledFamilies {
 public:
-    bool has(const QString &family) {
-        auto found = m_known.constFind(family);
-        if (found == m_known.cend())
-            found = m_known.insert(family, QFontDatabase::hasFamily(family));
-        return *found;
+    InstalledFamilies() {
+        const QStringList families = QFontDatabase::families();
+        for (const QString &family : families)
+            m_families.insert(family.toCaseFolded());
+    }
+
+    bool contains(const QString &family) const {
+        return m_families.contains(family.toCaseFolded());
     }
 
 private:
-    QHash<QString, bool> m_known;
+    QSet<QString> m_families;
 };
 
-void substitute(Installed &installed, const QString &family, const QStringList &candidates) {
-    if (installed.has(family))
+void substitute(const InstalledFamilies &installed, const QString &family,
+                const QStringList &candidates) {
+    if (QFontDatabase::hasFamily(family))
         return;
     QStringList present;
     for (const QString &candidate : candidates) {
-        if (installed.has(candidate))
+        if (installed.contains(candidate))
             present << candidate;
     }
     if (!present.isEmpty())
@@ -54,7 +61,7 @@ void substitute(Installed &installed, const QString &family, const QStringList &
 } // namespace
 
 void install() {
-    Installed installed;
+    const InstalledFamilies installed;
     for (const auto *name :
          {u"ＭＳ ゴシック", u"MS Gothic", u"ＭＳ ＵＩ ゴシック", u"MS UI Gothic"})
         substitute(installed, QString::fromUtf16(name), gothic());
