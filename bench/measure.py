@@ -10,7 +10,11 @@ end, the 8 pixels left of the 7-pixel handle (x11probe wait-change): the headlin
 once it has scrolled past the handle and the bearing of its first glyph, at 1 pixel a tick.
 Exec to the first drawn step ("step ms") is when the program placed its first caption on the bar,
 as its own start-up trace tells (the moriwa.startup logging category, on the monotonic clock).
-The subject moriwa-qt is the program with its drawing through Qt (MORIWA_TICKER_DRAWING=qt).
+The subject moriwa-qt is the program with its drawing through Qt (MORIWA_TICKER_DRAWING=qt), and
+qt-floor (bench/qtfloor.cpp) an empty Qt Widgets window of the bar's size: its exec to mapped bar
+is what Qt itself costs at that moment. Each run has no session bus, so that D-Bus clients (Qt's
+accessibility bridge) start one of their own, unless --session-bus gives every run one bus, as a
+desktop session has.
 """
 import re
 import argparse
@@ -122,6 +126,8 @@ def subject_command(name, folder):
         return [os.path.join(folder, "moriwa")], "Moriwa"
     if name == "probe":
         return [ARGS.probe, "scroll", "1920", "21", "10", "3600"], "x11probe"
+    if name == "qt-floor":
+        return [ARGS.qt_floor], "qtfloor"
     if name == "tickr":
         # 9 ms a step of 1 pixel is the closest tickr comes to 100 px/s; it scrolls a text file of
         # the sample portal's length.
@@ -139,6 +145,8 @@ def measure(name, round_no):
     folder = tempfile.mkdtemp(prefix="moriwa-bench-")
     env = dict(os.environ, DISPLAY=f":{display}", XDG_RUNTIME_DIR=folder, HOME=folder)
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    if SessionBus.address:
+        env["DBUS_SESSION_BUS_ADDRESS"] = SessionBus.address
     env.pop("WAYLAND_DISPLAY", None)
     env["QT_QPA_PLATFORM"] = "xcb"
     for assignment in ARGS.env:
@@ -231,6 +239,25 @@ class Portal(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class SessionBus:
+    """One session bus for every run, as a desktop session has (--session-bus)."""
+    address = None
+    proc = None
+
+    @classmethod
+    def start(cls):
+        cls.proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        cls.address = cls.proc.stdout.readline().strip()
+        if not cls.address:
+            raise RuntimeError("dbus-daemon gave no address")
+
+    @classmethod
+    def stop(cls):
+        if cls.proc:
+            stop(cls.proc)
+
+
 def serve():
     handler = functools.partial(Portal, directory=ARGS.portal)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", ARGS.port), handler)
@@ -244,6 +271,12 @@ def main():
         print("tickr is not installed: left out")
         subjects.remove("tickr")
     print(f"{'run':<14}" + "".join(f"{h:>9}" for _, h, _ in COLUMNS))
+    if "qt-floor" in subjects and not os.path.exists(ARGS.qt_floor):
+        print(f"{ARGS.qt_floor} is not built: qt-floor left out")
+        subjects.remove("qt-floor")
+    if ARGS.session_bus:
+        SessionBus.start()
+        print(f"session bus: {SessionBus.address}, one for every run")
     server = serve() if any(is_moriwa(s) for s in subjects) else None
     time.sleep(0.5)
     results = {s: [] for s in subjects}
@@ -256,6 +289,7 @@ def main():
     finally:
         if server:
             server.shutdown()
+        SessionBus.stop()
     print("medians")
     medians = {s: median_row(rows) for s, rows in results.items()}
     for name in subjects:
@@ -274,6 +308,9 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--moriwa", help="the program (a copy that loads the loopback portal)")
     parser.add_argument("--probe", required=True, help="the x11probe binary")
+    parser.add_argument("--qt-floor", help="the qtfloor binary (default: beside the probe)")
+    parser.add_argument("--session-bus", action="store_true",
+                        help="one session bus for every run, as a desktop session has")
     parser.add_argument("--port", type=int, default=18931)
     parser.add_argument("--portal", default="data/sample-portal")
     parser.add_argument("--subjects", default="moriwa")
@@ -291,6 +328,8 @@ if __name__ == "__main__":
                         help="Key=Value: one more line of Moriwa's settings file")
     ARGS = parser.parse_args()
     ARGS.probe = os.path.abspath(ARGS.probe)
+    ARGS.qt_floor = os.path.abspath(ARGS.qt_floor or os.path.join(os.path.dirname(ARGS.probe),
+                                                                  "qtfloor"))
     if ARGS.moriwa:
         ARGS.moriwa = os.path.abspath(ARGS.moriwa)
     main()
