@@ -76,8 +76,12 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
         if (!outcome.usedFeed.isEmpty())
             printed.err += QStringLiteral("moriwa: %1: using %2\n")
                                .arg(field(outcome.source.url), field(outcome.usedFeed));
-        if (!outcome.failed())
+        if (!outcome.failed()) {
+            if (!outcome.shortfall.isEmpty())
+                printed.err += QStringLiteral("moriwa: %1: shown in part: %2\n")
+                                   .arg(field(outcome.source.url), field(outcome.shortfall));
             continue;
+        }
         printed.status = 1;
         printed.err += QStringLiteral("moriwa: %1: %2\n")
                            .arg(field(outcome.source.url), field(outcome.failure));

@@ -211,6 +211,10 @@ private:
             [[fallthrough]];
         case Role::Channel:
             if (own && name == itemName()) {
+                if (m_content.items.size() >= MaxItems) {
+                    m_content.moreItems = true;
+                    m_done = true;
+                }
                 m_item = PendingItem{};
                 return Role::Item;
             }
@@ -406,9 +410,6 @@ private:
         if (!item.published.isValid())
             item.published = FeedDates::parsed(m_item.otherDate);
         m_content.items.append(std::move(item));
-        // The rest of the document is not read, not even a feed title that follows the items.
-        if (m_content.items.size() >= MaxItems)
-            m_done = true;
     }
 
     FeedMarkup::Stream m_input;

@@ -24,13 +24,15 @@ struct FeedContent {
     // Why the reading stopped early (malformed, broken off, refused, not a feed); empty when the
     // whole document was read. The items read before the fault are kept.
     QString error;
+    bool moreItems = false; // items after the first MaxItems were left unread
 };
 
 // Reads an RSS (0.90, 0.91-2.0, 1.0) or Atom (0.3, 1.0) feed in one streaming pass.
 namespace FeedReader {
 
 // Only the first items are held: a ticker shows the newest, and a feed may be endless. Reading
-// stops at the last of them, so what follows costs nothing.
+// stops where the next item would begin, so what follows costs nothing, and says that there
+// was more.
 constexpr qsizetype MaxItems = 200;
 // A summary is a tooltip's worth of text.
 constexpr qsizetype MaxSummaryLength = 300;

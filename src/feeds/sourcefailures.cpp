@@ -1,6 +1,7 @@
 #include "sourcefailures.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <array>
 
 namespace SourceFailures {
@@ -52,6 +53,38 @@ QString tip(const QString &reason) {
             return k.tip.toString();
     }
     return QStringLiteral("接続できません");
+}
+
+QString moreItems(qsizetype held) {
+    return QStringLiteral("more than %1 items: the first %1 are shown").arg(held);
+}
+
+QString treeFull(qsizetype held) {
+    return QStringLiteral("the list holds %1 headlines: the rest are not shown").arg(held);
+}
+
+QString withReason(const QString &reasons, const QString &reason) {
+    if (reasons.isEmpty())
+        return reason;
+    if (reasons.split(QStringLiteral("; ")).contains(reason))
+        return reasons;
+    return reasons + QStringLiteral("; ") + reason;
+}
+
+QString shortfallTip(const QString &reasons) {
+    static const QRegularExpression more(QStringLiteral("^more than (\\d+) items"));
+    static const QRegularExpression full(QStringLiteral("^the list holds (\\d+) headlines"));
+    QStringList lines;
+    for (const QString &reason : reasons.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        if (const QRegularExpressionMatch m = more.match(reason); m.hasMatch())
+            lines << QStringLiteral("最初の %1 件だけを表示しています").arg(m.captured(1));
+        else if (const QRegularExpressionMatch m = full.match(reason); m.hasMatch())
+            lines << QStringLiteral("一覧に入る %1 件を超えた分は表示していません")
+                         .arg(m.captured(1));
+        else
+            lines << QStringLiteral("途中までを表示しています（%1）").arg(tip(reason));
+    }
+    return lines.join(u'\n');
 }
 
 } // namespace SourceFailures

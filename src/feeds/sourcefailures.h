@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// Why a source gave no headlines, in the two forms the program shows: the English reason of the
-// loader and the reader (the command line's stderr, as command-line tools write), and a short
-// Japanese tip for the window, like the rest of its texts.
+// Why a source gave no headlines, or only some of them, in the two forms the program shows: the
+// English reason of the loader and the reader (the command line's stderr, as command-line tools
+// write), and a short Japanese tip for the window, like the rest of its texts.
 namespace SourceFailures {
 
 // The reason for an answer that is no feed and no portal page: "not a feed (an HTML page)".
@@ -12,5 +12,14 @@ QString notAFeed(const QString &what);
 
 // The tip the tree shows for a reason: "HTTP 404", "接続できません", "フィードではありません".
 QString tip(const QString &reason);
+
+// The reasons a source that answered is shown only in part: a feed longer than the items held,
+// a list longer than the tree holds.
+QString moreItems(qsizetype held);
+QString treeFull(qsizetype held);
+// The reasons with one more, "; " between them; a reason already there is not added again.
+QString withReason(const QString &reasons, const QString &reason);
+// The tip for what an answered source leaves out: a line for each of the reasons.
+QString shortfallTip(const QString &reasons);
 
 } // namespace SourceFailures

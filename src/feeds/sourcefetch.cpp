@@ -4,10 +4,22 @@
 #include "feeds/accountoutcomes.h"
 #include "feeds/retryafter.h"
 #include "feeds/sharedtexts.h"
+#include "feeds/sourcefailures.h"
 #include "net/pageloader.h"
 #include "platform/clock.h"
 
 #include <utility>
+
+namespace {
+
+qsizetype headlineCount(const QList<CutCategory> &categories) {
+    qsizetype n = 0;
+    for (const CutCategory &category : categories)
+        n += category.headlines.size();
+    return n;
+}
+
+} // namespace
 
 SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     : QObject(parent)
@@ -274,7 +286,8 @@ void SourceFetch::settle(qsizetype index, bool fromCut) {
 void SourceFetch::mergeAnswered() {
     while (m_merged < m_outcomes.size() && m_answers[size_t(m_merged)].answered) {
         const qsizetype index = m_merged;
-        if (m_answers[size_t(index)].fromCut && m_merger.room() > 0) {
+        if (m_answers[size_t(index)].fromCut &&
+            m_merger.room() > headlineCount(m_outcomes[index].categories)) {
             // What was kept of it is less than the tree now has room for.
             m_answers[size_t(index)] = {};
             m_again.append(index);
@@ -299,14 +312,13 @@ void SourceFetch::mergeAnswered() {
 
 void SourceFetch::keepShown(qsizetype index, const QList<CutCategory> &shown) {
     SourceOutcome &outcome = m_outcomes[index];
-    const auto count = [](const QList<CutCategory> &categories) {
-        qsizetype n = 0;
-        for (const CutCategory &category : categories)
-            n += category.headlines.size();
-        return n;
-    };
-    const bool cut = m_answers[size_t(index)].fromCut || count(shown) < count(outcome.categories);
+    const bool cut = m_answers[size_t(index)].fromCut ||
+                     headlineCount(shown) < headlineCount(outcome.categories);
     outcome.categories = shown;
+    // The tree that is built from the outcomes again sees only what is kept; the cut is noted.
+    if (cut)
+        outcome.shortfall =
+            SourceFailures::withReason(outcome.shortfall, SourceFailures::treeFull(MaxHeadlines));
     // A source listed twice keeps what its first place showed, the most of the two.
     if (m_keptThisRound.contains(outcome.source.url))
         return;
@@ -371,6 +383,7 @@ SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult
                     {}};
         *fromCut = known->cut;
         SourceOutcome again{source, known->categories, {}, known->isFeed, known->feedTitle};
+        again.shortfall = known->shortfall;
         // The list may have renamed the source since.
         if (again.isFeed && !again.categories.isEmpty())
             again.categories.first().name = OpmlSources::categoryName(source, again.feedTitle);
@@ -392,5 +405,5 @@ void SourceFetch::remember(const QString &url, const FetchResult &result,
         return;
     }
     m_remembered.insert(url, {result.etag, result.lastModified, outcome.categories, outcome.isFeed,
-                              outcome.feedTitle, false});
+                              outcome.feedTitle, outcome.shortfall, false});
 }

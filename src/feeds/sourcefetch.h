@@ -69,7 +69,8 @@ private:
         QList<CutCategory> categories;
         bool isFeed = false;
         QString feedTitle;
-        bool cut = false; // the source gave more than the categories hold
+        QString shortfall; // what the reading left out (SourceOutcome::shortfall)
+        bool cut = false;  // the source gave more than the categories hold
     };
     struct Pending {
         quint64 round = 0;

@@ -20,14 +20,24 @@ QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
     m_anyAnswered = true;
     QList<CutCategory> taken;
     taken.reserve(outcome.categories.size());
+    bool cut = false;
     for (const CutCategory &category : outcome.categories) {
         const qsizetype count = addCategory(category);
         if (!outcome.readElsewhere.isEmpty())
             m_result.readElsewhere[categoryKey(category.name)].unite(outcome.readElsewhere);
-        if (count == category.headlines.size())
+        if (count == category.headlines.size()) {
             taken.append(category);
-        else
+        } else {
             taken.append({category.name, category.headlines.first(count)});
+            cut = true;
+        }
+    }
+    const QString shortfall =
+        cut ? SourceFailures::withReason(outcome.shortfall, SourceFailures::treeFull(MaxHeadlines))
+            : outcome.shortfall;
+    if (!shortfall.isEmpty()) {
+        for (const CutCategory &category : outcome.categories)
+            noteShortfall(category.name, shortfall);
     }
     return taken;
 }
@@ -61,6 +71,16 @@ void SourceMerger::fail(const FeedSource &source, const QString &why) {
     addCategory({name, {}});
     if (!m_result.failures.contains(name))
         m_result.failures.insert(name, SourceFailures::tip(why).left(MaxReasonLength));
+}
+
+// A category that several sources fill notes what each of them leaves out, once.
+void SourceMerger::noteShortfall(const QString &name, const QString &reasons) {
+    if (!m_places.contains(categoryKey(name)))
+        return; // past the tree's last category: no place to show it
+    const QString tip = SourceFailures::shortfallTip(reasons).left(MaxReasonLength);
+    QString &noted = m_result.shortfalls[name];
+    if (!noted.contains(tip))
+        noted += (noted.isEmpty() ? QString() : QStringLiteral("\n")) + tip;
 }
 
 MergedSources SourceMerger::take() {

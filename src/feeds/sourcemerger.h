@@ -15,6 +15,8 @@
 struct MergedSources {
     QList<CutCategory> categories;
     QHash<QString, QString> failures; // category name -> why its source gave nothing, in short
+    // category name -> what its sources leave out, in short: a line for each reason
+    QHash<QString, QString> shortfalls;
     // category key -> titles read elsewhere (on an account's server)
     QHash<QString, QSet<QString>> readElsewhere;
     bool allFailed = false;
@@ -29,7 +31,8 @@ class SourceMerger {
 public:
     // Adds the next source's outcome. Returns its categories as far as they were taken: a
     // category cut at the tree's limit keeps the headlines taken, one left out whole keeps its
-    // name alone, and the lists taken whole stay shared with the outcome's.
+    // name alone, and the lists taken whole stay shared with the outcome's. What an outcome
+    // leaves out, its own shortfall and the tree's limit, is noted against its categories.
     QList<CutCategory> add(const SourceOutcome &outcome);
     // How many more headlines the tree can hold.
     qsizetype room() const { return MaxHeadlines - m_headlines; }
@@ -38,6 +41,7 @@ public:
 private:
     qsizetype addCategory(const CutCategory &category);
     void fail(const FeedSource &source, const QString &why);
+    void noteShortfall(const QString &name, const QString &reasons);
 
     MergedSources m_result;
     QHash<QString, qsizetype> m_places; // by category key

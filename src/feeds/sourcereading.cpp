@@ -50,6 +50,10 @@ SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result) {
     outcome.isFeed = true;
     outcome.feedTitle = content.title;
     outcome.categories = {feedCategory(source, content)};
+    // The items read before a fault are shown, and so is the fault.
+    outcome.shortfall = !content.error.isEmpty() ? content.error
+                        : content.moreItems      ? SourceFailures::moreItems(FeedReader::MaxItems)
+                                                 : QString();
     return outcome;
 }
 

@@ -25,6 +25,9 @@ struct SourceOutcome {
     QString usedFeed = {}; // the declared feed the categories came from; empty: the source itself
     // Titles of its headlines that are read elsewhere (on an account's server): shown read.
     QSet<QString> readElsewhere = {};
+    // What of an answered source is not shown, and why (the reasons, "; " between them); empty
+    // when all of it is.
+    QString shortfall = {};
     bool failed() const { return !failure.isEmpty(); }
 };
 

@@ -16,6 +16,8 @@
 namespace SourceTree {
 namespace {
 
+// A failed source's category shows why in its tip, and so does one whose sources answered but
+// left something out; the tip is made afresh, so marking a tree again changes nothing.
 void markFailures(HeadlineTree &tree, const MergedSources &sources) {
     for (auto it = sources.failures.cbegin(); it != sources.failures.cend(); ++it) {
         TreeNode *node = tree.node(categoryKey(it.key()));
@@ -25,6 +27,12 @@ void markFailures(HeadlineTree &tree, const MergedSources &sources) {
         // A name another source filled keeps its plain text: its headlines are there.
         if (node->children.empty())
             node->Text = it.key() + FailedSuffix;
+    }
+    for (auto it = sources.shortfalls.cbegin(); it != sources.shortfalls.cend(); ++it) {
+        if (TreeNode *node = tree.node(categoryKey(it.key())))
+            node->ToolTip = sources.failures.contains(it.key())
+                                ? sources.failures.value(it.key()) + u'\n' + it.value()
+                                : it.value();
     }
 }
 

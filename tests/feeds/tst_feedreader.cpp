@@ -21,6 +21,7 @@ private Q_SLOTS:
     void faults();
     void details_data();
     void details();
+    void itemCap_data();
     void itemCap();
     void readingStopsAtTheCap();
     void longTitleCutTheSameEveryTime();
@@ -386,15 +387,24 @@ void TestFeedReader::details() {
     QTEST(published.isValid() ? published.toUTC().toString(Qt::ISODate) : QString(), "published");
 }
 
+void TestFeedReader::itemCap_data() {
+    QTest::addColumn<int>("given");
+    QTest::addColumn<bool>("moreItems");
+    QTest::newRow("as many as are held") << int(FeedReader::MaxItems) << false;
+    QTest::newRow("more than are held: said") << int(FeedReader::MaxItems) + 50 << true;
+}
+
 void TestFeedReader::itemCap() {
+    QFETCH(int, given);
     QString items;
-    for (int i = 1; i <= 250; ++i)
+    for (int i = 1; i <= given; ++i)
         items += u"<item><title>Item %1</title><link>http://e.org/%1</link></item>"_s.arg(i);
     const FeedContent content = readText(rss(items));
     QCOMPARE(content.items.size(), FeedReader::MaxItems);
     QCOMPARE(content.items.front().title, u"Item 1"_s);
     QCOMPARE(content.items.back().title, u"Item 200"_s);
     QCOMPARE(content.error, QString());
+    QTEST(content.moreItems, "moreItems");
 }
 
 // Items without links count against the cap like any other, and nothing after the last one kept

@@ -1,3 +1,4 @@
+#include "feeds/feedreader.h"
 #include "feeds/retryafter.h"
 #include "feeds/sourcecheck.h"
 #include "feeds/sourcefailures.h"
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void aCutListIsFetchedAgainWhenThereIsRoom();
     void aTreeBuiltInSlicesIsTheSame();
     void aReadMarkMadeWhileTheTreeIsBuiltStays();
+    void whatASourceLeavesOutIsInItsTip_data();
+    void whatASourceLeavesOutIsInItsTip();
 
 private:
     QList<SourceOutcome> fetch(SourceFetch &fetcher, const QList<FeedSource> &sources);
@@ -723,6 +726,57 @@ void TestSourceFetch::aReadMarkMadeWhileTheTreeIsBuiltStays() {
             read << tree.headline(n)->Text;
     }
     QCOMPARE(read, (QStringList{u"N3"_s, u"M1"_s}));
+}
+
+// A source that answered but is shown only in part says so in its category's tip, and still
+// does when the next round's answer is a 304.
+void TestSourceFetch::whatASourceLeavesOutIsInItsTip_data() {
+    QTest::addColumn<QByteArray>("before"); // a source listed first; empty: none
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("printed"); // what --list says of it on stderr
+    QTest::newRow("whole") << QByteArray() << Rss << QString() << QString();
+    QTest::newRow("a feed that breaks off")
+        << QByteArray() << Broken << u"途中までを表示しています（フィードが途中で切れています）"_s
+        << u"the feed breaks off at line 1"_s;
+    QTest::newRow("more items than are held")
+        << QByteArray() << rssOf(int(FeedReader::MaxItems) + 1, "i")
+        << u"最初の 200 件だけを表示しています"_s
+        << u"more than 200 items: the first 200 are shown"_s;
+    QTest::newRow("past the headlines the tree holds")
+        << portalOf(int(MaxHeadlines) - 1) << rssOf(3, "s")
+        << u"一覧に入る 32767 件を超えた分は表示していません"_s
+        << u"the list holds 32767 headlines: the rest are not shown"_s;
+}
+
+void TestSourceFetch::whatASourceLeavesOutIsInItsTip() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, tip);
+    QFETCH(QString, printed);
+    ScriptedServer server;
+    server.answerPathBy("/before", [before](const QByteArray &request) {
+        return conditionally(request, "b1", before);
+    });
+    server.answerPathBy(
+        "/s", [body](const QByteArray &request) { return conditionally(request, "s1", body); });
+    QList<FeedSource> sources{{u"S"_s, server.url(u"/s"_s)}};
+    if (!before.isEmpty())
+        sources.prepend({QString(), server.url(u"/before"_s)});
+    PageLoader loader;
+    SourceFetch fetcher(loader);
+    for (const char *round : {"first round", "a round of 304 answers"}) {
+        const QList<SourceOutcome> outcomes = fetch(fetcher, sources);
+        QCOMPARE(outcomes.size(), sources.size());
+        QCOMPARE(outcomes.last().shortfall, printed);
+        HeadlineTree tree;
+        SourceTree::build(SourceTree::merged(outcomes), Settings(), tree);
+        const TreeNode *category = tree.node(u"S"_s);
+        QVERIFY2(category, round);
+        QCOMPARE(category->ToolTip, tip);
+        QVERIFY2(!category->children.empty(), round);
+    }
+    QCOMPARE(server.requests().size(), 2 * sources.size());
 }
 
 QTEST_GUILESS_MAIN(TestSourceFetch)
