@@ -1,5 +1,7 @@
 #include "sourcefailures.h"
 
+#include "headlines/treebuilder.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <array>
@@ -60,7 +62,12 @@ QString moreItems(qsizetype held) {
 }
 
 QString treeFull(qsizetype held) {
-    return QStringLiteral("the list holds %1 headlines: the rest are not shown").arg(held);
+    // Every source past a full tree gives this reason: one text, shared by all of them.
+    static const QString usual =
+        QStringLiteral("the list holds %1 headlines: the rest are not shown").arg(MaxHeadlines);
+    return held == MaxHeadlines
+               ? usual
+               : QStringLiteral("the list holds %1 headlines: the rest are not shown").arg(held);
 }
 
 QString withReason(const QString &reasons, const QString &reason) {

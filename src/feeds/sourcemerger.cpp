@@ -77,10 +77,17 @@ void SourceMerger::fail(const FeedSource &source, const QString &why) {
 void SourceMerger::noteShortfall(const QString &name, const QString &reasons) {
     if (!m_places.contains(categoryKey(name)))
         return; // past the tree's last category: no place to show it
-    const QString tip = SourceFailures::shortfallTip(reasons).left(MaxReasonLength);
+    // The sources past a full tree all give one reason: its tip is made once and shared.
+    if (reasons != m_lastShortfall.first)
+        m_lastShortfall = {reasons, SourceFailures::shortfallTip(reasons).left(MaxReasonLength)};
+    const QString &tip = m_lastShortfall.second;
     QString &noted = m_result.shortfalls[name];
+    if (noted.isEmpty()) {
+        noted = tip;
+        return;
+    }
     if (!noted.contains(tip))
-        noted += (noted.isEmpty() ? QString() : QStringLiteral("\n")) + tip;
+        noted += u'\n' + tip;
 }
 
 MergedSources SourceMerger::take() {

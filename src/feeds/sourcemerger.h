@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <utility>
 
 // The categories of a round of sources, in the list's order: a name that several sources share
 // gathers their headlines under its first place. A failed source keeps its place as an empty
@@ -48,4 +49,5 @@ private:
     qsizetype m_headlines = 0;
     bool m_anyOutcome = false;
     bool m_anyAnswered = false;
+    std::pair<QString, QString> m_lastShortfall; // reasons, and their tip
 };
