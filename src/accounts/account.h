@@ -7,7 +7,9 @@
 
 // One article of an account's feed, as the server holds it.
 struct AccountHeadline {
-    QString id;    // the server's own id of the article, for marking it read there
+    // The server's own id of the article, for marking it read there; empty when the server gave
+    // none that is usable (the headline is still shown, and marked read here only).
+    QString id;
     QString title; // plain text on one line, never empty
     // An absolute http or https address, or empty when the article has none the program can
     // open (the headline is still shown).
@@ -21,7 +23,8 @@ struct AccountFeed {
     QString id;
     QString title; // the feed's title on the server
     QList<AccountHeadline> headlines;
-    QString failure; // why this feed's articles could not be had; empty when they came
+    bool moreHeadlines = false; // the server gave more than are held
+    QString failure;            // why this feed's articles could not be had; empty when they came
     bool failed() const { return !failure.isEmpty(); }
 };
 

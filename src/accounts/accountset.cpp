@@ -186,7 +186,7 @@ void AccountSet::remember(const AccountEntry &entry, const AccountContent &conte
     }
     for (const AccountFeed &feed : content.feeds)
         for (const AccountHeadline &headline : feed.headlines)
-            if (!headline.url.isEmpty())
+            if (!headline.url.isEmpty() && !headline.id.isEmpty())
                 m_articles[headline.url].append({key, headline.id});
 }
 

@@ -201,7 +201,8 @@ void TinyTinyRssAccount::took(quint64 round, qsizetype index, const TtrssAnswer:
     AccountFeed &feed = m_content.feeds[index];
     feed.failure = answer.failure;
     if (!feed.failed())
-        feed.headlines = TtrssAnswer::headlines(answer.content, MaxHeadlinesPerFeed, &feed.failure);
+        feed.headlines = TtrssAnswer::headlines(answer.content, MaxHeadlinesPerFeed, &feed.failure,
+                                                &feed.moreHeadlines);
     pump();
     reportWhenDone();
 }

@@ -98,26 +98,33 @@ QList<AccountFeed> feeds(const QJsonValue &content, QString *error) {
     return list;
 }
 
-QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QString *error) {
+QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QString *error,
+                                 bool *more) {
     if (!content.isArray()) {
         *error = QStringLiteral("the server's list of articles is not a list");
         return {};
     }
     QList<AccountHeadline> list;
-    for (const QJsonValue &entry : content.toArray()) {
+    const QJsonArray entries = content.toArray();
+    if (more)
+        *more = entries.size() > max;
+    for (const QJsonValue &entry : entries) {
         if (list.size() >= max)
             break;
         const QJsonObject object = entry.toObject();
         AccountHeadline headline;
+        // An article the server cannot be told about is still the user's to read.
         headline.id = idText(object.value(u"id"_s));
         if (!isValidId(headline.id))
-            continue;
+            headline.id.clear();
         headline.url = webLink(object.value(u"link"_s).toString());
         headline.title = plainTitle(object.value(u"title"_s).toString());
         // A headline needs words to scroll; the address or the id stand in for a missing title.
-        if (headline.title.isEmpty())
-            headline.title = headline.url.isEmpty() ? QStringLiteral("#") + headline.id
-                                                    : cut(headline.url, MaxTitleLength);
+        if (headline.title.isEmpty() && !headline.url.isEmpty())
+            headline.title = cut(headline.url, MaxTitleLength);
+        else if (headline.title.isEmpty())
+            headline.title = headline.id.isEmpty() ? QStringLiteral("（無題）")
+                                                   : QStringLiteral("#") + headline.id;
         headline.read = !object.value(u"unread"_s).toBool(true);
         list.append(headline);
     }

@@ -32,8 +32,10 @@ QString sessionId(const QJsonValue &content);
 // are no feed (no id) are skipped; a content that is no list is an error.
 QList<AccountFeed> feeds(const QJsonValue &content, QString *error);
 
-// The first `max` articles of a getHeadlines answer.
-QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QString *error);
+// The first `max` articles of a getHeadlines answer; `more` (when given) says whether there were
+// more. An article without a usable id is kept with an empty one.
+QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QString *error,
+                                 bool *more = nullptr);
 
 // A title for the bar: references decoded, blanks and control characters folded into one
 // blank, the ends trimmed, held to MaxTitleLength.

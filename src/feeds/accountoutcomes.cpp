@@ -1,5 +1,7 @@
 #include "accountoutcomes.h"
 
+#include "feeds/sourcefailures.h"
+
 #include <QUrl>
 
 namespace AccountOutcomes {
@@ -18,6 +20,8 @@ SourceOutcome outcomeOf(const AccountEntry &entry, const AccountFeed &feed) {
             outcome.readElsewhere.insert(headline.title);
     }
     outcome.categories.append(category);
+    if (feed.moreHeadlines)
+        outcome.shortfall = SourceFailures::moreItems(Account::MaxHeadlinesPerFeed);
     return outcome;
 }
 

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void expiredSessionLogsInOnce();
     void hugeHeadlinesFailThatFeedOnly();
     void headlinesAreBounded();
+    void articlesWithoutAUsableIdAreShown();
     void marksReadInBatches();
     void markFailsWhenServerIsDown();
     void checkCountsFeeds_data();
@@ -204,6 +205,26 @@ void TestTtrssAccount::headlinesAreBounded() {
     const AccountContent content = fetchOnce(account);
     QCOMPARE(content.feeds.at(0).headlines.size(), Account::MaxHeadlinesPerFeed);
     QCOMPARE(content.feeds.at(0).headlines.constLast().title, u"t199"_s);
+    QVERIFY(content.feeds.at(0).moreHeadlines);
+}
+
+void TestTtrssAccount::articlesWithoutAUsableIdAreShown() {
+    // The server cannot be told such an article is read, but the user can still read it.
+    ScriptedServer server;
+    FakeTtrss ttrss(server);
+    ttrss.feeds = {{1,
+                    u"Odd"_s,
+                    {{-3, u"No id"_s, u"http://127.0.0.1/n"_s, true},
+                     {-4, QString(), QString(), true},
+                     {7, u"Fine"_s, u"http://127.0.0.1/f"_s, true}}}};
+    PageLoader loader;
+    TinyTinyRssAccount account(loader, QUrl(server.url()), u"admin"_s, u"secret"_s);
+    const AccountContent content = fetchOnce(account);
+    QCOMPARE(content.feeds.at(0).headlines,
+             (QList<AccountHeadline>{{QString(), u"No id"_s, u"http://127.0.0.1/n"_s, false},
+                                     {QString(), u"（無題）"_s, QString(), false},
+                                     {u"7"_s, u"Fine"_s, u"http://127.0.0.1/f"_s, false}}));
+    QVERIFY(!content.feeds.at(0).moreHeadlines);
 }
 
 void TestTtrssAccount::marksReadInBatches() {

@@ -42,6 +42,11 @@ void TestAccountOutcomes::accountsFollowTheSources() {
                     u"Kasou"_s,
                     {{31, u"Unread"_s, u"http://127.0.0.1/1"_s, true},
                      {32, u"Read there"_s, u"http://127.0.0.1/2"_s, false}}}};
+    // A server that gives more than are held: the feed's tip says so.
+    FakeTtrss::Feed longer{4, u"Long"_s, {}};
+    for (int i = 0; i <= Account::MaxHeadlinesPerFeed; ++i)
+        longer.articles.append({100 + i, u"L%1"_s.arg(i), u"http://127.0.0.1/l%1"_s.arg(i), true});
+    ttrss.feeds.append(longer);
     ScriptedServer refusing;
     FakeTtrss wrong(refusing);
     const QString good = server.url().chopped(1);
@@ -61,15 +66,17 @@ void TestAccountOutcomes::accountsFollowTheSources() {
     fetcher.start({{u"N"_s, feeds.url(u"/rss"_s)}});
     QVERIFY(finished.wait(5000));
     const auto outcomes = finished.first().first().value<QList<SourceOutcome>>();
-    QCOMPARE(outcomes.size(), 3);
+    QCOMPARE(outcomes.size(), 4);
     HeadlineTree tree;
     Settings settings;
     const SplitResult result = SourceTree::build(SourceTree::merged(outcomes), settings, tree);
-    QCOMPARE(result.NewsCount, 3);
+    QCOMPARE(result.NewsCount, 3 + Account::MaxHeadlinesPerFeed);
     QCOMPARE(tree.headline(1)->Parent->Text, u"N"_s);
     QCOMPARE(tree.headline(2)->Parent->Text, u"Kasou"_s);
     QVERIFY(!HeadlineTree::isRead(tree.headline(2)));
     QVERIFY(HeadlineTree::isRead(tree.headline(3)));
+    QCOMPARE(tree.node(u"Kasou"_s)->ToolTip, QString());
+    QCOMPARE(tree.node(u"Long"_s)->ToolTip, u"最初の 200 件だけを表示しています"_s);
     const QString failedName = u"nobody@127.0.0.1:%1"_s.arg(refusing.serverPort());
     const TreeNode *failed = tree.node(failedName);
     QVERIFY(failed);
