@@ -6,6 +6,7 @@
 #include "accounts/ttrssanswer.h"
 #include "fuzzcheck.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace Qt::StringLiterals;
@@ -38,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         checkTitle(headline.title);
         fuzzCheck(headline.url.isEmpty() || headline.url.startsWith(u"http"_s),
                   u"a link that is no web address"_s);
-        fuzzCheck(!headline.id.isEmpty(), u"a headline without an id"_s);
+        // An article without a usable id is kept with an empty one, never with a wrong one.
+        fuzzCheck(std::all_of(headline.id.cbegin(), headline.id.cend(),
+                              [](QChar c) { return c >= u'0' && c <= u'9'; }),
+                  u"an id that names no article"_s);
     }
     const AccountsFile::Content accounts = AccountsFile::parse(bytes);
     fuzzCheck(accounts.accounts.size() <= AccountsFile::MaxAccounts, u"too many accounts"_s);
