@@ -10,7 +10,8 @@ end, the 8 pixels left of the 7-pixel handle (x11probe wait-change): the headlin
 once it has scrolled past the handle and the bearing of its first glyph, at 1 pixel a tick.
 Exec to the first drawn step ("step ms") is when the program placed its first caption on the bar,
 as its own start-up trace tells (the moriwa.startup logging category, on the monotonic clock).
-The subject moriwa-qt is the program with its drawing through Qt (MORIWA_TICKER_DRAWING=qt), and
+The subject moriwa-qt is the program with its drawing through Qt (MORIWA_TICKER_DRAWING=qt),
+moriwa-before another build of it (--before), so that two builds alternate run by run, and
 qt-floor (bench/qtfloor.cpp) an empty Qt Widgets window of the bar's size: its exec to mapped bar
 is what Qt itself costs at that moment. Each run has no session bus, so that D-Bus clients (Qt's
 accessibility bridge) start one of their own, unless --session-bus gives every run one bus, as a
@@ -112,7 +113,8 @@ def first_step(folder):
 
 def subject_command(name, folder):
     if is_moriwa(name):
-        shutil.copy(ARGS.moriwa, os.path.join(folder, "moriwa"))
+        program = ARGS.before if name == "moriwa-before" else ARGS.moriwa
+        shutil.copy(program, os.path.join(folder, "moriwa"))
         with open(os.path.join(folder, "moriwa.ini"), "wb") as f:
             f.write(b"WindowLeft=0\r\nWindowTop=0\r\nWindowWidth=28800\r\n"
                     b"ScrollSpeed=%d\r\nScrollWidth=%d\r\n" % (ARGS.speed, ARGS.step))
@@ -271,6 +273,8 @@ def main():
         print("tickr is not installed: left out")
         subjects.remove("tickr")
     print(f"{'run':<14}" + "".join(f"{h:>9}" for _, h, _ in COLUMNS))
+    if "moriwa-before" in subjects and not ARGS.before:
+        raise SystemExit("the subject moriwa-before needs --before")
     if "qt-floor" in subjects and not os.path.exists(ARGS.qt_floor):
         print(f"{ARGS.qt_floor} is not built: qt-floor left out")
         subjects.remove("qt-floor")
@@ -308,6 +312,7 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--moriwa", help="the program (a copy that loads the loopback portal)")
     parser.add_argument("--probe", required=True, help="the x11probe binary")
+    parser.add_argument("--before", help="another build of the program: the subject moriwa-before")
     parser.add_argument("--qt-floor", help="the qtfloor binary (default: beside the probe)")
     parser.add_argument("--session-bus", action="store_true",
                         help="one session bus for every run, as a desktop session has")
@@ -332,4 +337,6 @@ if __name__ == "__main__":
                                                                   "qtfloor"))
     if ARGS.moriwa:
         ARGS.moriwa = os.path.abspath(ARGS.moriwa)
+    if ARGS.before:
+        ARGS.before = os.path.abspath(ARGS.before)
     main()
