@@ -36,13 +36,6 @@ Input inputOf(const uint8_t *data, size_t size) {
     return in;
 }
 
-qsizetype headlineCount(const QList<CutCategory> &categories) {
-    qsizetype n = 0;
-    for (const CutCategory &c : categories)
-        n += c.headlines.size();
-    return n;
-}
-
 void checkTree(const QList<CutCategory> &categories, const Input &in) {
     static HeadlineTree tree; // reused, as the program reuses its tree
     // Every other title counts as read, to exercise the marks.

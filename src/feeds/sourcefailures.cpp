@@ -61,13 +61,11 @@ QString moreItems(qsizetype held) {
     return QStringLiteral("more than %1 items: the first %1 are shown").arg(held);
 }
 
-QString treeFull(qsizetype held) {
+QString treeFull() {
     // Every source past a full tree gives this reason: one text, shared by all of them.
-    static const QString usual =
+    static const QString reason =
         QStringLiteral("the list holds %1 headlines: the rest are not shown").arg(MaxHeadlines);
-    return held == MaxHeadlines
-               ? usual
-               : QStringLiteral("the list holds %1 headlines: the rest are not shown").arg(held);
+    return reason;
 }
 
 QString withReason(const QString &reasons, const QString &reason) {

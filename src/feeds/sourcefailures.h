@@ -16,7 +16,7 @@ QString tip(const QString &reason);
 // The reasons a source that answered is shown only in part: a feed longer than the items held,
 // a list longer than the tree holds.
 QString moreItems(qsizetype held);
-QString treeFull(qsizetype held);
+QString treeFull(); // past the tree's MaxHeadlines
 // The reasons with one more, "; " between them; a reason already there is not added again.
 QString withReason(const QString &reasons, const QString &reason);
 // The tip for what an answered source leaves out: a line for each of the reasons.

@@ -10,17 +10,6 @@
 
 #include <utility>
 
-namespace {
-
-qsizetype headlineCount(const QList<CutCategory> &categories) {
-    qsizetype n = 0;
-    for (const CutCategory &category : categories)
-        n += category.headlines.size();
-    return n;
-}
-
-} // namespace
-
 SourceFetch::SourceFetch(PageLoader &loader, QObject *parent)
     : QObject(parent)
     , m_loader(loader) {
@@ -318,7 +307,7 @@ void SourceFetch::keepShown(qsizetype index, const QList<CutCategory> &shown) {
     // The tree that is built from the outcomes again sees only what is kept; the cut is noted.
     if (cut)
         outcome.shortfall =
-            SourceFailures::withReason(outcome.shortfall, SourceFailures::treeFull(MaxHeadlines));
+            SourceFailures::withReason(outcome.shortfall, SourceFailures::treeFull());
     // A source listed twice keeps what its first place showed, the most of the two.
     if (m_keptThisRound.contains(outcome.source.url))
         return;

@@ -33,7 +33,7 @@ QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
         }
     }
     const QString shortfall =
-        cut ? SourceFailures::withReason(outcome.shortfall, SourceFailures::treeFull(MaxHeadlines))
+        cut ? SourceFailures::withReason(outcome.shortfall, SourceFailures::treeFull())
             : outcome.shortfall;
     if (!shortfall.isEmpty()) {
         for (const CutCategory &category : outcome.categories)

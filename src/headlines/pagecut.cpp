@@ -97,6 +97,13 @@ private:
 
 } // namespace
 
+qsizetype headlineCount(const QList<CutCategory> &categories) {
+    qsizetype n = 0;
+    for (const CutCategory &category : categories)
+        n += category.headlines.size();
+    return n;
+}
+
 QList<CutCategory> cutPage(QStringView body, const QString &baseUrl, qsizetype maxHeadlines,
                            qsizetype maxCategories) {
     QList<CutCategory> categories;

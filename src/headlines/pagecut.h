@@ -21,6 +21,9 @@ struct CutCategory {
     bool operator==(const CutCategory &) const = default;
 };
 
+// How many headlines the categories hold in all.
+qsizetype headlineCount(const QList<CutCategory> &categories);
+
 // The categories and headlines of a front page body, in page order, by the portal's markers:
 // a category begins at each "<A name=" and is named up to the next ">"; within it every piece
 // between occurrences of "/fc/", the first piece included, is cut before its first "<" and read

@@ -38,10 +38,7 @@ TreeBuild::TreeBuild(const QList<CutCategory> &categories, const QString &rootTe
     : m_categories(categories)
     , m_isListed(std::move(isListed))
     , m_shownForm(std::move(shownForm)) {
-    qsizetype headlines = 0;
-    for (const CutCategory &category : categories)
-        headlines += category.headlines.size();
-    m_tree.reserve(qMin(headlines, MaxHeadlines));
+    m_tree.reserve(qMin(headlineCount(categories), MaxHeadlines));
     m_root =
         m_tree.add(nullptr, {.key = QStringLiteral("Root"), .text = rootText, .image = rootImage});
     m_root->Bold = true;
