@@ -27,8 +27,22 @@ CutCategory feedCategory(const FeedSource &source, const FeedContent &content) {
     return category;
 }
 
-QList<CutCategory> portalCategories(const FeedSource &source, const QString &page) {
-    return cutPage(PageDecoding::bodyOf(page), portalBase(source.url), MaxHeadlines, MaxCategories);
+// The page's categories, as far as a tree holds them. One headline more than that is asked for,
+// so that a page longer than the tree is told from one that fills it: the extra one is dropped
+// again, and `cut` says so.
+QList<CutCategory> portalCategories(const FeedSource &source, const QString &page, bool *cut) {
+    QList<CutCategory> categories = cutPage(PageDecoding::bodyOf(page), portalBase(source.url),
+                                            MaxHeadlines + 1, MaxCategories);
+    *cut = headlineCount(categories) > MaxHeadlines;
+    if (*cut) {
+        for (auto it = categories.rbegin(); it != categories.rend(); ++it) {
+            if (!it->headlines.isEmpty()) {
+                it->headlines.removeLast();
+                break;
+            }
+        }
+    }
+    return categories;
 }
 
 bool hasHeadlines(const QList<CutCategory> &categories) {
@@ -85,12 +99,15 @@ SourceOutcome read(const FeedSource &source, const FetchResult &result) {
         return feedOutcome(source, result);
     SourceOutcome outcome{source, {}, {}, false, {}};
     const QString page = PageDecoding::decode(result.bytes, result.contentType);
-    outcome.categories = portalCategories(source, page);
+    bool cut = false;
+    outcome.categories = portalCategories(source, page, &cut);
     if (hasHeadlines(outcome.categories)) {
         // A page cut short fails, as a broken transfer does, rather than replace a longer list.
         outcome.failure = PageDecoding::incompleteness(page);
         if (outcome.failed())
             outcome.categories.clear();
+        else if (cut)
+            outcome.shortfall = SourceFailures::treeFull();
         return outcome;
     }
     const FeedDiscovery::Declared declared = FeedDiscovery::declared(page, result.finalUrl);

@@ -735,18 +735,23 @@ void TestSourceFetch::whatASourceLeavesOutIsInItsTip_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("printed"); // what --list says of it on stderr
-    QTest::newRow("whole") << QByteArray() << Rss << QString() << QString();
+    QTest::addColumn<QString>("category");
+    const QString treeFullTip = u"一覧に入る 32767 件を超えた分は表示していません"_s;
+    const QString treeFull = u"the list holds 32767 headlines: the rest are not shown"_s;
+    QTest::newRow("whole") << QByteArray() << Rss << QString() << QString() << u"S"_s;
     QTest::newRow("a feed that breaks off")
         << QByteArray() << Broken << u"途中までを表示しています（フィードが途中で切れています）"_s
-        << u"the feed breaks off at line 1"_s;
+        << u"the feed breaks off at line 1"_s << u"S"_s;
     QTest::newRow("more items than are held")
         << QByteArray() << rssOf(int(FeedReader::MaxItems) + 1, "i")
         << u"最初の 200 件だけを表示しています"_s
-        << u"more than 200 items: the first 200 are shown"_s;
+        << u"more than 200 items: the first 200 are shown"_s << u"S"_s;
     QTest::newRow("past the headlines the tree holds")
-        << portalOf(int(MaxHeadlines) - 1) << rssOf(3, "s")
-        << u"一覧に入る 32767 件を超えた分は表示していません"_s
-        << u"the list holds 32767 headlines: the rest are not shown"_s;
+        << portalOf(int(MaxHeadlines) - 1) << rssOf(3, "s") << treeFullTip << treeFull << u"S"_s;
+    QTest::newRow("a page longer than the tree")
+        << QByteArray() << portalOf(int(MaxHeadlines) + 1) << treeFullTip << treeFull << u"B"_s;
+    QTest::newRow("a page that fills the tree")
+        << QByteArray() << portalOf(int(MaxHeadlines)) << QString() << QString() << u"B"_s;
 }
 
 void TestSourceFetch::whatASourceLeavesOutIsInItsTip() {
@@ -754,6 +759,7 @@ void TestSourceFetch::whatASourceLeavesOutIsInItsTip() {
     QFETCH(QByteArray, body);
     QFETCH(QString, tip);
     QFETCH(QString, printed);
+    QFETCH(QString, category);
     ScriptedServer server;
     server.answerPathBy("/before", [before](const QByteArray &request) {
         return conditionally(request, "b1", before);
@@ -771,10 +777,10 @@ void TestSourceFetch::whatASourceLeavesOutIsInItsTip() {
         QCOMPARE(outcomes.last().shortfall, printed);
         HeadlineTree tree;
         SourceTree::build(SourceTree::merged(outcomes), Settings(), tree);
-        const TreeNode *category = tree.node(u"S"_s);
-        QVERIFY2(category, round);
-        QCOMPARE(category->ToolTip, tip);
-        QVERIFY2(!category->children.empty(), round);
+        const TreeNode *node = tree.node(category);
+        QVERIFY2(node, round);
+        QCOMPARE(node->ToolTip, tip);
+        QVERIFY2(!node->children.empty(), round);
     }
     QCOMPARE(server.requests().size(), 2 * sources.size());
 }
