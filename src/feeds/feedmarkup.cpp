@@ -131,14 +131,31 @@ private:
     }
     bool startsWith(QStringView prefix) { return startsWithAt(m_pos, prefix); }
 
+    bool isDeclarationAt(qsizetype pos) {
+        return startsWithAt(pos, u"<?xml") && available(pos + 5) &&
+               (m_text[pos + 5].isSpace() || m_text[pos + 5] == u'?');
+    }
+
     void skipDeclaration() {
         qsizetype pos = m_pos;
         while (available(pos) && (m_text[pos] == QChar(0xFEFF) || m_text[pos].isSpace()))
             ++pos;
-        if (startsWithAt(pos, u"<?xml") && available(pos + 5) &&
-            (m_text[pos + 5].isSpace() || m_text[pos + 5] == u'?'))
+        if (isDeclarationAt(pos))
             pos = after(pos, u"?>");
         dropUpTo(pos);
+    }
+
+    // The characters the pass removes must not count where they stand between "<" and what
+    // follows: "<\x01?xml" reads as "<?xml" once they are gone, so it is told as that here
+    // too. The "<" moves onto the last of them, in place, so a long run costs its length.
+    void skipForbiddenAfterOpen() {
+        qsizetype last = m_pos;
+        while (available(last + 1) && isForbidden(m_text[last + 1]))
+            ++last;
+        if (last == m_pos)
+            return;
+        m_text[last] = u'<';
+        m_pos = last;
     }
 
     // Drops the text up to `end` but keeps its line breaks, so that the reader's line numbers
@@ -178,10 +195,15 @@ private:
     }
 
     void markup() {
+        skipForbiddenAfterOpen();
         if (startsWith(u"<!--")) {
             copyThrough(u"-->");
         } else if (startsWith(u"<![CDATA[")) {
             copyThrough(u"]]>");
+        } else if (isDeclarationAt(m_pos)) {
+            // Out of place (after a comment, say): the reader would refuse the document for
+            // it, though the same declaration at the start is dropped and read.
+            dropUpTo(after(m_pos, u"?>"));
         } else if (startsWith(u"<?")) {
             copyThrough(u"?>");
         } else if (startsWith(u"<!DOCTYPE")) {

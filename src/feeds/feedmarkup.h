@@ -8,7 +8,9 @@
 // The text of a feed made fit for QXmlStreamReader, in one linear pass, so that the faults
 // feeds commonly carry do not end the reading and no declared entity is ever expanded:
 // - the XML declaration is dropped (the text is decoded already, so its encoding must not count
-//   again) together with blanks before it;
+//   again) together with blanks before it, and so is one out of place further on (after a
+//   comment, or after a "<" that a removed control character kept from it), so that what comes
+//   before the root never changes how the document reads;
 // - a document type declaration is dropped; one that declares entities is refused, which stops
 //   entity bombs ("billion laughs") and external entities before any parsing;
 // - HTML's named references (&nbsp;, &eacute;, ...) become numeric ones, "&#X41;" becomes

@@ -101,6 +101,18 @@ void TestFeedEncoding::detection_data() {
                       "<!--") +
                QByteArray(20 * 1024, 'L') + QByteArray("-->\n<rss version=\"2.0\"/>")
         << rssFamily;
+    // Found by the fuzz target: the control character is removed, which leaves a declaration
+    // that the comment put out of place.
+    const QByteArray controlBeforeDeclaration(
+        "<\x01?xml version=\"1.0\"?><rss version=\"2.0\"><channel><item><title>t</title>"
+        "<link>http://example.org/a</link></item></channel></rss>");
+    QTest::newRow("a control character inside the declaration's \"<?\"")
+        << controlBeforeDeclaration << rssFamily;
+    QTest::newRow("the same after a 16 KB comment")
+        << QByteArray("<!--") + QByteArray(16 * 1024, 'c') + "-->" + controlBeforeDeclaration
+        << rssFamily;
+    QTest::newRow("a declaration after a comment")
+        << QByteArray("<!-- c --><?xml version=\"1.0\"?><rss version=\"2.0\"/>") << rssFamily;
     QTest::newRow("UTF-16 without a mark or declaration")
         << encoded(u"<rss version=\"2.0\"/>"_s, "UTF-16LE") << none;
     QTest::newRow("rdf:RDF, any prefix")
