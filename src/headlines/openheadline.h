@@ -34,7 +34,7 @@ void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount);
 void setOpenedObserver(std::function<void(const QString &url)> observer);
 
 // Rewrites the read list of a category from the tree: the header, then the titles of the
-// category's read headlines in headline order, then any marks kept unsaved for it that the tree
+// category's read headlines in headline order (the read key of one that has it), then any marks kept unsaved for it that the tree
 // does not show. The file is replaced whole, so a failed write keeps the previous list. True
 // when the file was written (the category's unsaved marks are then gone); otherwise error says
 // why.
