@@ -11,28 +11,25 @@ namespace {
 
 // The elements of HTML, the obsolete ones that browsers still render among them, sorted.
 constexpr std::array<QStringView, 130> Elements{
-    u"a",        u"abbr",     u"acronym",  u"address",    u"applet",   u"area",
-    u"article",  u"aside",    u"audio",    u"b",          u"base",     u"basefont",
-    u"bdi",      u"bdo",      u"big",      u"blink",      u"blockquote", u"body",
-    u"br",       u"button",   u"canvas",   u"caption",    u"center",   u"cite",
-    u"code",     u"col",      u"colgroup", u"data",       u"datalist", u"dd",
-    u"del",      u"details",  u"dfn",      u"dialog",     u"dir",      u"div",
-    u"dl",       u"dt",       u"em",       u"embed",      u"fieldset", u"figcaption",
-    u"figure",   u"font",     u"footer",   u"form",       u"frame",    u"frameset",
-    u"h1",       u"h2",       u"h3",       u"h4",         u"h5",       u"h6",
-    u"head",     u"header",   u"hgroup",   u"hr",         u"html",     u"i",
-    u"iframe",   u"img",      u"input",    u"ins",        u"kbd",      u"label",
-    u"legend",   u"li",       u"link",     u"main",       u"map",      u"mark",
-    u"marquee",  u"menu",     u"meta",     u"meter",      u"nav",      u"nobr",
-    u"noframes", u"noscript", u"object",   u"ol",         u"optgroup", u"option",
-    u"output",   u"p",        u"param",    u"picture",    u"pre",      u"progress",
-    u"q",        u"rb",       u"rp",       u"rt",         u"rtc",      u"ruby",
-    u"s",        u"samp",     u"script",   u"search",     u"section",  u"select",
-    u"slot",     u"small",    u"source",   u"span",       u"strike",   u"strong",
-    u"style",    u"sub",      u"summary",  u"sup",        u"table",    u"tbody",
-    u"td",       u"template", u"textarea", u"tfoot",      u"th",       u"thead",
-    u"time",     u"title",    u"tr",       u"track",      u"tt",       u"u",
-    u"ul",       u"var",      u"video",    u"wbr"};
+    u"a",        u"abbr",     u"acronym",    u"address",  u"applet",   u"area",     u"article",
+    u"aside",    u"audio",    u"b",          u"base",     u"basefont", u"bdi",      u"bdo",
+    u"big",      u"blink",    u"blockquote", u"body",     u"br",       u"button",   u"canvas",
+    u"caption",  u"center",   u"cite",       u"code",     u"col",      u"colgroup", u"data",
+    u"datalist", u"dd",       u"del",        u"details",  u"dfn",      u"dialog",   u"dir",
+    u"div",      u"dl",       u"dt",         u"em",       u"embed",    u"fieldset", u"figcaption",
+    u"figure",   u"font",     u"footer",     u"form",     u"frame",    u"frameset", u"h1",
+    u"h2",       u"h3",       u"h4",         u"h5",       u"h6",       u"head",     u"header",
+    u"hgroup",   u"hr",       u"html",       u"i",        u"iframe",   u"img",      u"input",
+    u"ins",      u"kbd",      u"label",      u"legend",   u"li",       u"link",     u"main",
+    u"map",      u"mark",     u"marquee",    u"menu",     u"meta",     u"meter",    u"nav",
+    u"nobr",     u"noframes", u"noscript",   u"object",   u"ol",       u"optgroup", u"option",
+    u"output",   u"p",        u"param",      u"picture",  u"pre",      u"progress", u"q",
+    u"rb",       u"rp",       u"rt",         u"rtc",      u"ruby",     u"s",        u"samp",
+    u"script",   u"search",   u"section",    u"select",   u"slot",     u"small",    u"source",
+    u"span",     u"strike",   u"strong",     u"style",    u"sub",      u"summary",  u"sup",
+    u"table",    u"tbody",    u"td",         u"template", u"textarea", u"tfoot",    u"th",
+    u"thead",    u"time",     u"title",      u"tr",       u"track",    u"tt",       u"u",
+    u"ul",       u"var",      u"video",      u"wbr"};
 
 bool isElement(const QString &name) {
     return std::binary_search(Elements.cbegin(), Elements.cend(), QStringView(name));

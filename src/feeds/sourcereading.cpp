@@ -60,7 +60,8 @@ QString shortfallOf(const FeedContent &content) {
                       : content.moreItems      ? SourceFailures::moreItems(FeedReader::MaxItems)
                                                : QString();
     if (content.withoutText > 0)
-        reasons = SourceFailures::withReason(reasons, SourceFailures::withoutText(content.withoutText));
+        reasons =
+            SourceFailures::withReason(reasons, SourceFailures::withoutText(content.withoutText));
     if (reasons.isEmpty() && content.items.isEmpty())
         reasons = SourceFailures::noItems();
     return reasons;
