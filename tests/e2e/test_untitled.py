@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """A microblog's RSS feed, whose posts have no titles, in the real program: each post is a
 headline of its own text, cut for the ticker; it scrolls through the bar, a double-click opens
-the post's link, greys it and writes the link (not the text) to the read list; the list's tip of
-the post shows its whole summary; after the post is edited and the program started again, it is
-still read. `moriwa --list` prints the posts, and says on stderr what it left out and that a feed
-without items gives no headline, ending with status 0."""
+the post's link, greys it and writes the link (not the text) to the read list; the tip of the
+post, in the list and in the bar, shows its whole summary; after the post is edited and the
+program started again, it is still read. `moriwa --list` prints the posts, and says on stderr
+what it left out and that a feed without items gives no headline, ending with status 0."""
 
 import os
 import subprocess
@@ -19,7 +19,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from moriwa_e2e import (BLACK, READ_GREY, Category, Headline, bar_settings,  # noqa: E402
                         check, exit_by_menu, run, tree_rows)
 from test_feeds import write_sources  # noqa: E402
-from test_ticker import TICK_MS, STEP_PX, check_scrolls, open_from_ticker  # noqa: E402
+from test_ticker import (HIT_OFFSET, TICK_MS, STEP_PX, check_scrolls,  # noqa: E402
+                         open_from_ticker)
 
 BAR_WIDTH = 800
 LIST_LIMIT = 30
@@ -69,25 +70,41 @@ def posts(base):
                            Headline(NAME, SECOND_TEXT, base + "/social/@kasou/2")])
 
 
-def check_tip(s, program, bar, band):
-    """Hovering the first post's row shows a tip of two lines, its date and its whole summary:
-    wider than the row's cut text, drawn in the same font."""
-    known = set(s.top_level_windows(pid=program.pid))
-    s.pointer_to(bar, band.left + (band.right - band.left) // 3, (band.top + band.bottom) // 2)
+def tip_lines(s, program, known, name):
+    """The lines of text of the tip that comes up, inside its black frame."""
     tip = s.wait_for_new_window(program, known, TIP_LIMIT)
     time.sleep(0.3)  # the tip fades in
-    image = s.image("post-tip", tip)
-    # Inside the tip's black frame.
+    image = s.image(name, tip)
     lines = image.bands([BLACK], (2, 2, image.width - 4, image.height - 4))
-    print("the tip shows %d lines: %s; the row's text spans %d px"
-          % (len(lines), lines, band.right - band.left))
+    print("the tip shows %d lines: %s (%s)" % (len(lines), lines, image.path))
     check(len(lines) == 2, "the tip does not show a date and a summary: %s (%s)"
           % (lines, image.path), s)
+    return lines
+
+
+def check_row_tip(s, program, bar, band):
+    """Hovering the first post's row shows a tip of two lines, its date and its whole summary:
+    wider than the row's cut text, drawn in the same font. Returns the summary's width."""
+    known = set(s.top_level_windows(pid=program.pid))
+    s.pointer_to(bar, band.left + (band.right - band.left) // 3, (band.top + band.bottom) // 2)
+    lines = tip_lines(s, program, known, "row-tip")
     summary = lines[1].right - lines[1].left
     check(summary > 1.3 * (band.right - band.left),
-          "the tip's summary (%d px) is no longer than the row's cut text (%d px): %s"
-          % (summary, band.right - band.left, image.path), s)
+          "the tip's summary (%d px) is no longer than the row's cut text (%d px)"
+          % (summary, band.right - band.left), s)
     s.pointer_to_screen(s.geometry(bar).width + 200, 600)
+    return summary
+
+
+def check_bar_tip(s, program, bar, x, y, summary):
+    """Resting on the ticker's headline (which stands still under the pointer) shows the same
+    tip as its row."""
+    known = set(s.top_level_windows(pid=program.pid))
+    s.pointer_to(bar, x + 3, y)
+    lines = tip_lines(s, program, known, "bar-tip")
+    check(abs((lines[1].right - lines[1].left) - summary) <= 2,
+          "the bar's tip is not the row's: its second line spans %d px, not %d"
+          % (lines[1].right - lines[1].left, summary), s)
 
 
 def check_read_row(s, image, band):
@@ -108,8 +125,7 @@ def check_window(s, served):
     s.wait_for_get(FEED)
     s.wait_for_get(EMPTY)
     _, _, bands = s.wait_for_tree(bar, len(rows), name="untitled-tree")
-    first_row = bands[rows.index(category.headlines[0])]
-    check_tip(s, program, bar, first_row)
+    summary = check_row_tip(s, program, bar, bands[rows.index(category.headlines[0])])
 
     bar_px, text = check_scrolls(s, bar)
     # The read list names the post by its link: a Headline whose title is that line.
@@ -117,6 +133,7 @@ def check_window(s, served):
     keyed = Headline(NAME, first.url, first.url)
     opened = open_from_ticker(s, bar, {first.url: keyed}, bar_px, text)
     check(opened == keyed, "the ticker opened %s, not the first post" % (opened,), s)
+    check_bar_tip(s, program, bar, text.left + HIT_OFFSET, bar_px // 2, summary)
     s.pointer_to_screen(s.geometry(bar).width + 200, 600)
     image, _, bands = s.wait_for_tree(bar, len(rows), name="untitled-opened")
     check_read_row(s, image, bands[rows.index(first)])
