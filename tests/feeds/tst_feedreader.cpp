@@ -360,6 +360,17 @@ void TestFeedReader::untitled_data() {
                        u"Only content||tag:e.org,2027:2"_s,
                        u"e.org/4|http://e.org/4|http://e.org/4"_s}
         << 1;
+    QTest::newRow("Atom 0.3 entry without a title")
+        << atom03(u"<entry><id>tag:old,1</id><link rel=\"alternate\" href=\"http://e.org/o\"/>"
+                  "<summary type=\"text/html\" mode=\"escaped\">&lt;i&gt;Old&lt;/i&gt; note"
+                  "</summary></entry>"_s)
+        << QStringList{u"Old note|http://e.org/o|http://e.org/o"_s} << 0;
+    QTest::newRow("RSS 1.0 item without a title")
+        << u"<r:RDF xmlns:r=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+           u"xmlns=\"http://purl.org/"
+           "rss/1.0/\"><channel><title>One</title></channel><item r:about=\"http://e.org/1\"><link>"
+           "http://e.org/1</link><description>RDF &amp;amp; more</description></item></r:RDF>"_s
+        << QStringList{u"RDF & more|http://e.org/1|http://e.org/1"_s} << 0;
     QTest::newRow("a long post cut at a word")
         << rss(u"<item><link>http://e.org/long</link><description>"_s +
                u"Snow fell on the quiet town overnight, and by morning every roof, road and "
