@@ -64,7 +64,15 @@ void checkFeed(const QByteArray &body) {
     fuzzCheck(content.items.size() <= FeedReader::MaxItems, u"too many items"_s);
     fuzzCheck(isFolded(content.title), u"feed title not plain folded text"_s);
     for (const FeedItem &item : content.items) {
+        // An item without a title of its own has one from its text or address; one with
+        // neither is left out, so no headline is ever empty.
         fuzzCheck(!item.title.isEmpty(), u"empty title"_s);
+        // Its read key is a line of its read list.
+        fuzzCheck(!item.readKey.contains(u'\n') && !item.readKey.contains(u'\r') &&
+                      item.readKey.trimmed() == item.readKey,
+                  u"read key is no line"_s);
+        fuzzCheck(item.readKey.isEmpty() || item.readKey == item.link || item.link.isEmpty(),
+                  u"read key of a linked item is not its link"_s);
         fuzzCheck(item.title.size() <= FeedText::MaxTitleLength, u"title too long"_s);
         fuzzCheck(isFolded(item.title), u"title not folded"_s);
         fuzzCheck(FeedLinks::isOpenable(item.link), u"link not http or https"_s);

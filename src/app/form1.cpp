@@ -54,6 +54,9 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setWindowTitle(QStringLiteral("Moriwa"));
     setFocusPolicy(Qt::ClickFocus); // the keys of the bar: Enter, the menu key
+    // A bar on the desktop is seldom the active window: its tips (a headline's date and
+    // summary) show whenever the pointer rests on it, not only after a click.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     createControls();
     connectEvents();
 }

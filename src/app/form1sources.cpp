@@ -159,7 +159,7 @@ void Form1::buildNextSlice(quint64 generation) {
 // A headline opened while the next tree is built keeps its read mark there too.
 void Form1::noteReadMeanwhile(TreeNode *node) {
     if (m_staged && HeadlineTree::isHeadline(node) && HeadlineTree::isRead(node) && node->Parent)
-        m_staged->markedMeanwhile(node->Parent->Text, node->Text);
+        m_staged->markedMeanwhile(node->Parent->Text, HeadlineTree::readListKey(*node));
 }
 
 // A sources file that cannot be read whole says so once, not at every refresh.

@@ -77,9 +77,13 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
             printed.err += QStringLiteral("moriwa: %1: using %2\n")
                                .arg(field(outcome.source.url), field(outcome.usedFeed));
         if (!outcome.failed()) {
+            const bool none = headlineCount(outcome.categories) == 0;
             if (!outcome.shortfall.isEmpty())
-                printed.err += QStringLiteral("moriwa: %1: shown in part: %2\n")
-                                   .arg(field(outcome.source.url), field(outcome.shortfall));
+                printed.err += QStringLiteral("moriwa: %1: %2: %3\n")
+                                   .arg(field(outcome.source.url),
+                                        none ? QStringLiteral("no headlines")
+                                             : QStringLiteral("shown in part"),
+                                        field(outcome.shortfall));
             continue;
         }
         printed.status = 1;

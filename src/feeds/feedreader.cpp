@@ -8,6 +8,7 @@
 #include "feeds/feednamespaces.h"
 #include "feeds/feedtext.h"
 #include "feeds/textconstruct.h"
+#include "feeds/untitledheadline.h"
 
 #include <QXmlStreamReader>
 #include <array>
@@ -40,8 +41,10 @@ enum class Target {
     Title,
     DcTitle,
     MediaTitle,
+    MediaDescription,
     Link,
     Guid,
+    Id, // an Atom entry's identifier
     Summary,
     Content,
     Date,      // the item's own publication date (pubDate, published, issued)
@@ -68,6 +71,8 @@ struct PendingItem {
     bool hasOwnTitle = false;
     QString dcTitle;
     QString mediaTitle;
+    QString mediaDescription;
+    QString id; // the RSS guid or Atom id, whether or not it is an address
     std::array<QString, FeedLinkRank::Ranks> links;
     QString summary;
     QString content;
@@ -190,10 +195,14 @@ private:
         m_stack.append({Role::Root, base});
     }
 
+    // Scripts and styles are no text; nor are ruby annotations (<rt> readings, <rp>
+    // parentheses): a headline reads as its base text.
     void skipScripts() {
         const QStringView name = m_reader.name();
-        if (m_collector->skipDepth < 0 && (name.compare(u"script", Qt::CaseInsensitive) == 0 ||
-                                           name.compare(u"style", Qt::CaseInsensitive) == 0))
+        const auto is = [name](QStringView skipped) {
+            return name.compare(skipped, Qt::CaseInsensitive) == 0;
+        };
+        if (m_collector->skipDepth < 0 && (is(u"script") || is(u"style") || is(u"rt") || is(u"rp")))
             m_collector->skipDepth = m_stack.size();
     }
 
@@ -225,8 +234,8 @@ private:
             startItemChild(own, uri, name, base);
             return media ? Role::MediaGroup : Role::Other;
         case Role::MediaGroup:
-            if (media && name == u"title")
-                collect(Target::MediaTitle, mediaTitleKind(), base);
+            if (media)
+                startMediaChild(name, base);
             return media ? Role::MediaGroup : Role::Other;
         case Role::Other:
             break;
@@ -239,7 +248,7 @@ private:
             m_feedTitleSeen = true;
             collect(Target::FeedTitle, titleKind(), base);
         } else if (uri == FeedNamespaces::DublinCore && name == u"title") {
-            collect(Target::FeedDcTitle, Kind::Html, base);
+            collect(Target::FeedDcTitle, Kind::MaybeHtml, base);
         } else if (own && name == u"link") {
             collect(Target::SiteLink, Kind::Text, base);
         }
@@ -251,13 +260,15 @@ private:
             m_item.hasOwnTitle = true;
             collect(Target::Title, titleKind(), base);
         } else if (uri == FeedNamespaces::DublinCore && name == u"title") {
-            collect(Target::DcTitle, Kind::Html, base);
-        } else if (uri == FeedNamespaces::Media && name == u"title") {
-            collect(Target::MediaTitle, mediaTitleKind(), base);
+            collect(Target::DcTitle, Kind::MaybeHtml, base);
+        } else if (uri == FeedNamespaces::Media) {
+            startMediaChild(name, base);
         } else if (own && name == u"link") {
             collect(Target::Link, Kind::Text, base);
         } else if (own && name == u"guid" && !atom) {
             collect(Target::Guid, Kind::Text, base);
+        } else if (own && name == u"id" && atom) {
+            collect(Target::Id, Kind::Text, base);
         } else if (own && name == (atom ? u"summary" : u"description")) {
             collect(Target::Summary, atom ? titleKind() : Kind::Html, base);
         } else if ((own && atom && name == u"content") ||
@@ -269,6 +280,13 @@ private:
                    (own && (name == u"updated" || name == u"modified"))) {
             collect(Target::OtherDate, Kind::Text, base);
         }
+    }
+
+    void startMediaChild(QStringView name, const QUrl &base) {
+        if (name == u"title")
+            collect(Target::MediaTitle, mediaTitleKind(), base);
+        else if (name == u"description")
+            collect(Target::MediaDescription, mediaTitleKind(), base);
     }
 
     void startContent(bool atom, const QUrl &base) {
@@ -286,12 +304,13 @@ private:
 
     QStringView itemName() const { return m_family == FeedFamily::Atom ? u"entry" : u"item"; }
 
-    // RSS titles are read as HTML. RSS 2.0 means them as plain text, but publishers commonly
-    // escape them once more ("&amp;amp;", "&lt;b&gt;") or put HTML in CDATA, and feed readers
-    // have long decoded references and removed tags there; a "<" that opens no tag stays.
+    // RSS 2.0 means its titles as plain text, but publishers commonly escape them once more
+    // ("&amp;amp;", "&lt;b&gt;") or put HTML in CDATA, and feed readers have long decoded
+    // references and removed tags there. So a title is read as HTML where it holds markup a
+    // browser would render, and as text otherwise: "<T> を解説" keeps its "<T>".
     Kind titleKind() const {
         if (m_family != FeedFamily::Atom)
-            return Kind::Html;
+            return Kind::MaybeHtml;
         const QXmlStreamAttributes attributes = m_reader.attributes();
         return TextConstruct::kindOf(attributes.value(QStringLiteral("type")),
                                      attributes.value(QStringLiteral("mode")), m_version);
@@ -363,6 +382,9 @@ private:
         case Target::MediaTitle:
             keepFirst(m_item.mediaTitle, plain());
             break;
+        case Target::MediaDescription:
+            keepFirst(m_item.mediaDescription, plain());
+            break;
         case Target::Link:
             finishLink(c);
             break;
@@ -370,6 +392,10 @@ private:
             // A guid is an identifier: only one that is itself a web address can be opened.
             if (c.permaLink)
                 keepFirst(m_item.links[FeedLinkRank::Guid], FeedLinks::openable({}, c.text));
+            keepFirst(m_item.id, plain());
+            break;
+        case Target::Id:
+            keepFirst(m_item.id, plain());
             break;
         case Target::Summary:
             keepFirst(m_item.summary, summarised(plain()));
@@ -398,18 +424,32 @@ private:
     }
 
     void finishItem() {
-        QString title = m_item.title;
-        keepFirst(title, m_item.dcTitle);
-        keepFirst(title, m_item.mediaTitle);
-        if (title.isEmpty())
-            return;
-        FeedItem item{title, {}, m_item.summary, FeedDates::parsed(m_item.date)};
+        FeedItem item;
+        item.title = m_item.title;
+        keepFirst(item.title, m_item.dcTitle);
+        item.summary = m_item.summary;
+        item.published = FeedDates::parsed(m_item.date);
         for (const QString &candidate : m_item.links)
             keepFirst(item.link, candidate);
         keepFirst(item.summary, m_item.content);
         if (!item.published.isValid())
             item.published = FeedDates::parsed(m_item.otherDate);
+        if (item.title.isEmpty())
+            giveUntitledHeadline(item);
+        if (item.title.isEmpty()) {
+            ++m_content.withoutText; // nothing to show and nothing to open
+            return;
+        }
         m_content.items.append(std::move(item));
+    }
+
+    // A post of a microblog has no title: its text stands in, and its read mark goes by its
+    // address (or its identifier), which stays when the post is edited.
+    void giveUntitledHeadline(FeedItem &item) const {
+        QString media = m_item.mediaTitle;
+        keepFirst(media, m_item.mediaDescription);
+        item.title = UntitledHeadline::of(m_item.summary, m_item.content, media, item.link);
+        item.readKey = item.link.isEmpty() ? m_item.id : item.link;
     }
 
     FeedMarkup::Stream m_input;

@@ -7,13 +7,18 @@
 #include <QUrl>
 
 struct FeedItem {
-    QString title; // plain text, folded, never empty
+    // Plain text, folded, never empty. An item without a title of its own gets one from its
+    // text (UntitledHeadline): its summary, content or media text, else its address.
+    QString title;
     // The item's own article: an absolute http or https address, or empty when it has none the
     // program can open. Such an item is kept: its headline is still news worth scrolling, and
-    // the read marks work by title.
+    // the read marks work by title (or readKey).
     QString link;
     QString summary;     // plain text, folded, at most FeedReader::MaxSummaryLength; may be empty
     QDateTime published; // invalid when the feed gives no date it can be read by
+    // The text the read list keys the item by when it has no title of its own (its link, else
+    // its guid/id); empty when its title is the key.
+    QString readKey;
     bool operator==(const FeedItem &) const = default;
 };
 
@@ -25,6 +30,8 @@ struct FeedContent {
     // whole document was read. The items read before the fault are kept.
     QString error;
     bool moreItems = false; // items after the first MaxItems were left unread
+    // Items left out because they have no text of any kind and no link: nothing to show.
+    qsizetype withoutText = 0;
 };
 
 // Reads an RSS (0.90, 0.91-2.0, 1.0) or Atom (0.3, 1.0) feed in one streaming pass.

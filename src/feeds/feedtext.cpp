@@ -62,6 +62,30 @@ qsizetype rawTextEnd(QStringView html, qsizetype from, const QString &name) {
     return close < 0 ? html.size() : close + 1;
 }
 
+bool isAnnotation(const QString &name) {
+    return name == u"rt" || name == u"rp";
+}
+
+// Where a ruby annotation (<rt> reading, <rp> parenthesis) whose start tag ends at `from` ends:
+// after its own end tag, or, as HTML lets that be left out, before the next part of the ruby
+// (another annotation, a base, the ruby's end), or at the end of the text.
+qsizetype annotationEnd(QStringView html, qsizetype from, qsizetype lastClose) {
+    for (qsizetype pos = html.indexOf(u'<', from); pos >= 0; pos = html.indexOf(u'<', pos + 1)) {
+        const qsizetype end = tagEnd(html, pos, lastClose);
+        if (end <= pos)
+            continue;
+        const QString name = tagName(html, pos, end);
+        const bool closing = html[pos + 1] == u'/';
+        if (closing && isAnnotation(name))
+            return end;
+        if (closing ? name == u"ruby" || name == u"rtc"
+                    : isAnnotation(name) || name == u"rb" || name == u"rtc")
+            return pos;
+        pos = end - 1;
+    }
+    return html.size();
+}
+
 } // namespace
 
 QString folded(QStringView text) {
@@ -108,8 +132,13 @@ QString fromHtml(QStringView html) {
         const QString name = tagName(html, open, end);
         if (breaksWords(name))
             text += u' ';
-        const bool rawText = html[open + 1] != u'/' && (name == u"script" || name == u"style");
-        pos = rawText ? rawTextEnd(html, end, name) : end;
+        const bool starts = html[open + 1] != u'/';
+        if (starts && (name == u"script" || name == u"style"))
+            pos = rawTextEnd(html, end, name);
+        else if (starts && isAnnotation(name))
+            pos = annotationEnd(html, end, lastClose);
+        else
+            pos = end;
     }
     text += html.sliced(pos);
     return CharacterReferences::decoded(text);

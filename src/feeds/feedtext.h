@@ -16,8 +16,9 @@ constexpr qsizetype MaxTitleLength = 2000;
 QString folded(QStringView text);
 
 // The text of an HTML fragment: tags and comments removed, the contents of script and style
-// elements dropped, references decoded. A "<" that opens no tag (no letter, "/", "!" or "?"
-// after it, or no ">" anywhere after it) is text, so "x < y" survives.
+// elements dropped, and so are ruby annotations (<rt>, <rp>): a headline reads as its base text,
+// "<ruby>東京<rt>とうきょう</rt></ruby>" as "東京". References are decoded. A "<" that opens no tag
+// (no letter, "/", "!" or "?" after it, or no ">" anywhere after it) is text, so "x < y" survives.
 QString fromHtml(QStringView html);
 
 } // namespace FeedText

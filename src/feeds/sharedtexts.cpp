@@ -20,7 +20,7 @@ void reuse(QList<CutCategory> &fresh, const QList<CutCategory> &earlier) {
     QSet<QString> known;
     for (const CutCategory &category : earlier) {
         for (const CutHeadline &headline : category.headlines)
-            known << headline.title << headline.url << headline.summary;
+            known << headline.title << headline.url << headline.summary << headline.readKey;
     }
     if (known.isEmpty())
         return;
@@ -29,6 +29,7 @@ void reuse(QList<CutCategory> &fresh, const QList<CutCategory> &earlier) {
             share(headline.title, known);
             share(headline.url, known);
             share(headline.summary, known);
+            share(headline.readKey, known);
         }
     }
 }

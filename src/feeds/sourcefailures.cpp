@@ -68,6 +68,16 @@ QString treeFull() {
     return reason;
 }
 
+QString withoutText(qsizetype left) {
+    if (left == 1)
+        return QStringLiteral("1 item without any text or link was left out");
+    return QStringLiteral("%1 items without any text or link were left out").arg(left);
+}
+
+QString noItems() {
+    return QStringLiteral("the feed has no items");
+}
+
 QString withReason(const QString &reasons, const QString &reason) {
     if (reasons.isEmpty())
         return reason;
@@ -79,6 +89,8 @@ QString withReason(const QString &reasons, const QString &reason) {
 QString shortfallTip(const QString &reasons) {
     static const QRegularExpression more(QStringLiteral("^more than (\\d+) items"));
     static const QRegularExpression full(QStringLiteral("^the list holds (\\d+) headlines"));
+    static const QRegularExpression untexted(
+        QStringLiteral("^(\\d+) items? without any text or link"));
     QStringList lines;
     for (const QString &reason : reasons.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
         if (const QRegularExpressionMatch m = more.match(reason); m.hasMatch())
@@ -86,6 +98,10 @@ QString shortfallTip(const QString &reasons) {
         else if (const QRegularExpressionMatch m = full.match(reason); m.hasMatch())
             lines << QStringLiteral("一覧に入る %1 件を超えた分は表示していません")
                          .arg(m.captured(1));
+        else if (const QRegularExpressionMatch m = untexted.match(reason); m.hasMatch())
+            lines << QStringLiteral("本文のない項目 %1 件を省略しました").arg(m.captured(1));
+        else if (reason == noItems())
+            lines << QStringLiteral("フィードに項目がありません");
         else
             lines << QStringLiteral("途中までを表示しています（%1）").arg(tip(reason));
     }

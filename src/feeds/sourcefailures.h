@@ -17,6 +17,10 @@ QString tip(const QString &reason);
 // a list longer than the tree holds.
 QString moreItems(qsizetype held);
 QString treeFull(); // past the tree's MaxHeadlines
+// Items of a feed with no text of any kind and no link, which give no headline.
+QString withoutText(qsizetype left);
+// A feed that was read whole and gives no headline at all (it has no items).
+QString noItems();
 // The reasons with one more, "; " between them; a reason already there is not added again.
 QString withReason(const QString &reasons, const QString &reason);
 // The tip for what an answered source leaves out: a line for each of the reasons.

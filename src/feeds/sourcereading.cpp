@@ -22,8 +22,8 @@ CutCategory feedCategory(const FeedSource &source, const FeedContent &content) {
     category.headlines.reserve(content.items.size());
     const QString siteTag = SiteTag::make(content.siteLink);
     for (const FeedItem &item : content.items)
-        category.headlines.append(
-            {item.title, item.link.isEmpty() ? siteTag : item.link, item.summary, item.published});
+        category.headlines.append({item.title, item.link.isEmpty() ? siteTag : item.link,
+                                   item.summary, item.published, item.readKey});
     return category;
 }
 
@@ -53,6 +53,20 @@ bool hasHeadlines(const QList<CutCategory> &categories) {
     return false;
 }
 
+// What of a feed is not shown, and why: the items read before a fault are shown, and so is the
+// fault; a feed that shows nothing says so rather than leave its category silently empty.
+QString shortfallOf(const FeedContent &content) {
+    QString reasons = !content.error.isEmpty() ? content.error
+                      : content.moreItems      ? SourceFailures::moreItems(FeedReader::MaxItems)
+                                               : QString();
+    if (content.withoutText > 0)
+        reasons =
+            SourceFailures::withReason(reasons, SourceFailures::withoutText(content.withoutText));
+    if (reasons.isEmpty() && content.items.isEmpty())
+        reasons = SourceFailures::noItems();
+    return reasons;
+}
+
 SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result) {
     SourceOutcome outcome{source, {}, {}, false, {}};
     const FeedContent content =
@@ -64,10 +78,7 @@ SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result) {
     outcome.isFeed = true;
     outcome.feedTitle = content.title;
     outcome.categories = {feedCategory(source, content)};
-    // The items read before a fault are shown, and so is the fault.
-    outcome.shortfall = !content.error.isEmpty() ? content.error
-                        : content.moreItems      ? SourceFailures::moreItems(FeedReader::MaxItems)
-                                                 : QString();
+    outcome.shortfall = shortfallOf(content);
     return outcome;
 }
 

@@ -102,9 +102,8 @@ StagedBuild::StagedBuild(MergedSources sources, const HeadlineTree &tree)
     , m_marks(&tree.unsavedMarks())
     , m_build(
           m_sources.categories, rootText(fetchStamp(m_started)),
-          [this](const QString &category, const QString &title) {
-              return m_marks.isListed(category, title) ||
-                     isReadElsewhere(m_sources, category, title);
+          [this](const QString &category, const QString &key) {
+              return m_marks.isListed(category, key) || isReadElsewhere(m_sources, category, key);
           },
           DisplayText::decodedForm, NodeImage::Program) {}
 
@@ -112,17 +111,17 @@ bool StagedBuild::step() {
     return m_build.step(NodesPerStep);
 }
 
-void StagedBuild::markedMeanwhile(const QString &category, const QString &title) {
-    m_marked.append({category, title});
+void StagedBuild::markedMeanwhile(const QString &category, const QString &key) {
+    m_marked.append({category, key});
 }
 
 SplitResult StagedBuild::finish(const Settings &settings, HeadlineTree &tree) {
     HeadlineTree &built = m_build.tree();
     markFailures(built, m_sources);
-    for (const auto &[category, title] : std::as_const(m_marked)) {
+    for (const auto &[category, key] : std::as_const(m_marked)) {
         if (const TreeNode *parent = built.node(categoryKey(category))) {
             for (TreeNode *node : parent->children) {
-                if (node->Text == title)
+                if (HeadlineTree::readListKey(*node) == key)
                     built.markRead(node);
             }
         }

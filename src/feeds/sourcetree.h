@@ -43,7 +43,8 @@ public:
 
     // One slice; true once the tree is whole.
     bool step();
-    void markedMeanwhile(const QString &category, const QString &title);
+    // `key` names the headline as its read list does (HeadlineTree::readListKey).
+    void markedMeanwhile(const QString &category, const QString &key);
     // The built tree becomes the window's, as build() leaves it; this build keeps the nodes the
     // window had, to be freed with it.
     SplitResult finish(const Settings &settings, HeadlineTree &tree);
@@ -55,7 +56,7 @@ private:
     QDateTime m_started;
     ReadMarks m_marks;
     TreeBuild m_build;
-    QList<std::pair<QString, QString>> m_marked; // category, title
+    QList<std::pair<QString, QString>> m_marked; // category, read-list key
 };
 
 // A round that brought exactly the tree there is (every source unchanged): the nodes and their

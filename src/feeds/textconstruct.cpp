@@ -1,6 +1,7 @@
 #include "textconstruct.h"
 
 #include "feeds/feedtext.h"
+#include "feeds/htmlmarkup.h"
 
 #include <QByteArray>
 
@@ -81,6 +82,9 @@ QString plainText(Kind kind, QStringView collected) {
         return FeedText::folded(collected);
     case Kind::Html:
         return FeedText::folded(FeedText::fromHtml(collected));
+    case Kind::MaybeHtml:
+        return HtmlMarkup::holdsMarkup(collected) ? FeedText::folded(FeedText::fromHtml(collected))
+                                                  : FeedText::folded(collected);
     case Kind::Base64Text:
     case Kind::Base64Html: {
         const QString decoded =

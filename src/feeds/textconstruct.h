@@ -4,12 +4,13 @@
 #include <optional>
 
 // How the content of a title element is read: Atom's text constructs (1.0's type="text", "html",
-// "xhtml"; 0.3's MIME type and mode), and RSS titles, which are read as HTML.
+// "xhtml"; 0.3's MIME type and mode), and RSS titles, which are HTML only where they hold markup.
 namespace TextConstruct {
 
 enum class Kind {
     Text,       // characters as they stand ("<" stays)
     Html,       // escaped HTML: markup removed, references decoded
+    MaybeHtml,  // HTML where it holds markup a browser would render (HtmlMarkup), else Text
     Markup,     // inline XHTML or XML: the text of its elements (script and style dropped)
     Base64Text, // base64 of UTF-8 text
     Base64Html, // base64 of HTML

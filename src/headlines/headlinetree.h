@@ -40,6 +40,9 @@ struct TreeNode {
     // is made from them when it is asked for, since most headlines' tips are never shown.
     QString Summary;
     QDateTime Published;
+    // What the category's read list names the headline by when that is not its Text (a feed
+    // item without a title, whose Text is cut from its post: its address). Empty: Text.
+    QString ReadKey;
     std::optional<qint32> ForeColor; // unset: the tree's default text colour
     bool Bold = false;
     bool Expanded = false;
@@ -109,6 +112,10 @@ public:
     // short format, then the summary); empty when it has none.
     static QString tip(const TreeNode &node);
     static bool isRead(const TreeNode *node) { return node && node->ForeColor == ReadColour; }
+    // The line of the category's read list that names the headline.
+    static const QString &readListKey(const TreeNode &node) {
+        return node.ReadKey.isEmpty() ? node.Text : node.ReadKey;
+    }
 
     // Marks whose read list could not be written; they outlive every rebuild.
     UnsavedReadMarks &unsavedMarks() { return m_unsaved; }

@@ -41,12 +41,13 @@ void saveKeptMarks(HeadlineTree &tree, qint16 NewsCount) {
         SaveReadList(tree, category, NewsCount);
 }
 
+// The lines that name the category's read headlines: titles, or read keys where they have one.
 QStringList readTitles(const HeadlineTree &tree, const QString &category, qint16 NewsCount) {
     QStringList titles;
     for (int i = 1; i <= NewsCount; ++i) {
         const TreeNode *node = tree.headline(i);
         if (node && node->Parent && node->Parent->Text == category && HeadlineTree::isRead(node))
-            titles << node->Text;
+            titles << HeadlineTree::readListKey(*node);
     }
     return titles;
 }

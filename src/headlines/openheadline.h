@@ -34,10 +34,10 @@ void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount);
 void setOpenedObserver(std::function<void(const QString &url)> observer);
 
 // Rewrites the read list of a category from the tree: the header, then the titles of the
-// category's read headlines in headline order, then any marks kept unsaved for it that the tree
-// does not show. The file is replaced whole, so a failed write keeps the previous list. True
-// when the file was written (the category's unsaved marks are then gone); otherwise error says
-// why.
+// category's read headlines in headline order (the read key of one that has it), then any marks
+// kept unsaved for it that the tree does not show. The file is replaced whole, so a failed write
+// keeps the previous list. True when the file was written (the category's unsaved marks are then
+// gone); otherwise error says why.
 bool SaveReadList(HeadlineTree &tree, const QString &category, qint16 NewsCount,
                   QString *error = nullptr);
 

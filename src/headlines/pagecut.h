@@ -12,6 +12,10 @@ struct CutHeadline {
     // What a feed tells of it beside its title (a page tells nothing): plain text and a date.
     QString summary = {};
     QDateTime published = {};
+    // What its category's read list names it by when that is not its title (a feed item
+    // without a title of its own: its address); empty: the title.
+    QString readKey = {};
+    const QString &readListKey() const { return readKey.isEmpty() ? title : readKey; }
     bool operator==(const CutHeadline &) const = default;
 };
 

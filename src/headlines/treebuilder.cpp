@@ -64,9 +64,10 @@ bool TreeBuild::step(qsizetype nodes) {
             node->Tag = headline.url;
             node->Summary = headline.summary;
             node->Published = headline.published;
+            node->ReadKey = headline.readKey;
             if (m_shownForm)
                 node->Shown = m_shownForm(headline.title);
-            if (m_isListed && m_isListed(category.name, headline.title))
+            if (m_isListed && m_isListed(category.name, headline.readListKey()))
                 m_tree.markRead(node);
             ++m_n;
         }

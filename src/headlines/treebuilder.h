@@ -8,8 +8,9 @@
 
 class HeadlineTree;
 
-// Whether a category's read list names a title.
-using ReadListLookup = std::function<bool(const QString &category, const QString &title)>;
+// Whether a category's read list names a headline: its title, or its read key when it has one
+// (CutHeadline::readListKey).
+using ReadListLookup = std::function<bool(const QString &category, const QString &key)>;
 // What the tree and the bar draw of a title or name when that differs from it (empty: itself).
 using ShownForm = std::function<QString(const QString &text)>;
 

@@ -15,6 +15,11 @@ private Q_SLOTS:
     void titles();
     void links_data();
     void links();
+    void linksOfUntitledItems_data() { links_data(); }
+    void linksOfUntitledItems();
+    void untitled_data();
+    void untitled();
+    void untitledKeepsItsSummaryAsTheTip();
     void bases_data();
     void bases();
     void faults_data();
@@ -152,10 +157,48 @@ void TestFeedReader::titles_data() {
                ".com/mrss/\"><m:group><m:title>Media</m:title></m:group><link>http://e.org/a"
                "</link></item>"_s)
         << QStringList{u"DC|http://e.org/a"_s, u"Media|http://e.org/a"_s};
-    QTest::newRow("an item without any title is skipped")
+    QTest::newRow("an item without any title or text is its address; without a link too, none")
         << rss(u"<item><link>http://e.org/x</link></item><item><title>&lt;b&gt;&lt;/b&gt;</title>"
                "</item><item><title>Kept</title><link>http://e.org/a</link></item>"_s)
-        << one(u"Kept"_s);
+        << QStringList{u"e.org/x|http://e.org/x"_s, u"Kept|http://e.org/a"_s};
+    QTest::newRow("RSS ruby reads as its base text, in CDATA or escaped")
+        << rss(u"<item><title><![CDATA[<ruby>東京<rt>とうきょう</rt></ruby>で雪]]></title><link>"
+               "http://e.org/a</link></item><item><title>&lt;ruby&gt;新&lt;rp&gt;(&lt;/rp&gt;&lt;rt"
+               "&gt;あたら&lt;/rt&gt;&lt;rp&gt;)&lt;/rp&gt;&lt;/ruby&gt;しい</title><link>"
+               "http://e.org/a</link></item>"_s)
+        << QStringList{u"東京で雪|http://e.org/a"_s, u"新しい|http://e.org/a"_s};
+    QTest::newRow("Atom html ruby")
+        << atomTitle(
+               u"type=\"html\""_s,
+               u"&lt;ruby&gt;&lt;rb&gt;明日&lt;/rb&gt;&lt;rt&gt;あした&lt;/rt&gt;&lt;/ruby&gt;"
+               "の天気"_s)
+        << one(u"明日の天気"_s);
+    QTest::newRow("Atom xhtml ruby")
+        << atomTitle(u"type=\"xhtml\""_s,
+                     u"<div xmlns=\"http://www.w3.org/1999/xhtml\"><ruby>東京<rp>(</rp><rt>"
+                     "とうきょう</rt><rp>)</rp></ruby>で雪</div>"_s)
+        << one(u"東京で雪"_s);
+    QTest::newRow("RSS: words that look like tags stay")
+        << rssTitle(u"std::execution と &lt;T&gt; を解説"_s)
+        << one(u"std::execution と <T> を解説"_s);
+    QTest::newRow("RSS: a type parameter beside an ampersand stays")
+        << rssTitle(u"&lt;T&gt;と&amp;で迷わない TypeScript 型パズル入門"_s)
+        << one(u"<T>と&で迷わない TypeScript 型パズル入門"_s);
+    QTest::newRow("RSS: in CDATA too, and a component named like an element")
+        << rssTitle(u"<![CDATA[<hazard_pointer> と Next.js の <Link>]]>"_s)
+        << one(u"<hazard_pointer> と Next.js の <Link>"_s);
+    QTest::newRow("RSS: real inline markup is removed")
+        << rssTitle(u"&lt;b&gt;新刊&lt;/b&gt; &lt;i&gt;C++&lt;/i&gt; 入門"_s)
+        << one(u"新刊 C++ 入門"_s);
+    QTest::newRow("dc:title: a word that looks like a tag stays")
+        << rss(u"<item xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Option&lt;T&gt;"
+               "</dc:title><link>http://e.org/a</link></item>"_s)
+        << one(u"Option<T>"_s);
+    QTest::newRow("Atom text keeps a word that looks like a tag, Atom html removes it")
+        << atom(u"<entry><title>std::execution と &lt;T&gt;</title><link href=\"http://e.org/a\"/>"
+                "</entry><entry><title type=\"html\">&lt;b&gt;新刊&lt;/b&gt; &lt;T&gt;</title>"
+                "<link href=\"http://e.org/a\"/></entry>"_s)
+        << QStringList{u"std::execution と <T>|http://e.org/a"_s, u"新刊|http://e.org/a"_s};
     QTest::newRow("HTML entities and upper-case hex references outside CDATA")
         << rssTitle(u"&#X41;&#x42;&#67;&nbsp;caf&eacute; &hellip; &copy;"_s)
         << one(u"ABC café … ©"_s);
@@ -258,6 +301,117 @@ void TestFeedReader::links() {
     QCOMPARE(content.error, QString());
     QCOMPARE(content.items.size(), 1);
     QTEST(content.items[0].link, "link");
+}
+
+// The same links on items without a title: the link is found as for any item and names the
+// headline's read mark; an item left without a link has nothing to show and is left out.
+void TestFeedReader::linksOfUntitledItems() {
+    QFETCH(QString, xml);
+    QFETCH(QString, link);
+    xml.replace(u"<title>T</title>"_s, QString());
+    const FeedContent content = readText(xml);
+    QCOMPARE(content.error, QString());
+    QCOMPARE(content.items.size(), link.isEmpty() ? 0 : 1);
+    QCOMPARE(content.withoutText, link.isEmpty() ? 1 : 0);
+    if (link.isEmpty())
+        return;
+    QCOMPARE(content.items[0].link, link);
+    QCOMPARE(content.items[0].readKey, link);
+    QVERIFY(!content.items[0].title.isEmpty());
+}
+
+// Items without a title of their own: what stands in, what keys the read mark, what is left out.
+void TestFeedReader::untitled_data() {
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("headlines"); // "title|link|readKey"
+    QTest::addColumn<int>("withoutText");
+
+    const QString hashtag = u"&lt;a href=\"https://social.example/tags/%1\" class=\"mention "
+                            "hashtag\" rel=\"tag\"&gt;#&lt;span&gt;%1&lt;/span&gt;&lt;/a&gt;"_s;
+    QTest::newRow("a microblog's RSS feed")
+        << u"<rss version=\"2.0\" xmlns:media=\"http://search.yahoo.com/mrss/\"><channel><title>"
+           "かそう</title><link>https://social.example/@kasou</link><item><guid "
+           "isPermaLink=\"true\">"
+           "https://social.example/@kasou/111</guid><link>https://social.example/@kasou/111</link>"
+           "<pubDate>Sat, 02 Jan 2027 09:00:00 +0000</pubDate><description>&lt;p&gt;初雪です "_s +
+               hashtag.arg(u"雪"_s) + u" "_s + hashtag.arg(u"冬"_s) +
+               u"&lt;/p&gt;&lt;p&gt;写真: &lt;a href=\"https://photos.example/snow/2027/first\" "
+               "rel=\"nofollow\"&gt;&lt;span class=\"invisible\"&gt;https://&lt;/span&gt;&lt;"
+               "span class=\"ellipsis\"&gt;photos.example/snow/20&lt;/span&gt;&lt;span class=\""
+               "invisible\"&gt;27/first&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;</description></item>"
+               "<item><guid>https://social.example/@kasou/112</guid><media:content url=\"https://"
+               "social.example/m/1.jpg\" medium=\"image\"><media:description type=\"plain\">"
+               "雪の積もった公園</media:description></media:content></item><item><link>"
+               "https://social.example/@kasou/113</link></item></channel></rss>"_s
+        << QStringList{u"初雪です #雪 #冬 写真: https://photos.example/snow/2027/first|"
+                       "https://social.example/@kasou/111|https://social.example/@kasou/111"_s,
+                       u"雪の積もった公園|https://social.example/@kasou/112|"
+                       "https://social.example/@kasou/112"_s,
+                       u"social.example/@kasou/113|https://social.example/@kasou/113|"
+                       "https://social.example/@kasou/113"_s}
+        << 0;
+    QTest::newRow("Atom entries without titles")
+        << atom(u"<entry><id>tag:e.org,2027:1</id><link href=\"http://e.org/1\"/><summary>Short "
+                "note</summary><content>Longer body</content></entry><entry><id>tag:e.org,2027:2"
+                "</id><content type=\"html\">&lt;p&gt;Only &lt;b&gt;content&lt;/b&gt;&lt;/p&gt;"
+                "</content></entry><entry><id>tag:e.org,2027:3</id></entry><entry><title type="
+                "\"html\">&lt;b&gt;&lt;/b&gt;</title><link href=\"http://e.org/4\"/></entry>"_s)
+        << QStringList{u"Short note|http://e.org/1|http://e.org/1"_s,
+                       u"Only content||tag:e.org,2027:2"_s,
+                       u"e.org/4|http://e.org/4|http://e.org/4"_s}
+        << 1;
+    QTest::newRow("Atom 0.3 entry without a title")
+        << atom03(u"<entry><id>tag:old,1</id><link rel=\"alternate\" href=\"http://e.org/o\"/>"
+                  "<summary type=\"text/html\" mode=\"escaped\">&lt;i&gt;Old&lt;/i&gt; note"
+                  "</summary></entry>"_s)
+        << QStringList{u"Old note|http://e.org/o|http://e.org/o"_s} << 0;
+    QTest::newRow("RSS 1.0 item without a title")
+        << u"<r:RDF xmlns:r=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+           u"xmlns=\"http://purl.org/"
+           "rss/1.0/\"><channel><title>One</title></channel><item r:about=\"http://e.org/1\"><link>"
+           "http://e.org/1</link><description>RDF &amp;amp; more</description></item></r:RDF>"_s
+        << QStringList{u"RDF & more|http://e.org/1|http://e.org/1"_s} << 0;
+    QTest::newRow("a long post cut at a word")
+        << rss(u"<item><link>http://e.org/long</link><description>"_s +
+               u"Snow fell on the quiet town overnight, and by morning every roof, road and "
+               "garden lay under a white blanket that nobody had expected.</description></item>"_s)
+        << QStringList{u"Snow fell on the quiet town overnight, and by morning every roof, road "
+                       "and garden lay under a white…|http://e.org/long|http://e.org/long"_s}
+        << 0;
+    QTest::newRow("a Japanese post cut at a character")
+        << rss(u"<item><guid isPermaLink=\"false\">post-9</guid><description>"_s +
+               u"今朝は一面の雪景色"_s.repeated(12).left(120) + u"</description></item>"_s)
+        << QStringList{u"今朝は一面の雪景色"_s.repeated(12).left(100) + u"…||post-9"_s} << 0;
+    QTest::newRow("items without any text or link are left out, and counted")
+        << rss(u"<item><guid isPermaLink=\"false\">x</guid></item><item><description> &lt;br/&gt;"
+               "</description></item><item><title>Kept</title><link>http://e.org/k</link>"
+               "</item>"_s)
+        << QStringList{u"Kept|http://e.org/k|"_s} << 2;
+    QTest::newRow("a title of its own, or a dc:title, keys by the title")
+        << rss(u"<item xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>DC</dc:title>"
+               "<description>Text</description><link>http://e.org/d</link></item>"_s)
+        << QStringList{u"DC|http://e.org/d|"_s} << 0;
+}
+
+void TestFeedReader::untitled() {
+    QFETCH(QString, xml);
+    const FeedContent content = readText(xml);
+    QCOMPARE(content.error, QString());
+    QStringList headlines;
+    for (const FeedItem &item : content.items)
+        headlines << item.title + u'|' + item.link + u'|' + item.readKey;
+    QTEST(headlines, "headlines");
+    QTEST(int(content.withoutText), "withoutText");
+}
+
+// The headline is cut for the ticker; the tip still has the summary as long as it is held.
+void TestFeedReader::untitledKeepsItsSummaryAsTheTip() {
+    const QString post = u"雪 "_s.repeated(80).trimmed();
+    const FeedContent content = readText(rss(u"<item><link>http://e.org/p</link><description>"_s +
+                                             post + u"</description></item>"_s));
+    QCOMPARE(content.items.size(), 1);
+    QCOMPARE(content.items[0].summary, post);
+    QCOMPARE(content.items[0].title, post.left(99) + u"…"_s);
 }
 
 void TestFeedReader::bases_data() {

@@ -1,4 +1,5 @@
 #include "feeds/feedtext.h"
+#include "feeds/htmlmarkup.h"
 #include "feeds/textconstruct.h"
 
 #include <QTest>
@@ -15,6 +16,10 @@ class TestFeedText : public QObject {
 private Q_SLOTS:
     void fromHtml_data();
     void fromHtml();
+    void ruby_data();
+    void ruby();
+    void markup_data();
+    void markup();
     void folded_data();
     void folded();
     void kinds_data();
@@ -40,6 +45,62 @@ void TestFeedText::fromHtml_data() {
 void TestFeedText::fromHtml() {
     QFETCH(QString, html);
     QTEST(FeedText::fromHtml(html), "text");
+}
+
+// A headline reads as the base text of its ruby, whichever of HTML's forms the ruby takes.
+void TestFeedText::ruby_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("rt") << u"<ruby>東京<rt>とうきょう</rt></ruby>で雪"_s << u"東京で雪"_s;
+    QTest::newRow("rp around rt") << u"<ruby>新<rp>(</rp><rt>あたら</rt><rp>)</rp></ruby>しい"_s
+                                  << u"新しい"_s;
+    QTest::newRow("rb bases, one reading each")
+        << u"<ruby><rb>東</rb><rb>京</rb><rt>とう</rt><rt>きょう</rt></ruby>へ"_s << u"東京へ"_s;
+    QTest::newRow("end tags left out, as HTML allows")
+        << u"<ruby>漢<rt>かん<rp>)</ruby>字<ruby>字<rt>じ</ruby>"_s << u"漢字字"_s;
+    QTest::newRow("upper case, attributes, a group of readings")
+        << u"<RUBY>明日<RT class=\"r\">あした</RT></RUBY>の<ruby>天気<rtc><rt>てんき</rt></rtc>"
+           "</ruby>"_s
+        << u"明日の天気"_s;
+    QTest::newRow("a reading never closed drops the rest") << u"<ruby>雪<rt>ゆき"_s << u"雪"_s;
+}
+
+void TestFeedText::ruby() {
+    QFETCH(QString, html);
+    QTEST(FeedText::fromHtml(html), "text");
+}
+
+// Whether an RSS title is read as HTML: only where a browser would render markup in it.
+void TestFeedText::markup_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("markup");
+
+    QTest::newRow("a type parameter") << u"std::execution と <T> を解説"_s << false;
+    QTest::newRow("a type parameter beside an ampersand")
+        << u"<T>と&で迷わない TypeScript 型パズル入門"_s << false;
+    QTest::newRow("a word in brackets") << u"<hazard_pointer> の提案"_s << false;
+    QTest::newRow("a component named like an element")
+        << u"Next.js の <Link> と <Image>"_s << false;
+    QTest::newRow("a bare start tag alone") << u"Vec<B> と Box<I>"_s << false;
+    QTest::newRow("a comparison") << u"a < b > c"_s << false;
+    QTest::newRow("an ampersand that starts no reference") << u"AT&T; R&D &bogus;"_s << false;
+    QTest::newRow("an element with its end tag") << u"<b>新刊</b> の案内"_s << true;
+    QTest::newRow("an end tag in capitals") << u"<B>Big</B>"_s << true;
+    QTest::newRow("a start tag with attributes") << u"<a href=\"/x\">記事</a>"_s << true;
+    QTest::newRow("a line break") << u"一行目<br/>二行目"_s << true;
+    QTest::newRow("a script") << u"<script>alert(1)"_s << true;
+    QTest::newRow("a comment") << u"a<!-- b -->c"_s << true;
+    QTest::newRow("a named reference") << u"Tom &amp; Jerry"_s << true;
+    QTest::newRow("a numeric reference") << u"It&#39;s"_s << true;
+    QTest::newRow("escaped markup") << u"&lt;b&gt;bold&lt;/b&gt;"_s << true;
+    QTest::newRow("ruby") << u"<ruby>東京<rt>とうきょう</rt></ruby>"_s << true;
+    QTest::newRow("a tag that ends only after another <") << u"<b <i>"_s << false;
+}
+
+void TestFeedText::markup() {
+    QFETCH(QString, title);
+    QTEST(HtmlMarkup::holdsMarkup(title), "markup");
 }
 
 void TestFeedText::folded_data() {

@@ -706,52 +706,72 @@ void TestSourceFetch::aTreeBuiltInSlicesIsTheSame() {
 }
 
 // A headline opened in the window's tree while the next one is built is read in the next one
-// too, whether or not its category's read list had been looked at by then.
+// too, whether or not its category's read list had been looked at by then; one cut from a post
+// is found by its read key, as its read list names it.
 void TestSourceFetch::aReadMarkMadeWhileTheTreeIsBuiltStays() {
     MergedSources sources;
-    sources.categories = {categoryOf(u"N"_s, 10'000), categoryOf(u"M"_s, 2)};
+    const QString post = u"https://social.example/@p/1"_s;
+    sources.categories = {categoryOf(u"N"_s, 10'000),
+                          categoryOf(u"M"_s, 2),
+                          {u"P"_s, {{u"投稿の本文…"_s, post, {}, {}, post}}}};
     HeadlineTree tree;
     SourceTree::StagedBuild staged(sources, tree);
     QVERIFY(!staged.step());
     staged.markedMeanwhile(u"N"_s, u"N3"_s);
     staged.markedMeanwhile(u"M"_s, u"M1"_s);
+    staged.markedMeanwhile(u"P"_s, post);
     while (!staged.step()) {
     }
     Settings settings;
     const SplitResult result = staged.finish(settings, tree);
-    QCOMPARE(result.NewsCount, qint16(10'002));
+    QCOMPARE(result.NewsCount, qint16(10'003));
     QStringList read;
     for (int n = 1; n <= result.NewsCount; ++n) {
         if (HeadlineTree::isRead(tree.headline(n)))
             read << tree.headline(n)->Text;
     }
-    QCOMPARE(read, (QStringList{u"N3"_s, u"M1"_s}));
+    QCOMPARE(read, (QStringList{u"N3"_s, u"M1"_s, u"投稿の本文…"_s}));
 }
 
-// A source that answered but is shown only in part says so in its category's tip, and still
-// does when the next round's answer is a 304.
+// A source that answered but is shown only in part, or not at all, says so in its category's
+// tip, and still does when the next round's answer is a 304.
 void TestSourceFetch::whatASourceLeavesOutIsInItsTip_data() {
     QTest::addColumn<QByteArray>("before"); // a source listed first; empty: none
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("printed"); // what --list says of it on stderr
     QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("shown"); // whether the category has headlines
     const QString treeFullTip = u"一覧に入る 32767 件を超えた分は表示していません"_s;
     const QString treeFull = u"the list holds 32767 headlines: the rest are not shown"_s;
-    QTest::newRow("whole") << QByteArray() << Rss << QString() << QString() << u"S"_s;
+    QTest::newRow("whole") << QByteArray() << Rss << QString() << QString() << u"S"_s << true;
     QTest::newRow("a feed that breaks off")
         << QByteArray() << Broken << u"途中までを表示しています（フィードが途中で切れています）"_s
-        << u"the feed breaks off at line 1"_s << u"S"_s;
+        << u"the feed breaks off at line 1"_s << u"S"_s << true;
     QTest::newRow("more items than are held")
         << QByteArray() << rssOf(int(FeedReader::MaxItems) + 1, "i")
         << u"最初の 200 件だけを表示しています"_s
-        << u"more than 200 items: the first 200 are shown"_s << u"S"_s;
+        << u"more than 200 items: the first 200 are shown"_s << u"S"_s << true;
     QTest::newRow("past the headlines the tree holds")
-        << portalOf(int(MaxHeadlines) - 1) << rssOf(3, "s") << treeFullTip << treeFull << u"S"_s;
-    QTest::newRow("a page longer than the tree")
-        << QByteArray() << portalOf(int(MaxHeadlines) + 1) << treeFullTip << treeFull << u"B"_s;
+        << portalOf(int(MaxHeadlines) - 1) << rssOf(3, "s") << treeFullTip << treeFull << u"S"_s
+        << true;
+    QTest::newRow("a page longer than the tree") << QByteArray() << portalOf(int(MaxHeadlines) + 1)
+                                                 << treeFullTip << treeFull << u"B"_s << true;
     QTest::newRow("a page that fills the tree")
-        << QByteArray() << portalOf(int(MaxHeadlines)) << QString() << QString() << u"B"_s;
+        << QByteArray() << portalOf(int(MaxHeadlines)) << QString() << QString() << u"B"_s << true;
+    QTest::newRow("a feed without items")
+        << QByteArray()
+        << QByteArray("<rss version=\"2.0\"><channel><title>Ch</title></channel></rss>")
+        << u"フィードに項目がありません"_s << u"the feed has no items"_s << u"S"_s << false;
+    const QByteArray empty = "<item><guid isPermaLink=\"false\">e</guid></item>";
+    QTest::newRow("an item without any text or link")
+        << QByteArray() << QByteArray(Rss).replace("</channel>", empty + "</channel>")
+        << u"本文のない項目 1 件を省略しました"_s
+        << u"1 item without any text or link was left out"_s << u"S"_s << true;
+    QTest::newRow("nothing but items without any text or link")
+        << QByteArray() << "<rss version=\"2.0\"><channel>" + empty + empty + "</channel></rss>"
+        << u"本文のない項目 2 件を省略しました"_s
+        << u"2 items without any text or link were left out"_s << u"S"_s << false;
 }
 
 void TestSourceFetch::whatASourceLeavesOutIsInItsTip() {
@@ -760,6 +780,7 @@ void TestSourceFetch::whatASourceLeavesOutIsInItsTip() {
     QFETCH(QString, tip);
     QFETCH(QString, printed);
     QFETCH(QString, category);
+    QFETCH(bool, shown);
     ScriptedServer server;
     server.answerPathBy("/before", [before](const QByteArray &request) {
         return conditionally(request, "b1", before);
@@ -780,7 +801,7 @@ void TestSourceFetch::whatASourceLeavesOutIsInItsTip() {
         const TreeNode *node = tree.node(category);
         QVERIFY2(node, round);
         QCOMPARE(node->ToolTip, tip);
-        QVERIFY2(!node->children.empty(), round);
+        QCOMPARE(node->children.empty(), !shown);
     }
     QCOMPARE(server.requests().size(), 2 * sources.size());
 }

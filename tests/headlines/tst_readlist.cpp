@@ -1,5 +1,8 @@
+#include "headlines/headlinetree.h"
+#include "headlines/openheadline.h"
 #include "headlines/readlist.h"
 #include "headlines/readmarks.h"
+#include "headlines/treebuilder.h"
 #include "platform/programfolder.h"
 #include "support/seams.h"
 #include "support/unprivileged.h"
@@ -50,6 +53,7 @@ private Q_SLOTS:
     void oversizedFileListsNothing();
     void renameCarriesTheMarks_data();
     void renameCarriesTheMarks();
+    void readKeysNameUntitledHeadlines();
 
 private:
     QString inFolder(const QString &name) const { return m_dir->filePath(name); }
@@ -295,6 +299,47 @@ void TestReadList::derivedNamesKeepTheirMarks() {
     ReadMarks again;
     QVERIFY(again.isListed(namesake, u"U"_s));
     QVERIFY(!again.isListed(name, u"U"_s));
+}
+
+// A headline cut from a post (a feed item without a title) is named in its read list by its
+// read key, its address: the cut text never marks it, and a post edited since stays read. Its
+// line is an ordinary line of the file, among the titles of the other headlines.
+void TestReadList::readKeysNameUntitledHeadlines() {
+    const QString category = u"ゆき"_s;
+    const QString first = u"https://social.example/@kasou/1"_s;
+    const QString second = u"https://social.example/@kasou/2"_s;
+    const auto posts = [&](const QString &firstText) {
+        return QList<CutCategory>{{category,
+                                   {{firstText, first, {}, {}, first},
+                                    {u"二つめの投稿"_s, second, {}, {}, second},
+                                    {u"見出し"_s, u"https://news.example/3"_s}}}};
+    };
+    QVERIFY(writeBytes(ReadList::pathFor(category),
+                       ReadList::format(category, {first, u"二つめの投稿"_s})));
+    HeadlineTree tree;
+    const auto build = [&tree](const QList<CutCategory> &categories) {
+        ReadMarks marks(&tree.unsavedMarks());
+        return buildTree(tree, categories, u"Root"_s, [&marks](const QString &c, const QString &k) {
+            return marks.isListed(c, k);
+        });
+    };
+    const qint16 count = build(posts(u"初雪です…"_s));
+    QVERIFY(HeadlineTree::isRead(tree.headline(1)));
+    QVERIFY(!HeadlineTree::isRead(tree.headline(2))); // listed by its text only
+    QStringList opened;
+    UrlOpener::setOpener([&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    OpenHeadline(tree, tree.headline(3), count);
+    OpenHeadline(tree, tree.headline(2), count);
+    QCOMPARE(opened, (QStringList{u"https://news.example/3"_s, second}));
+    QCOMPARE(*ReadList::readText(ReadList::pathFor(category)),
+             ReadList::header(category) + u"\r\n"_s + first + u"\r\n"_s + second + u"\r\n"_s +
+                 u"見出し\r\n"_s);
+    build(posts(u"初雪です（追記あり）…"_s));
+    for (int n : {1, 2, 3})
+        QVERIFY2(HeadlineTree::isRead(tree.headline(n)), qPrintable(QString::number(n)));
 }
 
 void TestReadList::unreadableFileListsNothing() {
