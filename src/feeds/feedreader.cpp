@@ -403,7 +403,7 @@ private:
         keepFirst(title, m_item.mediaTitle);
         if (title.isEmpty())
             return;
-        FeedItem item{title, {}, m_item.summary, FeedDates::parsed(m_item.date)};
+        FeedItem item{title, {}, m_item.summary, FeedDates::parsed(m_item.date), {}};
         for (const QString &candidate : m_item.links)
             keepFirst(item.link, candidate);
         keepFirst(item.summary, m_item.content);

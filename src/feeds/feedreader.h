@@ -14,6 +14,7 @@ struct FeedItem {
     QString link;
     QString summary;     // plain text, folded, at most FeedReader::MaxSummaryLength; may be empty
     QDateTime published; // invalid when the feed gives no date it can be read by
+    QString readKey;
     bool operator==(const FeedItem &) const = default;
 };
 
@@ -25,6 +26,7 @@ struct FeedContent {
     // whole document was read. The items read before the fault are kept.
     QString error;
     bool moreItems = false; // items after the first MaxItems were left unread
+    qsizetype textless = 0; // items left out: no text and no link
 };
 
 // Reads an RSS (0.90, 0.91-2.0, 1.0) or Atom (0.3, 1.0) feed in one streaming pass.

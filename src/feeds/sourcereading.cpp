@@ -4,6 +4,7 @@
 #include "feeds/feeddiscovery.h"
 #include "feeds/feedlinks.h"
 #include "feeds/feedreader.h"
+#include "feeds/jsonfeedreader.h"
 #include "feeds/sourcefailures.h"
 #include "headlines/openheadline.h"
 #include "headlines/treebuilder.h"
@@ -53,10 +54,17 @@ bool hasHeadlines(const QList<CutCategory> &categories) {
     return false;
 }
 
-SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result) {
+FeedContent contentOf(FeedFamily family, const FetchResult &result) {
+    if (family == FeedFamily::Json)
+        return JsonFeedReader::read(result.bytes, result.contentLocation, result.finalUrl);
+    return FeedReader::read(result.bytes, result.contentType, result.contentLocation,
+                            result.finalUrl);
+}
+
+SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result,
+                          FeedFamily family) {
     SourceOutcome outcome{source, {}, {}, false, {}};
-    const FeedContent content =
-        FeedReader::read(result.bytes, result.contentType, result.contentLocation, result.finalUrl);
+    const FeedContent content = contentOf(family, result);
     if (content.items.isEmpty() && !content.error.isEmpty()) {
         outcome.failure = content.error;
         return outcome;
@@ -96,7 +104,7 @@ SourceOutcome read(const FeedSource &source, const FetchResult &result) {
     const FeedDetection::Detected detected =
         FeedDetection::detect(result.bytes, result.contentType);
     if (detected.family != FeedFamily::None)
-        return feedOutcome(source, result);
+        return feedOutcome(source, result, detected.family);
     SourceOutcome outcome{source, {}, {}, false, {}};
     const QString page = PageDecoding::decode(result.bytes, result.contentType);
     bool cut = false;
@@ -125,8 +133,9 @@ SourceOutcome readDeclared(const SourceOutcome &page, const FetchResult &result)
     const QString feed = page.declaredFeeds.value(0);
     SourceOutcome outcome{page.source, {}, result.error, false, {}};
     if (outcome.failure.isEmpty() && !result.notModified) {
-        if (FeedDetection::isFeed(result.bytes, result.contentType))
-            outcome = feedOutcome(page.source, result);
+        const FeedFamily family = FeedDetection::familyOf(result.bytes, result.contentType);
+        if (family != FeedFamily::None)
+            outcome = feedOutcome(page.source, result, family);
         else
             outcome.failure = SourceFailures::notAFeed(
                 QStringLiteral("the page names %1 as its feed, which is none").arg(feed));
