@@ -52,7 +52,8 @@ QString plainOf(const QJsonObject &object, QLatin1StringView key) {
 }
 
 QString plainOfHtml(const QJsonObject &object, QLatin1StringView key) {
-    return FeedText::folded(FeedText::fromHtml(QStringView(textOf(object, key)).left(MaxCollected)));
+    return FeedText::folded(
+        FeedText::fromHtml(QStringView(textOf(object, key)).left(MaxCollected)));
 }
 
 // JSON Feed's ids are strings; some feeds write numbers.
@@ -92,9 +93,9 @@ public:
 private:
     QString linkOf(const QJsonObject &item) const {
         const QString url = FeedLinks::openable(m_base, textOf(item, QLatin1StringView("url")));
-        return !url.isEmpty() ? url
-                              : FeedLinks::openable(
-                                    m_base, textOf(item, QLatin1StringView("external_url")));
+        return !url.isEmpty()
+                   ? url
+                   : FeedLinks::openable(m_base, textOf(item, QLatin1StringView("external_url")));
     }
 
     QUrl m_base;
@@ -103,8 +104,7 @@ private:
 FeedContent contentOf(const QJsonObject &feed, const QUrl &base) {
     FeedContent content;
     content.title = plainOf(feed, QLatin1StringView("title"));
-    content.siteLink =
-        FeedLinks::openable(base, textOf(feed, QLatin1StringView("home_page_url")));
+    content.siteLink = FeedLinks::openable(base, textOf(feed, QLatin1StringView("home_page_url")));
     const ItemReading reading(base);
     const QJsonArray items = feed.value(QLatin1StringView("items")).toArray();
     for (const QJsonValue &value : items) {

@@ -9,10 +9,10 @@
 namespace JsonShape {
 
 struct Shape {
-    bool object = false;   // after blanks and a byte-order mark, the document opens with "{"
-    QString version;       // the top-level "version" member's value when it is a string
-    bool closed = false;   // the top-level object ends
-    qsizetype depth = 0;   // the deepest nesting of objects and arrays, counting the top level
+    bool object = false; // after blanks and a byte-order mark, the document opens with "{"
+    QString version;     // the top-level "version" member's value when it is a string
+    bool closed = false; // the top-level object ends
+    qsizetype depth = 0; // the deepest nesting of objects and arrays, counting the top level
 };
 
 // One pass over the bytes; everything after the top-level object is not looked at.

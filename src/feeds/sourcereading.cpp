@@ -61,8 +61,7 @@ FeedContent contentOf(FeedFamily family, const FetchResult &result) {
                             result.finalUrl);
 }
 
-SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result,
-                          FeedFamily family) {
+SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result, FeedFamily family) {
     SourceOutcome outcome{source, {}, {}, false, {}};
     const FeedContent content = contentOf(family, result);
     if (content.items.isEmpty() && !content.error.isEmpty()) {
