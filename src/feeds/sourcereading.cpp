@@ -78,6 +78,17 @@ SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result, F
     return outcome;
 }
 
+// A page's JSON link that is no JSON Feed is passed over: the page waits for its next one, or,
+// when it was the last, is what it would be without them.
+SourceOutcome nextJsonLink(const SourceOutcome &page) {
+    SourceOutcome outcome = page;
+    outcome.declaredFeeds.removeFirst();
+    if (outcome.declaredFeeds.isEmpty())
+        outcome.failure = SourceFailures::notAFeed(
+            QStringLiteral("an HTML page whose JSON links give no JSON Feed"));
+    return outcome;
+}
+
 } // namespace
 
 QString portalBase(const QString &sourceUrl) {
@@ -118,9 +129,10 @@ SourceOutcome read(const FeedSource &source, const FetchResult &result) {
         return outcome;
     }
     const FeedDiscovery::Declared declared = FeedDiscovery::declared(page, result.finalUrl);
-    if (!declared.feeds.isEmpty()) {
+    if (!declared.feeds.isEmpty() || !declared.jsonLinks.isEmpty()) {
         outcome.categories.clear();
-        outcome.declaredFeeds = declared.feeds;
+        outcome.declaredJson = declared.feeds.isEmpty();
+        outcome.declaredFeeds = outcome.declaredJson ? declared.jsonLinks : declared.feeds;
         outcome.pageTitle = declared.title;
     } else if (outcome.categories.isEmpty()) {
         outcome.failure = SourceFailures::notAFeed(detected.what);
@@ -130,9 +142,13 @@ SourceOutcome read(const FeedSource &source, const FetchResult &result) {
 
 SourceOutcome readDeclared(const SourceOutcome &page, const FetchResult &result) {
     const QString feed = page.declaredFeeds.value(0);
+    const FeedFamily family = result.error.isEmpty() && !result.notModified
+                                  ? FeedDetection::familyOf(result.bytes, result.contentType)
+                                  : FeedFamily::None;
+    if (page.declaredJson && family != FeedFamily::Json)
+        return nextJsonLink(page);
     SourceOutcome outcome{page.source, {}, result.error, false, {}};
     if (outcome.failure.isEmpty() && !result.notModified) {
-        const FeedFamily family = FeedDetection::familyOf(result.bytes, result.contentType);
         if (family != FeedFamily::None)
             outcome = feedOutcome(page.source, result, family);
         else
