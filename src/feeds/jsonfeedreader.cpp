@@ -82,7 +82,8 @@ public:
         if (!read.published.isValid())
             read.published = FeedDates::parsed(textOf(item, QLatin1StringView("date_modified")));
         if (read.title.isEmpty()) {
-            read.title = UntitledHeadline::of(summary, content, {}, read.link);
+            // Folded again: a link as a person reads it may be long, and may hold blanks.
+            read.title = FeedText::folded(UntitledHeadline::of(summary, content, {}, read.link));
             if (read.title.isEmpty())
                 return std::nullopt;
             read.readKey = read.link.isEmpty() ? idOf(item) : read.link;
