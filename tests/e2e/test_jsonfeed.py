@@ -4,8 +4,9 @@ their summary, content or link, with links resolved against the feed's address; 
 short fails with its reason and status 1, a JSON document that is no feed is "not a feed", and
 a site's page that declares its JSON Feed is read through it. In the bar, with the JSON Feed as
 the one source, the first headline scrolls; the pointer on it shows its tooltip, the date and
-the summary; a double-click hands its link to the URL opener and greys it; after a restart it
-is still grey."""
+the summary; a double-click hands its link to the URL opener and greys it; a refresh asks with
+the feed's ETag and keeps the headlines of the 304; after a restart the opened one is still
+grey."""
 
 import os
 import sys
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from moriwa_e2e import (BLACK, READ_GREY, Category, Headline, bar_settings, check,  # noqa: E402
                         exit_by_menu, run, tree_rows)
 from test_feeds import write_sources  # noqa: E402
+from test_menu import choose  # noqa: E402
 from test_ticker import (HIT_OFFSET, TICK_MS, STEP_PX, check_scrolls,  # noqa: E402
                          label_extent, open_from_ticker)
 from test_wildfeeds import list_headlines  # noqa: E402
@@ -167,11 +169,20 @@ def check_bar(s, base):
     check_tooltip(s, program, bar, bar_px)
     image, box, bands = s.wait_for_tree(bar, len(rows), name="jsonfeed-opened")
     check_grey(s, image, box, bands, rows, items[0], "once opened")
+
+    # A refresh asks with the feed's ETag; the 304 gives the same headlines again.
+    choose(s, program, bar, "menu-refresh", "n", "n")
+    s.wait_for_get(FEED, gets + 2)
+    statuses = [r.status for r in s.server_requests() if r.path == FEED]
+    check(statuses[gets:] == [200, 304], "the bar's fetches were answered %s" % statuses, s)
+    s.pointer_to_screen(s.geometry(bar).width + 200, 600)
+    image, box, bands = s.wait_for_tree(bar, len(rows), name="jsonfeed-refreshed")
+    check_grey(s, image, box, bands, rows, items[0], "after a refresh")
     exit_by_menu(s, program, bar, "jsonfeed-exit")
 
     program = s.start_program("jsonfeed-again")
     bar = s.wait_for_bar(program)
-    s.wait_for_get(FEED, gets + 2)
+    s.wait_for_get(FEED, gets + 3)
     image, box, bands = s.wait_for_tree(bar, len(rows), name="jsonfeed-again-tree")
     check_grey(s, image, box, bands, rows, items[0], "after a restart")
     exit_by_menu(s, program, bar, "jsonfeed-again-exit")

@@ -2,6 +2,7 @@
 #include "feeds/jsonfeedreader.h"
 #include "feeds/sourcefailures.h"
 #include "feeds/sourcereading.h"
+#include "headlines/openheadline.h"
 #include "net/pageloader.h"
 
 #include <QTest>
@@ -285,6 +286,8 @@ void TestJsonFeedReader::outcomes() {
         titles << headline.title;
     QTEST(outcome.categories[0].name + u':' + titles.join(u','), "category");
     QCOMPARE(outcome.categories[0].headlines[0].url, u"https://example.org/a"_s);
+    // An item without a link opens the feed's site.
+    QCOMPARE(outcome.categories[0].headlines[1].url, SiteTag::make(u"https://example.org/"_s));
 }
 
 QTEST_APPLESS_MAIN(TestJsonFeedReader)
