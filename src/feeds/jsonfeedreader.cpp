@@ -10,6 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QVariant>
+#include <initializer_list>
+#include <optional>
 
 namespace JsonFeedReader {
 namespace {
@@ -60,7 +63,7 @@ QString plainOfHtml(const QJsonObject &object, QLatin1StringView key) {
 QString idOf(const QJsonObject &item) {
     const QJsonValue id = item.value(QLatin1StringView("id"));
     if (id.isDouble())
-        return QString::number(id.toDouble(), 'g', 17);
+        return id.toVariant().toString(); // 42 as "42", 4.5 as "4.5"
     return FeedText::folded(id.toString());
 }
 
