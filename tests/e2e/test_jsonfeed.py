@@ -2,7 +2,8 @@
 """A JSON Feed in the real program. `moriwa --list` prints its items, those without a title by
 their summary, content or link, with links resolved against the feed's address; a JSON Feed cut
 short fails with its reason and status 1, a JSON document that is no feed is "not a feed", and
-a site's page that declares its JSON Feed is read through it. In the bar, with the JSON Feed as
+a site's page that declares its JSON Feed is read through it; typed in the sources tab, the
+site's address finds that JSON Feed. In the bar, with the JSON Feed as
 the one source, the first headline scrolls; the pointer on it shows its tooltip, the date and
 the summary; a double-click hands its link to the URL opener and greys it; a refresh asks with
 the feed's ETag and keeps the headlines of the 304; after a restart the opened one is still
@@ -16,13 +17,13 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (BLACK, READ_GREY, Category, Headline, bar_settings, check,  # noqa: E402
-                        exit_by_menu, run, tree_rows)
+from moriwa_e2e import (BLACK, READ_GREY, Category, Headline, bar_height,  # noqa: E402
+                        bar_settings, check, exit_by_menu, run, tree_rows)
 from test_feeds import write_sources  # noqa: E402
 from test_menu import choose  # noqa: E402
 from test_ticker import (HIT_OFFSET, TICK_MS, STEP_PX, check_scrolls,  # noqa: E402
                          label_extent, open_from_ticker)
-from test_wildfeeds import list_headlines  # noqa: E402
+from test_wildfeeds import ADDRESS_FIELD, DIALOG_OK, list_headlines  # noqa: E402
 
 BAR_WIDTH = 800
 FEED = "/diary.json"
@@ -150,6 +151,38 @@ def check_grey(s, image, box, bands, rows, target, when):
               s)
 
 
+def check_sources_tab(s, base):
+    """On a first start, the site's address typed in the sources tab finds the JSON Feed its
+    page links to, past the JSON link that is none, and the list shows it once confirmed."""
+    rows = len(tree_rows([Category(NAME, headlines(base))]))
+    s.write_settings(bar_settings(BAR_WIDTH, list_rows=rows))
+    program = s.start_program("sources-tab")
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    # The served folder's listing is no portal page: the notice leads to the sources tab.
+    s.pointer_to_screen(s.geometry(bar).width + 200, 600)
+    bar_px = bar_height(s.image("sources-tab-notice", bar), BAR_WIDTH)
+    s.double_click(bar, BAR_WIDTH // 2, bar_px // 2)
+    dialog = s.wait_for_window("設定", pid=program.pid)
+    s.click(dialog, *ADDRESS_FIELD)
+    gets = s.count_gets(FEED)
+    s.xtool("xdotool", "type", "--delay", "10", base + "/site.html")
+    s.key(dialog, "Return")
+    s.wait_for_get(FEED, gets + 1)
+    s.screenshot("sources-tab-found", dialog)
+    s.click(dialog, *DIALOG_OK)
+    s.wait_until("the dialog to close", lambda: not s.is_viewable(dialog))
+    s.wait_for_get(FEED, gets + 2)
+    image, _, _ = s.wait_for_tree(bar, rows, name="sources-tab-tree")
+    with open(os.path.join(s.program_dir, "moriwa.opml"), encoding="utf-8") as f:
+        written = f.read()
+    check('xmlUrl="%s%s"' % (base, FEED) in written,
+          "the sources file does not name the JSON Feed: %r" % written, s)
+    print("the site's address found its JSON Feed; the list shows it (%s)" % image.path)
+    exit_by_menu(s, program, bar, "sources-tab-exit")
+    os.remove(os.path.join(s.program_dir, "moriwa.opml"))
+
+
 def check_bar(s, base):
     items = headlines(base)
     rows = tree_rows([Category(NAME, items)])
@@ -194,6 +227,7 @@ def test(s):
     s.serve_with([sys.executable, "-u", os.path.join(os.path.dirname(__file__), "feed_server.py"),
                   str(s.port), served])
     check_list(s, s.base_url)
+    check_sources_tab(s, s.base_url)
     check_bar(s, s.base_url)
 
 
