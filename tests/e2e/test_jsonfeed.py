@@ -96,8 +96,14 @@ def check_list(s, base):
           "the site's page did not give the JSON Feed's items: %r" % out, s)
 
 
+def tooltip_lines(image):
+    """The lines of text inside the tooltip's frame, which is drawn black too."""
+    return image.bands((BLACK,), (2, 2, image.width - 4, image.height - 4))
+
+
 def wait_for_tooltip(s, program, known):
-    """The tooltip window the program maps under the pointer, and its screenshot."""
+    """The tooltip window the program maps under the pointer, once it shows two lines of text
+    (a window not drawn yet may show none, or black), and its screenshot."""
     def found():
         for window in s.top_level_windows(pid=program.pid):
             kind = s.window_property(window, "_NET_WM_WINDOW_TYPE") or ""
@@ -107,9 +113,15 @@ def wait_for_tooltip(s, program, known):
     window = s.wait_until("a tooltip of %s" % program.tag, found, TOOLTIP_LIMIT,
                           lambda: "windows of %s: %s" % (program.tag,
                                                          s.describe_windows(program)))
-    return s.wait_until("the tooltip to be drawn",
-                        lambda: (lambda i: i if i.bands((BLACK,)) else None)(
-                            s.image("tooltip", window)), TOOLTIP_LIMIT)
+    state = {}
+
+    def drawn():
+        state["image"] = s.image("tooltip", window)
+        return len(tooltip_lines(state["image"])) == 2
+    s.wait_until("the tooltip to show the date and the summary", drawn, TOOLTIP_LIMIT,
+                 lambda: "the tooltip shows %d lines (%s)"
+                 % (len(tooltip_lines(state["image"])), state["image"].path))
+    return state["image"]
 
 
 def check_tooltip(s, program, bar, bar_px):
@@ -125,11 +137,8 @@ def check_tooltip(s, program, bar, bar_px):
     for dx in (0, 4):
         s.pointer_to(bar, text.left + HIT_OFFSET + dx, bar_px // 2)
     image = wait_for_tooltip(s, program, known)
-    # Inside its frame, which is drawn black too.
-    lines = image.bands((BLACK,), (2, 2, image.width - 4, image.height - 4))
+    lines = tooltip_lines(image)
     print("tooltip lines %s (%s)" % (lines, image.path))
-    check(len(lines) == 2, "the tooltip shows %d lines, not the date and the summary (%s)"
-          % (len(lines), image.path), s)
     height = lines[1].bottom - lines[1].top + 1
     width = lines[1].right - lines[1].left + 1
     # Full-width characters are about as wide as the line is high.
