@@ -5,9 +5,10 @@
 // running after the first load), the wall time of each refresh (from the command to the ticker
 // running again), the longest gap between two ticks of a 1 ms timer during the load and each
 // kind of refresh, the bytes the server sent per refresh, and the peak resident memory.
-// "portal" runs the same window on the portal page alone, for the memory it takes without feeds.
+// "portal" runs the same window on the portal page alone, for the memory it takes without feeds;
+// "json" the 50 feeds as JSON Feeds of the same items.
 //
-// Usage: bench_feeds feeds|thousand|portal [refreshes]   (default 5 of each kind)
+// Usage: bench_feeds feeds|thousand|json|portal [refreshes]   (default 5 of each kind)
 
 #include "app/form1.h"
 #include "benchsupport.h"
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int Items = 200;
 int Feeds = 50;
+bool Json = false;
 
 // Milliseconds since this process was started, to the kernel's clock tick (10 ms at most).
 double sinceExecMs() {
@@ -64,6 +66,24 @@ QByteArray feed(int n, int version) {
             "</link><description>本文の要約がここに入ります。</description></item>";
     }
     return body + "</channel></rss>";
+}
+
+// The same feed as a JSON Feed.
+QByteArray jsonFeed(int n, int version) {
+    QByteArray body = "{\"version\": \"https://jsonfeed.org/version/1.1\", \"title\": "
+                      "\"フィード " +
+                      QByteArray::number(n) + "\", \"items\": [";
+    for (int i = 0; i < Items; ++i) {
+        body += QByteArray(i == 0 ? "" : ",") + "{\"id\": \"" + QByteArray::number(i) +
+                "\", \"title\": \"版" + QByteArray::number(version) + " 見出し " +
+                QByteArray::number(i) +
+                " 政府が新たな経済対策を発表、来年度予算に反映へ\", \"url\": "
+                "\"http://news.example/" +
+                QByteArray::number(n) + "/" + QByteArray::number(i) +
+                "?from=json&v=" + QByteArray::number(version) +
+                "\", \"summary\": \"本文の要約がここに入ります。\"}";
+    }
+    return body + "]}";
 }
 
 QByteArray portal() {
@@ -109,6 +129,8 @@ private:
             if (request.contains("If-None-Match: " + etag + "\r\n"))
                 answer =
                     "HTTP/1.1 304 Not Modified\r\nETag: " + etag + "\r\nConnection: close\r\n\r\n";
+            else if (Json)
+                answer = ok(jsonFeed(n, v), "application/feed+json", etag);
             else
                 answer = ok(feed(n, v), "application/rss+xml", etag);
         }
@@ -220,6 +242,7 @@ int main(int argc, char *argv[]) {
     const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray("feeds");
     if (kind == "thousand")
         Feeds = 1000;
+    Json = kind == "json";
     const int refreshes = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
     QThread serverThread;
@@ -236,7 +259,7 @@ int main(int argc, char *argv[]) {
     MessageBox::setHandler([](const QString &text, MessageBox::Icon) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     });
-    if (kind == "feeds" || kind == "thousand") {
+    if (kind == "feeds" || kind == "thousand" || kind == "json") {
         QList<FeedSource> sources;
         for (int n = 0; n < Feeds; ++n)
             sources.append({QString(), base + QStringLiteral("/feed/%1").arg(n)});

@@ -2,8 +2,11 @@
 
 #include "feeds/feedcharset.h"
 #include "feeds/feedmarkup.h"
+#include "feeds/jsonfeedreader.h"
+#include "feeds/jsonshape.h"
 
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace FeedDetection {
 namespace {
@@ -19,6 +22,25 @@ Detected rootOf(QXmlStreamReader &reader) {
     return detected;
 }
 
+// A body that opens as a JSON object is told by its "version" member alone.
+std::optional<Detected> jsonOf(const QByteArray &body) {
+    const JsonShape::Shape shape = JsonShape::of(body);
+    if (!shape.object)
+        return std::nullopt;
+    switch (JsonFeedReader::claimOf(shape.version)) {
+    case JsonFeedReader::Claim::Known:
+        return Detected{FeedFamily::Json, {}, {}};
+    case JsonFeedReader::Claim::Unknown:
+        return Detected{FeedFamily::None,
+                        {},
+                        QStringLiteral("a JSON Feed of version %1, which is not known")
+                            .arg(shape.version.left(64))};
+    case JsonFeedReader::Claim::None:
+        break;
+    }
+    return Detected{FeedFamily::None, {}, QStringLiteral("a JSON document, not a JSON Feed")};
+}
+
 } // namespace
 
 Detected detect(const QByteArray &body, const QByteArray &contentType) {
@@ -26,6 +48,8 @@ Detected detect(const QByteArray &body, const QByteArray &contentType) {
         return {FeedFamily::None, {}, QStringLiteral("the body is empty")};
     if (FeedCharset::isUnmarkedUtf16(body, contentType))
         return {FeedFamily::None, {}, QStringLiteral("UTF-16 text without a byte-order mark")};
+    if (const std::optional<Detected> json = jsonOf(body))
+        return *json;
     // Only as much is decoded as comes before the root element, however long that is.
     FeedMarkup::Stream input(body, FeedCharset::charsetOf(body, contentType));
     QXmlStreamReader reader;

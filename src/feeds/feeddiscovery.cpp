@@ -11,10 +11,13 @@ namespace {
 
 using Attributes = QHash<QString, QString>;
 
-bool isFeedType(QStringView type) {
-    const QString t = type.split(u';').first().trimmed().toString().toLower();
-    return t == u"application/rss+xml" || t == u"application/atom+xml" ||
-           t == u"application/rdf+xml";
+QString mediaTypeOf(QStringView type) {
+    return type.split(u';').first().trimmed().toString().toLower();
+}
+
+bool isFeedType(const QString &type) {
+    return type == u"application/rss+xml" || type == u"application/atom+xml" ||
+           type == u"application/rdf+xml" || type == u"application/feed+json";
 }
 
 bool hasToken(QStringView list, QStringView token) {
@@ -127,12 +130,16 @@ private:
 
     void takeLink(const Attributes &attributes) {
         const QString rel = attributes.value(QStringLiteral("rel"));
-        if (!hasToken(rel, u"alternate") || hasToken(rel, u"stylesheet") ||
-            !isFeedType(attributes.value(QStringLiteral("type"))))
+        if (!hasToken(rel, u"alternate") || hasToken(rel, u"stylesheet"))
             return;
+        const QString type = mediaTypeOf(attributes.value(QStringLiteral("type")));
+        const bool json = type == u"application/json";
+        if (!json && !isFeedType(type))
+            return;
+        QStringList &list = json ? m_found.jsonLinks : m_found.feeds;
         const QString feed = FeedLinks::openable(m_base, attributes.value(QStringLiteral("href")));
-        if (!feed.isEmpty() && !m_found.feeds.contains(feed))
-            m_found.feeds.append(feed);
+        if (!feed.isEmpty() && !list.contains(feed) && (!json || list.size() < MaxJsonLinks))
+            list.append(feed);
     }
 
     QStringView m_html;

@@ -2,11 +2,12 @@
 
 #include <QStringView>
 
-// The two families of feeds and the namespaces their elements are read from.
+// The families of feeds, and the namespaces the elements of the two in XML are read from.
 enum class FeedFamily {
     None, // not a feed
     Rss,  // RSS 0.91/0.92/2.0 (<rss>), RSS 0.90 and 1.0 (<rdf:RDF>): items are <item>
     Atom, // Atom 0.3 and 1.0 (<feed>): items are <entry>
+    Json, // JSON Feed 1.0 and 1.1 (a JSON object whose "version" says so): items are "items"
 };
 
 namespace FeedNamespaces {

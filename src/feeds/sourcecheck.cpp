@@ -1,6 +1,5 @@
 #include "sourcecheck.h"
 
-#include "feeds/sourcereading.h"
 #include "net/pageloader.h"
 
 SourceCheck::SourceCheck(PageLoader &loader, QObject *parent)
@@ -17,24 +16,44 @@ void SourceCheck::take(const FetchResult &result) {
     const auto found = m_pending.find(result.id);
     if (found == m_pending.end())
         return; // another caller's fetch
-    const auto [url, done] = std::move(*found);
+    Pending pending = std::move(*found);
     m_pending.erase(found);
-    CheckedSource checked;
-    checked.answered = result.error.isEmpty();
-    if (!checked.answered) {
-        checked.failure = result.error;
-    } else {
-        const SourceOutcome outcome = SourceReading::read({QString(), url}, result);
-        checked.failure = outcome.failure;
-        if (outcome.isFeed) {
-            checked.feeds = QStringList{url};
-            checked.title = outcome.feedTitle;
-        } else if (!outcome.declaredFeeds.isEmpty()) {
-            checked.feeds = outcome.declaredFeeds;
-            checked.title = outcome.pageTitle;
-        } else if (!outcome.failed()) {
-            checked.feeds = QStringList{url}; // a page in the portal's format is a source too
-        }
+    const bool jsonLink = pending.page.declaredJson;
+    if (!jsonLink && !result.error.isEmpty())
+        return pending.done(checkedOf(pending.url, result.error, {}));
+    SourceOutcome outcome = jsonLink ? SourceReading::readDeclared(pending.page, result)
+                                     : SourceReading::read({QString(), pending.url}, result);
+    if (outcome.declaredJson && outcome.awaitsDeclared()) {
+        pending.page = std::move(outcome);
+        return followJsonLink(std::move(pending));
     }
-    done(checked);
+    pending.done(checkedOf(pending.url, {}, outcome));
+}
+
+// A JSON link is a feed only once its answer is one.
+void SourceCheck::followJsonLink(Pending pending) {
+    const QString link = pending.page.declaredFeeds.first();
+    m_pending.insert(m_loader.fetch({link, {}, {}}), std::move(pending));
+}
+
+CheckedSource SourceCheck::checkedOf(const QString &url, const QString &error,
+                                     const SourceOutcome &outcome) {
+    CheckedSource checked;
+    checked.answered = error.isEmpty();
+    checked.failure = checked.answered ? outcome.failure : error;
+    if (!checked.failure.isEmpty())
+        return checked;
+    if (!outcome.usedFeed.isEmpty()) {
+        checked.feeds = QStringList{outcome.usedFeed}; // the page's JSON link that is a feed
+        checked.title = outcome.pageTitle;
+    } else if (outcome.isFeed) {
+        checked.feeds = QStringList{url};
+        checked.title = outcome.feedTitle;
+    } else if (!outcome.declaredFeeds.isEmpty()) {
+        checked.feeds = outcome.declaredFeeds;
+        checked.title = outcome.pageTitle;
+    } else {
+        checked.feeds = QStringList{url}; // a page in the portal's format is a source too
+    }
+    return checked;
 }

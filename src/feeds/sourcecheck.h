@@ -1,6 +1,7 @@
 #pragma once
 
 #include "feeds/sourceentry.h"
+#include "feeds/sourcereading.h"
 
 #include <QHash>
 #include <QObject>
@@ -12,7 +13,8 @@ class PageLoader;
 struct FetchResult;
 
 // Looks at an address once, through the page loader, the way a fetch of the sources would: a
-// feed is itself, a web page names the feeds it declares.
+// feed is itself, a web page names the feeds it declares; a page that declares only JSON links
+// names the first of them that answers a JSON Feed.
 class SourceCheck : public QObject {
     Q_OBJECT
 public:
@@ -24,8 +26,17 @@ public:
     void check(const QString &url, Done done);
 
 private:
+    struct Pending {
+        QString url;
+        Done done;
+        SourceOutcome page = {}; // the page whose JSON link is being looked at
+    };
+
     void take(const FetchResult &result);
+    void followJsonLink(Pending pending);
+    static CheckedSource checkedOf(const QString &url, const QString &error,
+                                   const SourceOutcome &outcome);
 
     PageLoader &m_loader;
-    QHash<quint64, std::pair<QString, Done>> m_pending; // by fetch id
+    QHash<quint64, Pending> m_pending; // by fetch id
 };

@@ -148,7 +148,7 @@ void SourceFetch::readNext() {
     bool fromCut = false;
     outcome = next.declared ? SourceReading::readDeclared(outcome, next.result)
                             : outcomeOf(outcome.source, next.result, next.plain, &fromCut);
-    if (!next.declared && !outcome.declaredFeeds.isEmpty())
+    if (outcome.awaitsDeclared())
         fetchDeclared(next.index);
     else
         settle(next.index, fromCut);

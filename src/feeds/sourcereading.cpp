@@ -4,6 +4,7 @@
 #include "feeds/feeddiscovery.h"
 #include "feeds/feedlinks.h"
 #include "feeds/feedreader.h"
+#include "feeds/jsonfeedreader.h"
 #include "feeds/sourcefailures.h"
 #include "headlines/openheadline.h"
 #include "headlines/treebuilder.h"
@@ -67,10 +68,16 @@ QString shortfallOf(const FeedContent &content) {
     return reasons;
 }
 
-SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result) {
+FeedContent contentOf(FeedFamily family, const FetchResult &result) {
+    if (family == FeedFamily::Json)
+        return JsonFeedReader::read(result.bytes, result.contentLocation, result.finalUrl);
+    return FeedReader::read(result.bytes, result.contentType, result.contentLocation,
+                            result.finalUrl);
+}
+
+SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result, FeedFamily family) {
     SourceOutcome outcome{source, {}, {}, false, {}};
-    const FeedContent content =
-        FeedReader::read(result.bytes, result.contentType, result.contentLocation, result.finalUrl);
+    const FeedContent content = contentOf(family, result);
     if (content.items.isEmpty() && !content.error.isEmpty()) {
         outcome.failure = content.error;
         return outcome;
@@ -79,6 +86,17 @@ SourceOutcome feedOutcome(const FeedSource &source, const FetchResult &result) {
     outcome.feedTitle = content.title;
     outcome.categories = {feedCategory(source, content)};
     outcome.shortfall = shortfallOf(content);
+    return outcome;
+}
+
+// A page's JSON link that is no JSON Feed is passed over: the page waits for its next one, or,
+// when it was the last, is what it would be without them.
+SourceOutcome nextJsonLink(const SourceOutcome &page) {
+    SourceOutcome outcome = page;
+    outcome.declaredFeeds.removeFirst();
+    if (outcome.declaredFeeds.isEmpty())
+        outcome.failure = SourceFailures::notAFeed(
+            QStringLiteral("an HTML page whose JSON links give no JSON Feed"));
     return outcome;
 }
 
@@ -107,7 +125,7 @@ SourceOutcome read(const FeedSource &source, const FetchResult &result) {
     const FeedDetection::Detected detected =
         FeedDetection::detect(result.bytes, result.contentType);
     if (detected.family != FeedFamily::None)
-        return feedOutcome(source, result);
+        return feedOutcome(source, result, detected.family);
     SourceOutcome outcome{source, {}, {}, false, {}};
     const QString page = PageDecoding::decode(result.bytes, result.contentType);
     bool cut = false;
@@ -122,9 +140,10 @@ SourceOutcome read(const FeedSource &source, const FetchResult &result) {
         return outcome;
     }
     const FeedDiscovery::Declared declared = FeedDiscovery::declared(page, result.finalUrl);
-    if (!declared.feeds.isEmpty()) {
+    if (!declared.feeds.isEmpty() || !declared.jsonLinks.isEmpty()) {
         outcome.categories.clear();
-        outcome.declaredFeeds = declared.feeds;
+        outcome.declaredJson = declared.feeds.isEmpty();
+        outcome.declaredFeeds = outcome.declaredJson ? declared.jsonLinks : declared.feeds;
         outcome.pageTitle = declared.title;
     } else if (outcome.categories.isEmpty()) {
         outcome.failure = SourceFailures::notAFeed(detected.what);
@@ -134,10 +153,15 @@ SourceOutcome read(const FeedSource &source, const FetchResult &result) {
 
 SourceOutcome readDeclared(const SourceOutcome &page, const FetchResult &result) {
     const QString feed = page.declaredFeeds.value(0);
+    const FeedFamily family = result.error.isEmpty() && !result.notModified
+                                  ? FeedDetection::familyOf(result.bytes, result.contentType)
+                                  : FeedFamily::None;
+    if (page.declaredJson && family != FeedFamily::Json)
+        return nextJsonLink(page);
     SourceOutcome outcome{page.source, {}, result.error, false, {}};
     if (outcome.failure.isEmpty() && !result.notModified) {
-        if (FeedDetection::isFeed(result.bytes, result.contentType))
-            outcome = feedOutcome(page.source, result);
+        if (family != FeedFamily::None)
+            outcome = feedOutcome(page.source, result, family);
         else
             outcome.failure = SourceFailures::notAFeed(
                 QStringLiteral("the page names %1 as its feed, which is none").arg(feed));

@@ -28,7 +28,15 @@ struct SourceOutcome {
     // What of an answered source is not shown, and why (the reasons, "; " between them); empty
     // when all of it is.
     QString shortfall = {};
+    // The declared feeds are the page's application/json links (it declares no other feed):
+    // each is its feed only if it answers a JSON Feed, and is passed over otherwise.
+    bool declaredJson = false;
     bool failed() const { return !failure.isEmpty(); }
+    // A page whose declared feed is still to be fetched in its place: the first, or the next of
+    // its JSON links when the last one answered no JSON Feed.
+    bool awaitsDeclared() const {
+        return !failed() && usedFeed.isEmpty() && !declaredFeeds.isEmpty();
+    }
 };
 
 namespace SourceReading {
@@ -47,7 +55,8 @@ QString refusalOf(const FeedSource &source);
 // items read before the fault.
 SourceOutcome read(const FeedSource &source, const FetchResult &result);
 
-// The outcome of a declared feed fetched in place of the page `page` answered with.
+// The outcome of a declared feed fetched in place of the page `page` answered with. A JSON link
+// that gives no JSON Feed leaves the page awaiting its next one, if any (awaitsDeclared()).
 SourceOutcome readDeclared(const SourceOutcome &page, const FetchResult &result);
 
 // What a second entry of the same address gets from the first one's answer: the same headlines

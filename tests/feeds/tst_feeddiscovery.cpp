@@ -9,6 +9,8 @@ class TestFeedDiscovery : public QObject {
 private Q_SLOTS:
     void declared_data();
     void declared();
+    void jsonLinks_data();
+    void jsonLinks();
 };
 
 void TestFeedDiscovery::declared_data() {
@@ -52,6 +54,40 @@ void TestFeedDiscovery::declared() {
         FeedDiscovery::declared(html, QUrl(u"http://e.org/blog/"_s));
     QTEST(found.title, "title");
     QTEST(found.feeds, "feeds");
+}
+
+// JSON Feed's own type is a feed's; application/json links are kept apart, since a site's
+// programming interface is declared so too: the first few, to be told by their answers.
+void TestFeedDiscovery::jsonLinks_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("feeds");
+    QTest::addColumn<QStringList>("jsonLinks");
+
+    QTest::newRow("application/feed+json is a feed, in page order")
+        << u"<head><link rel=alternate type=application/rss+xml href=/rss><link rel=alternate "
+           "type=\"application/feed+json\" href=feed.json></head>"_s
+        << QStringList{u"http://e.org/rss"_s, u"http://e.org/blog/feed.json"_s} << QStringList();
+    QTest::newRow("application/json apart, each once, the first three")
+        << u"<head><link rel=alternate type=\"application/json; charset=utf-8\" href=/wp-json/1>"
+           "<link rel=alternate type=application/json href=/feed.json><link rel=alternate "
+           "type=application/json href=http://e.org/wp-json/1><link rel=alternate "
+           "type=application/json href=/3><link rel=alternate type=application/json href=/4>"
+           "<link rel=alternate type=application/rss+xml href=/rss></head>"_s
+        << QStringList{u"http://e.org/rss"_s}
+        << QStringList{u"http://e.org/wp-json/1"_s, u"http://e.org/feed.json"_s,
+                       u"http://e.org/3"_s};
+    QTest::newRow("not JSON feeds: other relations and types")
+        << u"<head><link rel=https://api.w.org/ type=application/json href=/wp-json/><link "
+           "rel=alternate type=application/json+oembed href=/oembed></head>"_s
+        << QStringList() << QStringList();
+}
+
+void TestFeedDiscovery::jsonLinks() {
+    QFETCH(QString, html);
+    const FeedDiscovery::Declared found =
+        FeedDiscovery::declared(html, QUrl(u"http://e.org/blog/"_s));
+    QTEST(found.feeds, "feeds");
+    QTEST(found.jsonLinks, "jsonLinks");
 }
 
 QTEST_APPLESS_MAIN(TestFeedDiscovery)

@@ -57,6 +57,21 @@ const QByteArray Site =
 const QByteArray Portal = "<html><body><A name=Home>Home</A><a href=\"http://x/fc/h/1\">P1</a>"
                           "<A name=World>World</A><a href=\"/fc/w/1\">P2</a></body></html>";
 
+// A JSON Feed; a site's programming interface, also JSON; sites that link to them.
+const QByteArray JsonFeed = "{\"version\": \"https://jsonfeed.org/version/1.1\", \"title\": "
+                            "\"Jay\", \"items\": [{\"id\": \"1\", \"title\": \"J1\", "
+                            "\"url\": \"http://j.example/1\"}, {\"id\": \"2\", "
+                            "\"summary\": \"Just a note\"}]}";
+const QByteArray Api = "{\"id\": 5, \"title\": {\"rendered\": \"Home\"}}";
+const QByteArray JsonSite =
+    "<html><head><title>J site</title><link rel=alternate type=application/json href=/api>"
+    "<link rel=alternate type=application/json href=/json></head><body></body></html>";
+const QByteArray ApiSite =
+    "<html><head><title>API site</title><link rel=alternate type=application/json href=/api>"
+    "</head><body></body></html>";
+const QByteArray FeedJsonSite =
+    "<html><head><link rel=alternate type=application/feed+json href=/json></head></html>";
+
 QByteArray ok(const QByteArray &body, const QByteArray &headers = {}) {
     return httpAnswer("200 OK", body, headers);
 }
@@ -193,6 +208,16 @@ void TestSourceFetch::rounds_data() {
         << QStringList{u"F=ftp://127.0.0.1/feed"_s, u"L=http://e.org/"_s + QString(9000, u'a'),
                        u"N=/rss"_s}
         << u"F!:\nL!:\nN:A1|A2"_s << false << 1;
+    QTest::newRow("a JSON Feed, named by its title; an item without a title is a headline too")
+        << QStringList{u"=/json"_s} << u"Jay:J1|Just a note"_s << false << 1;
+    QTest::newRow("a cut JSON Feed fails")
+        << QStringList{u"N=/cutjson"_s, u"M=/rss"_s} << u"N!:\nM:A1|A2"_s << false << 2;
+    QTest::newRow("a site's page declares its JSON Feed")
+        << QStringList{u"=/feedjsonsite"_s} << u"Jay:J1|Just a note"_s << false << 2;
+    QTest::newRow("a site's JSON links are followed until one is a JSON Feed")
+        << QStringList{u"=/jsonsite"_s} << u"Jay:J1|Just a note"_s << false << 3;
+    QTest::newRow("a site whose JSON links are no JSON Feed fails")
+        << QStringList{u"=/apisite"_s} << u"127.0.0.1!:"_s << true << 2;
 }
 
 void TestSourceFetch::rounds() {
@@ -212,6 +237,12 @@ void TestSourceFetch::rounds() {
     server.answer("/nolinks", ok(NoLinks));
     server.answer("/portal", ok(Portal, "Content-Type: text/html\r\n"));
     server.answer("/missing", httpAnswer("404 Not Found", "gone"));
+    server.answer("/json", ok(JsonFeed, "Content-Type: application/json\r\n"));
+    server.answer("/cutjson", ok(JsonFeed.left(90), "Content-Type: application/feed+json\r\n"));
+    server.answer("/api", ok(Api, "Content-Type: application/json\r\n"));
+    server.answer("/jsonsite", ok(JsonSite, "Content-Type: text/html\r\n"));
+    server.answer("/apisite", ok(ApiSite, "Content-Type: text/html\r\n"));
+    server.answer("/feedjsonsite", ok(FeedJsonSite, "Content-Type: text/html\r\n"));
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
     const QString refused = u"http://127.0.0.1:%1/feed"_s.arg(closed.serverPort());
@@ -249,6 +280,12 @@ void TestSourceFetch::checks_data() {
         << u"/site"_s << QStringList{u"/atom"_s, u"/rss"_s} << u"A & B site"_s << true;
     QTest::newRow("a page without one") << u"/page"_s << QStringList() << QString() << true;
     QTest::newRow("a missing page") << u"/missing"_s << QStringList() << QString() << false;
+    QTest::newRow("a JSON Feed is itself")
+        << u"/json"_s << QStringList{u"/json"_s} << u"Jay"_s << true;
+    QTest::newRow("a site's page names the first of its JSON links that is a JSON Feed")
+        << u"/jsonsite"_s << QStringList{u"/json"_s} << u"J site"_s << true;
+    QTest::newRow("a site's page whose JSON links are no JSON Feed")
+        << u"/apisite"_s << QStringList() << QString() << true;
 }
 
 void TestSourceFetch::checks() {
@@ -259,6 +296,10 @@ void TestSourceFetch::checks() {
     server.answer("/site", ok(Site, "Content-Type: text/html\r\n"));
     server.answer("/page", ok(Page, "Content-Type: text/html\r\n"));
     server.answer("/missing", httpAnswer("404 Not Found", "gone"));
+    server.answer("/json", ok(JsonFeed, "Content-Type: application/feed+json\r\n"));
+    server.answer("/api", ok(Api, "Content-Type: application/json\r\n"));
+    server.answer("/jsonsite", ok(JsonSite, "Content-Type: text/html\r\n"));
+    server.answer("/apisite", ok(ApiSite, "Content-Type: text/html\r\n"));
     PageLoader loader;
     SourceCheck check(loader);
     std::optional<CheckedSource> checked;
@@ -296,6 +337,19 @@ void TestSourceFetch::reasons_data() {
     QTest::newRow("an HTTP status")
         << httpAnswer("404 Not Found", "gone") << u"the server answered with HTTP status 404"_s
         << u"HTTP 404"_s;
+    QTest::newRow("a cut JSON Feed, served as text")
+        << ok(JsonFeed.left(90), "Content-Type: text/plain\r\n")
+        << u"the feed breaks off after 90 bytes: the JSON Feed does not end"_s
+        << u"フィードが途中で切れています"_s;
+    const QByteArray extraComma = JsonFeed.left(JsonFeed.size() - 1) + ",}";
+    QTest::newRow("a malformed JSON Feed")
+        << ok(extraComma)
+        << u"malformed feed at byte %1: object is missing after a comma (JSON Feed)"_s.arg(
+               extraComma.size())
+        << u"フィードを読めません"_s;
+    QTest::newRow("JSON that is no feed")
+        << ok(Api, "Content-Type: application/json\r\n")
+        << u"not a feed (a JSON document, not a JSON Feed)"_s << u"フィードではありません"_s;
 }
 
 void TestSourceFetch::reasons() {
