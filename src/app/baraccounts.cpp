@@ -1,6 +1,7 @@
 #include "baraccounts.h"
 
 #include "feeds/accountoutcomes.h"
+#include "headlines/headlinetree.h"
 #include "headlines/openheadline.h"
 
 #include <QInputDialog>
@@ -16,7 +17,12 @@ BarAccounts::BarAccounts(PageLoader &loader, QWidget *window)
     connect(&m_set, &AccountSet::problem, this, [](const QString &reason) {
         std::fprintf(stderr, "moriwa: %s\n", reason.toLocal8Bit().constData());
     });
-    setOpenedObserver([this](const QString &url) { m_set.markOpened(url); });
+    setOpenedObserver([this](const TreeNode &headline) {
+        // An article without an address of its own carries its feed's site: it is known by its
+        // feed's title and its own.
+        m_set.markOpened({SiteTag::articleOf(headline.Tag),
+                          headline.Parent ? headline.Parent->Text : QString(), headline.Text});
+    });
 }
 
 BarAccounts::~BarAccounts() {

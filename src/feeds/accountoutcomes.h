@@ -6,8 +6,10 @@
 #include <QList>
 
 // The accounts' part of a round as sources' outcomes: each feed of an account a category named
-// by its title on the server, its server-side read headlines read; an account that gave
-// nothing a failed source named "user@host", with the reason.
+// by its title on the server, its server-side read headlines read and their read state the
+// server's (SourceOutcome::keptElsewhere); an account that gave nothing a failed source named
+// "user@host", with the reason. Read marks still waiting for the server are told with the
+// account's categories.
 namespace AccountOutcomes {
 
 QList<SourceOutcome> of(const QList<AccountResult> &results);

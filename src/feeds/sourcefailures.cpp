@@ -12,7 +12,38 @@ QString notAFeed(const QString &what) {
     return QStringLiteral("not a feed (%1)").arg(what);
 }
 
-QString tip(const QString &reason) {
+namespace {
+
+const QRegularExpression &waitingPattern() {
+    static const QRegularExpression waiting(
+        QStringLiteral("^(\\d+) read marks? waits? to be sent"));
+    return waiting;
+}
+
+// The tip's line for the marks still to be sent, when the reasons name them.
+QString waitingTip(const QString &reasons) {
+    for (const QString &reason : reasons.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        if (const QRegularExpressionMatch m = waitingPattern().match(reason); m.hasMatch())
+            return QStringLiteral("既読 %1 件がサーバーへの送信を待っています").arg(m.captured(1));
+    }
+    return {};
+}
+
+} // namespace
+
+QString marksWaiting(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 read mark waits to be sent to the server")
+                      : QStringLiteral("%1 read marks wait to be sent to the server").arg(count);
+}
+
+bool isMarksWaiting(const QString &reason) {
+    return waitingPattern().match(reason).hasMatch();
+}
+
+namespace {
+
+// The tip of a reason, by how it starts.
+QString firstTip(const QString &reason) {
     static const QRegularExpression status(QStringLiteral("HTTP status (\\d{3})"));
     if (const QRegularExpressionMatch match = status.match(reason); match.hasMatch())
         return QStringLiteral("HTTP %1").arg(match.captured(1));
@@ -57,6 +88,14 @@ QString tip(const QString &reason) {
     return QStringLiteral("接続できません");
 }
 
+} // namespace
+
+// A failed account's reason may carry the marks that wait for it: a line of their own.
+QString tip(const QString &reason) {
+    const QString waiting = waitingTip(reason);
+    return waiting.isEmpty() ? firstTip(reason) : firstTip(reason) + u'\n' + waiting;
+}
+
 QString moreItems(qsizetype held) {
     return QStringLiteral("more than %1 items: the first %1 are shown").arg(held);
 }
@@ -86,6 +125,8 @@ QString shortfallTip(const QString &reasons) {
         else if (const QRegularExpressionMatch m = full.match(reason); m.hasMatch())
             lines << QStringLiteral("一覧に入る %1 件を超えた分は表示していません")
                          .arg(m.captured(1));
+        else if (isMarksWaiting(reason))
+            lines << waitingTip(reason);
         else
             lines << QStringLiteral("途中までを表示しています（%1）").arg(tip(reason));
     }

@@ -22,4 +22,9 @@ QString withReason(const QString &reasons, const QString &reason);
 // The tip for what an answered source leaves out: a line for each of the reasons.
 QString shortfallTip(const QString &reasons);
 
+// The note that read marks opened here still wait for their account's server, told with the
+// account's reasons: "3 read marks wait to be sent to the server".
+QString marksWaiting(qsizetype count);
+bool isMarksWaiting(const QString &reason);
+
 } // namespace SourceFailures

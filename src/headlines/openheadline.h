@@ -28,10 +28,10 @@ struct TreeNode;
 // kept for other categories.
 void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount);
 
-// Told the address of every headline OpenHeadline opened, after it is marked read: where the
-// headline came from may keep read marks of its own (an account's server). One observer; an
-// empty function removes it.
-void setOpenedObserver(std::function<void(const QString &url)> observer);
+// Told of every headline OpenHeadline opened, after it is marked read: where the headline came
+// from may keep read marks of its own (an account's server). One observer; an empty function
+// removes it.
+void setOpenedObserver(std::function<void(const TreeNode &headline)> observer);
 
 // Rewrites the read list of a category from the tree: the header, then the titles of the
 // category's read headlines in headline order, then any marks kept unsaved for it that the tree
