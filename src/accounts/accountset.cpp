@@ -335,8 +335,14 @@ void AccountSet::keep(const QString &key, const QStringList &ids) {
         savePending();
 }
 
+// The marks stay in memory whatever the file does; the user hears of the first failure of a row.
 void AccountSet::savePending() {
     QString error;
-    if (!PendingMarks::save(m_pending, &error))
-        Q_EMIT problem(error);
+    if (PendingMarks::save(m_pending, &error)) {
+        m_saveFailing = false;
+        return;
+    }
+    Q_EMIT problem(error);
+    if (!std::exchange(m_saveFailing, true))
+        Q_EMIT marksNotSaved(error);
 }

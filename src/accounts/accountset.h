@@ -86,6 +86,9 @@ Q_SIGNALS:
     // A problem worth telling the user about that belongs to no headline (the pending file
     // cannot be written, ...).
     void problem(const QString &reason);
+    // The file of pending marks could not be written: the marks are kept for this run only.
+    // Once a row of failures, until a save works again.
+    void marksNotSaved(const QString &reason);
 
 private:
     struct Member {
@@ -130,4 +133,5 @@ private:
     quint64 m_round = 0;
     QList<AccountResult> m_results;
     qsizetype m_answered = 0;
+    bool m_saveFailing = false;
 };

@@ -3,6 +3,7 @@
 #include "feeds/accountoutcomes.h"
 #include "headlines/headlinetree.h"
 #include "headlines/openheadline.h"
+#include "platform/messagebox.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -16,6 +17,12 @@ BarAccounts::BarAccounts(PageLoader &loader, QWidget *window)
     m_set.setPrompt([this](const AccountEntry &entry) { return askPassword(entry); });
     connect(&m_set, &AccountSet::problem, this, [](const QString &reason) {
         std::fprintf(stderr, "moriwa: %s\n", reason.toLocal8Bit().constData());
+    });
+    connect(&m_set, &AccountSet::marksNotSaved, this, [](const QString &reason) {
+        MessageBox::show(QStringLiteral("サーバーへ送る既読を保存できませんでした。"
+                                        "このまま終了すると送れなかった既読は失われます。\r\n") +
+                             reason,
+                         MessageBox::Icon::Critical);
     });
     setOpenedObserver([this](const TreeNode &headline) {
         // An article without an address of its own carries its feed's site: it is known by its

@@ -338,16 +338,20 @@ void TestAccountSet::aFullDiskKeepsTheMarksAndSaysSo() {
         MemorySecretStore store;
         store.write(key, u"secret"_s);
         AccountSet set(loader, store);
-        QSignalSpy problems(&set, &AccountSet::problem);
+        QSignalSpy problems(&set, &AccountSet::marksNotSaved);
         set.setRetryTimer([](int, QObject *, std::function<void()>) {});
         if (fetchAll(set).isEmpty())
             return false;
         m_ttrss->replaced.insert(u"updateArticle"_s, httpAnswer("503 Busy", "later"));
         set.markOpened({u"http://127.0.0.1/1"_s});
         QTest::qWait(300);
+        m_ttrss->feeds[0].articles[1].unread = true;
+        set.markOpened({u"http://127.0.0.1/2"_s});
+        QTest::qWait(300);
         QFile file(PendingMarks::path());
-        return !problems.isEmpty() && set.pending().contains({key, u"31"_s}) &&
-               file.open(QIODevice::ReadOnly) && file.readAll() == before;
+        return problems.size() == 1 && set.pending().contains({key, u"31"_s}) &&
+               set.pending().contains({key, u"32"_s}) && file.open(QIODevice::ReadOnly) &&
+               file.readAll() == before;
     });
     QVERIFY(checked.has_value());
     QVERIFY(*checked);
