@@ -40,10 +40,6 @@ void MarkRetry::reached(const QString &account) {
     end(account, found->wait);
 }
 
-bool MarkRetry::isWaiting(const QString &account) const {
-    return m_rows.value(account).wait != 0;
-}
-
 void MarkRetry::end(const QString &account, quint64 wait) {
     Row &row = m_rows[account];
     if (row.wait != wait)

@@ -32,7 +32,6 @@ public:
     void succeeded(const QString &account);
     // A call to the account's server worked: a delivery that waits is due now.
     void reached(const QString &account);
-    bool isWaiting(const QString &account) const;
 
 Q_SIGNALS:
     void due(const QString &account);

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void retryDelays();
     void keptMarksFollowTheirOwnSchedule();
     void aCallThatWorksSendsKeptMarksAtOnce();
+    void aCallThatWorksHurriesOnceAWait();
     void aCutRoundKeepsTheAccountsThatAnswered();
     void aFullDiskKeepsTheMarksAndSaysSo();
 
@@ -292,6 +293,33 @@ void TestAccountSet::aCallThatWorksSendsKeptMarksAtOnce() {
         QTest::qWaitFor([this] { return !unread(*m_ttrss, 31) && !unread(*m_ttrss, 32); }, WaitMs));
     QVERIFY(QTest::qWaitFor([&set] { return set.pending().isEmpty(); }, WaitMs));
     QCOMPARE(m_ttrss->count(u"getFeeds"_s), 1);
+}
+
+// A server that answers other calls but keeps refusing the marks is not asked at each call: a
+// call that works hurries a wait once, and the wait's end allows it again.
+void TestAccountSet::aCallThatWorksHurriesOnceAWait() {
+    MarkRetry retry;
+    QList<std::function<void()>> waits;
+    retry.setTimer([&waits](int, QObject *, std::function<void()> due) { waits.append(due); });
+    QSignalSpy due(&retry, &MarkRetry::due);
+    retry.reached(u"a"_s);
+    QCOMPARE(due.size(), 0); // nothing waits
+    retry.failed(u"a"_s);
+    retry.reached(u"b"_s);
+    QCOMPARE(due.size(), 0);
+    retry.reached(u"a"_s);
+    QCOMPARE(due.size(), 1);
+    retry.failed(u"a"_s); // the hurried try failed too
+    retry.reached(u"a"_s);
+    QCOMPARE(due.size(), 1);
+    waits.at(0)(); // replaced by the second wait: nothing
+    QCOMPARE(due.size(), 1);
+    waits.at(1)();
+    QCOMPARE(due.size(), 2);
+    retry.failed(u"a"_s);
+    retry.reached(u"a"_s);
+    QCOMPARE(due.size(), 3);
+    QCOMPARE(due.last().first().toString(), u"a"_s);
 }
 
 // The round's time runs out while one account still waits for its server: the one that

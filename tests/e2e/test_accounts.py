@@ -243,6 +243,10 @@ def check_with_keyring(s, server, keyring, articles, rows):
           "the undelivered mark is not kept: %r" % kept, s)
     exit_by_menu(s, program, bar)
     check(pending_text(s) == kept, "the kept mark changed at exit: %r" % pending_text(s), s)
+    status, _, err = command(s, ["--list"], keyring.env())
+    check(status == 1 and err.startswith("moriwa: %s: " % server.url) and
+          err.rstrip().endswith("; 1 read mark waits to be sent to the server"),
+          "--list does not tell the mark that waits: %r" % err, s)
     server.start_web()
     check(api.unread(article), "the mark reached the server while it was stopped", s)
     program, bar, image, bands = start_bar(s, "account-again", rows, keyring.env())
