@@ -193,6 +193,10 @@ void AccountSet::took(quint64 round, qsizetype index, const AccountContent &cont
         remember(result.entry, content);
         showPendingRead(key, result.content);
         deliverPending(key);
+    } else if (waitingFor(key) > 0) {
+        // Marks kept from an earlier run wait for a server that is away: they are not left to
+        // the next refresh.
+        m_retry.failed(key);
     }
     if (++m_answered < m_results.size())
         return;

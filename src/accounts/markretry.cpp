@@ -14,9 +14,12 @@ int MarkRetry::delayMinutes(int failures) {
     return qMin(1 << qMax(failures - 1, 0), MaximumDelayMinutes);
 }
 
-// A wait that was replaced or ended before its time does nothing when its timer fires.
+// One try fails once, however many calls it took: a wait already planned stays. A wait that was
+// replaced or ended before its time does nothing when its timer fires.
 void MarkRetry::failed(const QString &account) {
     Row &row = m_rows[account];
+    if (row.wait)
+        return;
     ++row.failures;
     const quint64 wait = row.wait = ++m_lastWait;
     m_timer(delayMinutes(row.failures) * 60'000, this, [this, account, wait] {

@@ -26,7 +26,8 @@ public:
     // The wait after that many failures in a row (1 or more).
     static int delayMinutes(int failures);
 
-    // A delivery to the account failed: the next one is planned.
+    // A delivery to the account failed, or its server could not be reached: the next one is
+    // planned, unless it is already.
     void failed(const QString &account);
     // The account's server took marks: the row of failures ends.
     void succeeded(const QString &account);

@@ -92,6 +92,9 @@ void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
     if (!headline->Parent)
         return;
     const QString category = headline->Parent->Text;
+    // Its server keeps its mark (the observer sent it there): its read list has nothing to add.
+    if (tree.isKeptElsewhere(categoryKey(category), headline->Text))
+        return;
     QString error;
     if (SaveReadList(tree, category, NewsCount, &error)) {
         tree.unsavedMarks().setTold(false);

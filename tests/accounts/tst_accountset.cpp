@@ -58,6 +58,7 @@ private Q_SLOTS:
     void keptMarksFollowTheirOwnSchedule();
     void aCallThatWorksSendsKeptMarksAtOnce();
     void aCallThatWorksHurriesOnceAWait();
+    void marksOfAnEarlierRunWaitForTheServerToReturn();
     void aCutRoundKeepsTheAccountsThatAnswered();
     void aFullDiskKeepsTheMarksAndSaysSo();
 
@@ -320,6 +321,32 @@ void TestAccountSet::aCallThatWorksHurriesOnceAWait() {
     retry.reached(u"a"_s);
     QCOMPARE(due.size(), 3);
     QCOMPARE(due.last().first().toString(), u"a"_s);
+}
+
+// Marks kept by an earlier run, and the server away at the first fetch: they are sent when its
+// wait ends, not at the next refresh.
+void TestAccountSet::marksOfAnEarlierRunWaitForTheServerToReturn() {
+    const QString key = u"admin@"_s + m_server->url().chopped(1);
+    QString error;
+    QVERIFY(PendingMarks::save({{key, u"31"_s}}, &error));
+    m_ttrss->replaced.insert(u"getFeeds"_s, httpAnswer("503 Busy", "later"));
+    PageLoader loader;
+    MemorySecretStore store;
+    store.write(key, u"secret"_s);
+    AccountSet set(loader, store);
+    QList<int> delays;
+    std::function<void()> due;
+    set.setRetryTimer([&delays, &due](int ms, QObject *, std::function<void()> then) {
+        delays.append(ms);
+        due = std::move(then);
+    });
+    QVERIFY(fetchAll(set).at(0).content.failed());
+    QCOMPARE(delays, QList<int>{60'000});
+    m_ttrss->replaced.clear();
+    due();
+    QVERIFY(QTest::qWaitFor([this] { return !unread(*m_ttrss, 31); }, WaitMs));
+    QVERIFY(QTest::qWaitFor([] { return !QFile::exists(PendingMarks::path()); }, WaitMs));
+    QCOMPARE(m_ttrss->count(u"getFeeds"_s), 1);
 }
 
 // The round's time runs out while one account still waits for its server: the one that
