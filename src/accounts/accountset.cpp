@@ -314,8 +314,10 @@ void AccountSet::marked(const QString &key, const QStringList &ids, const QStrin
     m_pending.removeIf([&key, &ids](const PendingMark &mark) {
         return mark.account == key && ids.contains(mark.id);
     });
-    if (m_pending.size() != before)
+    if (m_pending.size() != before) {
         savePending();
+        Q_EMIT waitingChanged(key);
+    }
     // The server takes marks again: the others that wait for it go now.
     deliverPending(key);
 }
@@ -335,8 +337,10 @@ void AccountSet::keep(const QString &key, const QStringList &ids) {
         m_pending.append(mark);
         added = true;
     }
-    if (added)
-        savePending();
+    if (!added)
+        return;
+    savePending();
+    Q_EMIT waitingChanged(key);
 }
 
 // The marks stay in memory whatever the file does; the user hears of the first failure of a row.

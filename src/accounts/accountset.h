@@ -78,8 +78,9 @@ public:
     // Replaces the timer of the retries (tests).
     void setRetryTimer(MarkRetry::Timer timer) { m_retry.setTimer(std::move(timer)); }
 
-    // The marks still waiting for their server.
+    // The marks still waiting for their server; of one account (by its key).
     QList<PendingMark> pending() const { return m_pending; }
+    qsizetype waitingFor(const QString &key) const;
 
 Q_SIGNALS:
     void fetched(const QList<AccountResult> &results);
@@ -89,6 +90,8 @@ Q_SIGNALS:
     // The file of pending marks could not be written: the marks are kept for this run only.
     // Once a row of failures, until a save works again.
     void marksNotSaved(const QString &reason);
+    // The number of an account's marks that wait for its server changed.
+    void waitingChanged(const QString &key);
 
 private:
     struct Member {
@@ -107,7 +110,6 @@ private:
     void send(const QString &key, const QStringList &ids);
     Account *accountOf(const QString &key) const;
     void showPendingRead(const QString &key, AccountContent &content) const;
-    qsizetype waitingFor(const QString &key) const;
     void marked(const QString &key, const QStringList &ids, const QString &failure);
     void keep(const QString &key, const QStringList &ids);
     void savePending();

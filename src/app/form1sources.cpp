@@ -58,7 +58,7 @@ void Form1::fetchNews() {
         connect(m_tree, &HeadlineTree::nodeChanged, this, &Form1::noteReadMeanwhile);
     }
     if (withAccounts && !m_accounts)
-        m_accounts = new BarAccounts(*WebBrowser1, this);
+        m_accounts = new BarAccounts(*WebBrowser1, *m_tree, this);
     m_sourceFetch->setAccounts(withAccounts ? &m_accounts->set() : nullptr);
     m_sourceFetch->start(sources);
 }

@@ -53,6 +53,15 @@ QString accountName(const AccountEntry &entry) {
     return entry.user + u'@' + host;
 }
 
+QStringList categoryNames(const AccountResult &result) {
+    if (result.content.failed())
+        return {accountName(result.entry)};
+    QStringList names;
+    for (const AccountFeed &feed : result.content.feeds)
+        names << feed.title;
+    return names;
+}
+
 QList<SourceOutcome> of(const QList<AccountResult> &results) {
     QList<SourceOutcome> outcomes;
     for (const AccountResult &result : results) {

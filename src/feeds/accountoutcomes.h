@@ -17,4 +17,7 @@ QList<SourceOutcome> of(const QList<AccountResult> &results);
 // The name of an account's line among the sources and of its category when it fails.
 QString accountName(const AccountEntry &entry);
 
+// The categories an account's result gives: its feeds' titles, or its name when it failed.
+QStringList categoryNames(const AccountResult &result);
+
 } // namespace AccountOutcomes

@@ -20,11 +20,15 @@ const QRegularExpression &waitingPattern() {
     return waiting;
 }
 
+QString waitingLine(const QString &count) {
+    return QStringLiteral("既読 %1 件がサーバーへの送信を待っています").arg(count);
+}
+
 // The tip's line for the marks still to be sent, when the reasons name them.
 QString waitingTip(const QString &reasons) {
     for (const QString &reason : reasons.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
         if (const QRegularExpressionMatch m = waitingPattern().match(reason); m.hasMatch())
-            return QStringLiteral("既読 %1 件がサーバーへの送信を待っています").arg(m.captured(1));
+            return waitingLine(m.captured(1));
     }
     return {};
 }
@@ -38,6 +42,16 @@ QString marksWaiting(qsizetype count) {
 
 bool isMarksWaiting(const QString &reason) {
     return waitingPattern().match(reason).hasMatch();
+}
+
+QString withMarksWaiting(const QString &tip, qsizetype count) {
+    static const QRegularExpression line(
+        QStringLiteral("^既読 \\d+ 件がサーバーへの送信を待っています$"));
+    QStringList lines = tip.split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &each) { return line.match(each).hasMatch(); });
+    if (count > 0)
+        lines << waitingLine(QString::number(count));
+    return lines.join(u'\n');
 }
 
 namespace {

@@ -26,5 +26,8 @@ QString shortfallTip(const QString &reasons);
 // account's reasons: "3 read marks wait to be sent to the server".
 QString marksWaiting(qsizetype count);
 bool isMarksWaiting(const QString &reason);
+// A category's tip with its line of waiting marks for this count (none for 0) in place of the
+// one it had.
+QString withMarksWaiting(const QString &tip, qsizetype count);
 
 } // namespace SourceFailures

@@ -2,6 +2,7 @@
 
 #include "accounts/accountset.h"
 #include "feeds/accountoutcomes.h"
+#include "feeds/sourcefailures.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
@@ -182,24 +183,36 @@ void TestAccountOutcomes::waitingMarksAreTold_data() {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("base"); // the tip with none waiting
     QTest::newRow("answered") << QString() << u"Kasou"_s
-                              << u"既読 2 件がサーバーへの送信を待っています"_s;
+                              << u"既読 2 件がサーバーへの送信を待っています"_s << QString();
     QTest::newRow("unreachable") << u"connection refused"_s << u"admin@127.0.0.1:1"_s
-                                 << u"接続できません\n既読 2 件がサーバーへの送信を待っています"_s;
+                                 << u"接続できません\n既読 2 件がサーバーへの送信を待っています"_s
+                                 << u"接続できません"_s;
 }
 
-// The marks that wait for a server are counted in the tip of the account's categories.
+// The marks that wait for a server are counted in the tip of the account's categories, at the
+// fetch and as the count changes between fetches.
 void TestAccountOutcomes::waitingMarksAreTold() {
     QFETCH(QString, failure);
     QFETCH(QString, category);
+    QFETCH(QString, base);
     QList<AccountResult> results = kasou({{u"31"_s, u"One"_s, u"http://a/1"_s, false}});
     results[0].waitingMarks = 2;
     results[0].content.failure = failure;
     HeadlineTree tree;
     Settings settings;
     SourceTree::build(SourceTree::merged(AccountOutcomes::of(results)), settings, tree);
-    QVERIFY(tree.node(category));
-    QTEST(tree.node(category)->ToolTip, "tip");
+    QCOMPARE(AccountOutcomes::categoryNames(results[0]), QStringList{category});
+    TreeNode *node = tree.node(category);
+    QVERIFY(node);
+    QTEST(node->ToolTip, "tip");
+    node->ToolTip = SourceFailures::withMarksWaiting(node->ToolTip, 0);
+    QCOMPARE(node->ToolTip, base);
+    node->ToolTip = SourceFailures::withMarksWaiting(node->ToolTip, 3);
+    node->ToolTip = SourceFailures::withMarksWaiting(node->ToolTip, 12);
+    QCOMPARE(node->ToolTip, (base.isEmpty() ? QString() : base + u'\n') +
+                                u"既読 12 件がサーバーへの送信を待っています"_s);
 }
 
 // The round's time runs out while one account's server stays silent: the account that answered
