@@ -22,6 +22,9 @@ struct AccountHeadline {
 struct AccountFeed {
     QString id;
     QString title; // the feed's title on the server
+    // The feed's site (the server's site_url, where it gives one): what a headline without an
+    // article of its own opens. Empty when unknown.
+    QString siteUrl;
     QList<AccountHeadline> headlines;
     bool moreHeadlines = false; // the server gave more than are held
     QString failure;            // why this feed's articles could not be had; empty when they came
@@ -62,4 +65,6 @@ Q_SIGNALS:
     // failure, so that the caller can keep them for later.
     void marked(const QStringList &ids, const QString &failure);
     void checked(const QString &failure, qsizetype feedCount);
+    // A call to the server worked, whichever it was: the server can be reached again.
+    void reached();
 };

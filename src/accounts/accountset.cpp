@@ -12,6 +12,7 @@ AccountSet::AccountSet(PageLoader &loader, SecretStore &store, QObject *parent)
     connect(&m_store, &SecretStore::readDone, this,
             [this](const QString &key, SecretStore::Outcome outcome, const QString &secret,
                    const QString &) { passwordRead(key, outcome, secret); });
+    connect(&m_retry, &MarkRetry::due, this, &AccountSet::deliverPending);
     const PendingMarks::Content kept = PendingMarks::load();
     m_pending = kept.marks;
     if (!kept.error.isEmpty())
@@ -60,6 +61,17 @@ void AccountSet::cancel() {
     ++m_round;
 }
 
+QList<AccountResult> AccountSet::cut(const QString &reason) {
+    cancel();
+    QList<AccountResult> results = m_results;
+    for (AccountResult &result : results) {
+        if (!result.answered)
+            result.content = {reason, {}};
+        result.waitingMarks = waitingFor(result.entry.key());
+    }
+    return results;
+}
+
 void AccountSet::setPassword(const AccountEntry &entry, const QString &password) {
     forget(entry);
     m_passwords.insert(entry.key(), password);
@@ -68,6 +80,9 @@ void AccountSet::setPassword(const AccountEntry &entry, const QString &password)
 void AccountSet::forget(const AccountEntry &entry) {
     m_passwords.remove(entry.key());
     m_declined.remove(entry.key());
+    // Marks on their way through the dropped connection are sent again by the next one.
+    m_sending.removeIf(
+        [key = entry.key()](const std::pair<QString, QString> &mark) { return mark.first == key; });
     for (qsizetype i = 0; i < m_members.size(); ++i) {
         if (m_members.at(i)->entry == entry) {
             delete m_members.takeAt(i);
@@ -114,6 +129,8 @@ AccountSet::Member &AccountSet::memberFor(const AccountEntry &entry) {
                 [this, key](const QStringList &ids, const QString &failure) {
                     marked(key, ids, failure);
                 });
+        connect(member->account.get(), &Account::reached, this,
+                [this, key] { m_retry.reached(key); });
     }
     return *member;
 }
@@ -169,66 +186,140 @@ void AccountSet::took(quint64 round, qsizetype index, const AccountContent &cont
     if (round != m_round)
         return;
     AccountResult &result = m_results[index];
+    const QString key = result.entry.key();
     result.content = content;
+    result.answered = true;
     if (!content.failed()) {
         remember(result.entry, content);
-        deliverPending(result.entry);
+        showPendingRead(key, result.content);
+        deliverPending(key);
+    } else if (waitingFor(key) > 0) {
+        // Marks kept from an earlier run wait for a server that is away: they are not left to
+        // the next refresh.
+        m_retry.failed(key);
     }
-    if (++m_answered == m_results.size())
-        Q_EMIT fetched(m_results);
+    if (++m_answered < m_results.size())
+        return;
+    for (AccountResult &each : m_results)
+        each.waitingMarks = waitingFor(each.entry.key());
+    Q_EMIT fetched(m_results);
+}
+
+// An article opened here is read, whatever the server says before its mark arrives.
+void AccountSet::showPendingRead(const QString &key, AccountContent &content) const {
+    QSet<QString> ids;
+    for (const PendingMark &mark : m_pending)
+        if (mark.account == key)
+            ids.insert(mark.id);
+    if (ids.isEmpty())
+        return;
+    for (AccountFeed &feed : content.feeds)
+        for (AccountHeadline &headline : feed.headlines)
+            if (!headline.read && ids.contains(headline.id))
+                headline.read = true;
+}
+
+qsizetype AccountSet::waitingFor(const QString &key) const {
+    return std::count_if(m_pending.cbegin(), m_pending.cend(),
+                         [&key](const PendingMark &mark) { return mark.account == key; });
+}
+
+template <typename Key>
+void forgetAccount(QHash<Key, QList<PendingMark>> &articles, const QString &key) {
+    for (auto it = articles.begin(); it != articles.end();) {
+        it->removeIf([&key](const PendingMark &mark) { return mark.account == key; });
+        it = it->isEmpty() ? articles.erase(it) : std::next(it);
+    }
 }
 
 void AccountSet::remember(const AccountEntry &entry, const AccountContent &content) {
     const QString key = entry.key();
-    for (auto it = m_articles.begin(); it != m_articles.end();) {
-        it->removeIf([&key](const PendingMark &mark) { return mark.account == key; });
-        it = it->isEmpty() ? m_articles.erase(it) : std::next(it);
-    }
-    for (const AccountFeed &feed : content.feeds)
-        for (const AccountHeadline &headline : feed.headlines)
-            if (!headline.url.isEmpty() && !headline.id.isEmpty())
+    forgetAccount(m_articles, key);
+    forgetAccount(m_withoutAddress, key);
+    for (const AccountFeed &feed : content.feeds) {
+        for (const AccountHeadline &headline : feed.headlines) {
+            if (headline.id.isEmpty())
+                continue;
+            if (headline.url.isEmpty())
+                m_withoutAddress[{feed.title, headline.title}].append({key, headline.id});
+            else
                 m_articles[headline.url].append({key, headline.id});
+        }
+    }
 }
 
-void AccountSet::deliverPending(const AccountEntry &entry) {
+void AccountSet::deliverPending(const QString &key) {
     QStringList ids;
     for (const PendingMark &mark : std::as_const(m_pending))
-        if (mark.account == entry.key())
+        if (mark.account == key)
             ids.append(mark.id);
-    Member &member = memberFor(entry);
-    if (!ids.isEmpty() && member.account)
-        member.account->markRead(ids);
+    send(key, ids);
 }
 
-bool AccountSet::markOpened(const QString &url) {
-    const auto found = m_articles.constFind(url);
-    if (found == m_articles.cend())
+// Marks already on their way are not sent twice.
+void AccountSet::send(const QString &key, const QStringList &ids) {
+    Account *account = accountOf(key);
+    if (!account)
+        return; // sent once the account's password is known, after its next fetch
+    QStringList sent;
+    for (const QString &id : ids) {
+        const std::pair<QString, QString> mark{key, id};
+        if (!m_sending.contains(mark)) {
+            m_sending.insert(mark);
+            sent.append(id);
+        }
+    }
+    if (!sent.isEmpty())
+        account->markRead(sent);
+}
+
+Account *AccountSet::accountOf(const QString &key) const {
+    for (Member *member : std::as_const(m_members))
+        if (member->entry.key() == key && member->account)
+            return member->account.get();
+    return nullptr;
+}
+
+bool AccountSet::markOpened(const OpenedArticle &opened) {
+    const QList<PendingMark> *articles = nullptr;
+    if (!opened.url.isEmpty()) {
+        const auto found = m_articles.constFind(opened.url);
+        articles = found == m_articles.cend() ? nullptr : &*found;
+    } else {
+        const auto found = m_withoutAddress.constFind({opened.feedTitle, opened.title});
+        articles = found == m_withoutAddress.cend() ? nullptr : &*found;
+    }
+    if (!articles)
         return false;
     QHash<QString, QStringList> byAccount;
-    for (const PendingMark &mark : *found)
+    for (const PendingMark &mark : *articles)
         byAccount[mark.account].append(mark.id);
     for (auto it = byAccount.cbegin(); it != byAccount.cend(); ++it) {
-        Account *account = nullptr;
-        for (Member *member : std::as_const(m_members))
-            if (member->entry.key() == it.key() && member->account)
-                account = member->account.get();
         // The mark is on disk before it is sent: a crash on the way loses nothing.
         keep(it.key(), it.value());
-        if (account)
-            account->markRead(it.value());
+        send(it.key(), it.value());
     }
     return true;
 }
 
 void AccountSet::marked(const QString &key, const QStringList &ids, const QString &failure) {
-    if (!failure.isEmpty())
-        return; // kept already; sent again after the next fetch that works
+    for (const QString &id : ids)
+        m_sending.remove({key, id});
+    if (!failure.isEmpty()) {
+        m_retry.failed(key); // kept already; sent again on the retry's schedule
+        return;
+    }
+    m_retry.succeeded(key);
     const qsizetype before = m_pending.size();
     m_pending.removeIf([&key, &ids](const PendingMark &mark) {
         return mark.account == key && ids.contains(mark.id);
     });
-    if (m_pending.size() != before)
+    if (m_pending.size() != before) {
         savePending();
+        Q_EMIT waitingChanged(key);
+    }
+    // The server takes marks again: the others that wait for it go now.
+    deliverPending(key);
 }
 
 void AccountSet::keep(const QString &key, const QStringList &ids) {
@@ -246,12 +337,20 @@ void AccountSet::keep(const QString &key, const QStringList &ids) {
         m_pending.append(mark);
         added = true;
     }
-    if (added)
-        savePending();
+    if (!added)
+        return;
+    savePending();
+    Q_EMIT waitingChanged(key);
 }
 
+// The marks stay in memory whatever the file does; the user hears of the first failure of a row.
 void AccountSet::savePending() {
     QString error;
-    if (!PendingMarks::save(m_pending, &error))
-        Q_EMIT problem(error);
+    if (PendingMarks::save(m_pending, &error)) {
+        m_saveFailing = false;
+        return;
+    }
+    Q_EMIT problem(error);
+    if (!std::exchange(m_saveFailing, true))
+        Q_EMIT marksNotSaved(error);
 }

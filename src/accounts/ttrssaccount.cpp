@@ -141,6 +141,8 @@ void TinyTinyRssAccount::answered(const FetchResult &result) {
     m_inFlight.erase(found);
     const TtrssAnswer::Envelope answer =
         result.error.isEmpty() ? TtrssAnswer::read(result.bytes) : failure(result.error);
+    if (!answer.failed())
+        Q_EMIT reached();
     if (!call.done) {
         loggedIn(answer);
         return;

@@ -93,6 +93,7 @@ QList<AccountFeed> feeds(const QJsonValue &content, QString *error) {
             feed.title = webLink(object.value(u"feed_url"_s).toString());
         if (feed.title.isEmpty())
             feed.title = QStringLiteral("#") + feed.id;
+        feed.siteUrl = webLink(object.value(u"site_url"_s).toString());
         list.append(feed);
     }
     return list;

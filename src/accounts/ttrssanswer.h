@@ -28,8 +28,9 @@ QString reasonFor(const QString &errorCode);
 // The session id of a login answer; empty when there is none.
 QString sessionId(const QJsonValue &content);
 
-// The feeds of a getFeeds answer, in the server's order, without their headlines. Entries that
-// are no feed (no id) are skipped; a content that is no list is an error.
+// The feeds of a getFeeds answer, in the server's order, without their headlines, each with its
+// site where the server names one (site_url; not every version does). Entries that are no feed
+// (no id) are skipped; a content that is no list is an error.
 QList<AccountFeed> feeds(const QJsonValue &content, QString *error);
 
 // The first `max` articles of a getHeadlines answer; `more` (when given) says whether there were

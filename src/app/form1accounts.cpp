@@ -24,7 +24,7 @@ bool Form1::applyAccounts(const QList<AccountEdit> &edited, QString *error) {
     if (!AccountsFile::save(entries, error))
         return false;
     if (!m_accounts)
-        m_accounts = new BarAccounts(*WebBrowser1, this);
+        m_accounts = new BarAccounts(*WebBrowser1, *m_tree, this);
     for (const AccountEdit &account : edited)
         if (!account.password.isEmpty())
             m_accounts->remember(account.entry, account.password);

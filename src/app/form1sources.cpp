@@ -49,9 +49,7 @@ void Form1::fetchNews() {
         WebBrowser1->Navigate2(m_baseUrl);
         return;
     }
-    // Accounts without a sources file follow the portal page.
-    if (sources.isEmpty() && configured.error.isEmpty())
-        sources.append({QString(), m_baseUrl});
+    // An account is a source: with accounts and no sources file, the accounts alone are fetched.
     if (!m_sourceFetch) {
         m_sourceFetch = new SourceFetch(*WebBrowser1, this);
         connect(m_sourceFetch, &SourceFetch::finished, this, &Form1::sourcesFetched);
@@ -60,7 +58,7 @@ void Form1::fetchNews() {
         connect(m_tree, &HeadlineTree::nodeChanged, this, &Form1::noteReadMeanwhile);
     }
     if (withAccounts && !m_accounts)
-        m_accounts = new BarAccounts(*WebBrowser1, this);
+        m_accounts = new BarAccounts(*WebBrowser1, *m_tree, this);
     m_sourceFetch->setAccounts(withAccounts ? &m_accounts->set() : nullptr);
     m_sourceFetch->start(sources);
 }

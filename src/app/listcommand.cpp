@@ -2,6 +2,7 @@
 
 #include "accounts/accountset.h"
 #include "accounts/secretstore.h"
+#include "feeds/sourcefailures.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
@@ -14,7 +15,9 @@ namespace ListCommand {
 namespace {
 
 // The sources to list; `error` says why the sources file, when it is read, was not read whole.
-QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl, QString &error) {
+// An account is a source: with accounts, no sources file means no portal page.
+QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl, bool withAccounts,
+                             QString &error) {
     QList<FeedSource> sources;
     for (const QString &url : urls)
         sources.append({QString(), url});
@@ -23,7 +26,7 @@ QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl, 
     const SourcesList::Configured configured = SourcesList::read();
     error = configured.error;
     sources = configured.sources;
-    if (sources.isEmpty() && error.isEmpty())
+    if (sources.isEmpty() && error.isEmpty() && !withAccounts)
         sources.append({QString(), portalUrl});
     return sources;
 }
@@ -60,10 +63,37 @@ QString field(const QString &text) {
     return folded;
 }
 
+namespace {
+
+// What an answered source leaves out, and the read marks that still wait for an account's
+// server, which leave nothing out: a line each.
+QString shortfallLines(const SourceOutcome &outcome) {
+    QStringList left;
+    QString lines;
+    for (const QString &reason :
+         outcome.shortfall.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        if (SourceFailures::isMarksWaiting(reason))
+            lines +=
+                QStringLiteral("moriwa: %1: %2\n").arg(field(outcome.source.url), field(reason));
+        else
+            left << reason;
+    }
+    if (left.isEmpty())
+        return lines;
+    const bool none = headlineCount(outcome.categories) == 0;
+    return QStringLiteral("moriwa: %1: %2: %3\n")
+               .arg(field(outcome.source.url),
+                    none ? QStringLiteral("no headlines") : QStringLiteral("shown in part"),
+                    field(left.join(QStringLiteral("; ")))) +
+           lines;
+}
+
+} // namespace
+
 Printed run(const QStringList &urls, const QString &portalUrl) {
     QString fileError;
-    const QList<FeedSource> sources = sourcesFor(urls, portalUrl, fileError);
     const bool withAccounts = urls.isEmpty() && AccountSet::anyConfigured();
+    const QList<FeedSource> sources = sourcesFor(urls, portalUrl, withAccounts, fileError);
     Printed printed;
     if (!fileError.isEmpty()) {
         printed.status = 1;
@@ -77,13 +107,7 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
             printed.err += QStringLiteral("moriwa: %1: using %2\n")
                                .arg(field(outcome.source.url), field(outcome.usedFeed));
         if (!outcome.failed()) {
-            const bool none = headlineCount(outcome.categories) == 0;
-            if (!outcome.shortfall.isEmpty())
-                printed.err += QStringLiteral("moriwa: %1: %2: %3\n")
-                                   .arg(field(outcome.source.url),
-                                        none ? QStringLiteral("no headlines")
-                                             : QStringLiteral("shown in part"),
-                                        field(outcome.shortfall));
+            printed.err += shortfallLines(outcome);
             continue;
         }
         printed.status = 1;

@@ -3,15 +3,17 @@
 #include <QString>
 #include <QStringList>
 
-// `moriwa --list [URL...]`: fetches each address given (with none, the configured sources, or
-// the portal page when there are none) and prints one line per headline, category TAB title TAB
-// address, in the tree's order. Needs a QCoreApplication and no display; writes no file.
+// `moriwa --list [URL...]`: fetches each address given (with none, the configured sources and
+// accounts, or the portal page when there are neither) and prints one line per headline,
+// category TAB title TAB address, in the tree's order. Needs a QCoreApplication and no display;
+// writes no file.
 namespace ListCommand {
 
 struct Printed {
     int status = 0; // 0 when every source answered, 1 when any failed
     QString out;
-    QString err; // one "moriwa: URL: reason" line per failed source
+    // one "moriwa: URL: reason" line per failed source, and per account whose marks wait
+    QString err;
 };
 
 Printed run(const QStringList &urls, const QString &portalUrl);

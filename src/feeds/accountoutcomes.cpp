@@ -1,6 +1,7 @@
 #include "accountoutcomes.h"
 
 #include "feeds/sourcefailures.h"
+#include "headlines/openheadline.h"
 
 #include <QUrl>
 
@@ -8,21 +9,39 @@ namespace AccountOutcomes {
 
 namespace {
 
-SourceOutcome outcomeOf(const AccountEntry &entry, const AccountFeed &feed) {
-    SourceOutcome outcome{{feed.title, entry.server}, {}, feed.failure, true, feed.title};
+// An article without an address of its own opens the feed's site, as a feed's item does. The
+// read state of an article the server can be told about is the server's: shown read when it is
+// read there (or opened here and not delivered yet), and never kept in a read list.
+SourceOutcome outcomeOf(const AccountResult &result, const AccountFeed &feed) {
+    SourceOutcome outcome{{feed.title, result.entry.server}, {}, feed.failure, true, feed.title};
     if (feed.failed())
         return outcome;
     CutCategory category{feed.title, {}};
     category.headlines.reserve(feed.headlines.size());
+    const QString siteTag = SiteTag::make(feed.siteUrl);
     for (const AccountHeadline &headline : feed.headlines) {
-        category.headlines.append({headline.title, headline.url});
+        category.headlines.append(
+            {headline.title, headline.url.isEmpty() ? siteTag : headline.url});
         if (headline.read)
             outcome.readElsewhere.insert(headline.title);
+        if (!headline.id.isEmpty())
+            outcome.keptElsewhere.insert(headline.title);
     }
     outcome.categories.append(category);
     if (feed.moreHeadlines)
         outcome.shortfall = SourceFailures::moreItems(Account::MaxHeadlinesPerFeed);
+    if (result.waitingMarks > 0)
+        outcome.shortfall = SourceFailures::withReason(
+            outcome.shortfall, SourceFailures::marksWaiting(result.waitingMarks));
     return outcome;
+}
+
+SourceOutcome failedAccount(const AccountResult &result) {
+    QString failure = result.content.failure;
+    if (result.waitingMarks > 0)
+        failure =
+            SourceFailures::withReason(failure, SourceFailures::marksWaiting(result.waitingMarks));
+    return {{accountName(result.entry), result.entry.server}, {}, failure, false, {}};
 }
 
 } // namespace
@@ -34,19 +53,24 @@ QString accountName(const AccountEntry &entry) {
     return entry.user + u'@' + host;
 }
 
+QStringList categoryNames(const AccountResult &result) {
+    if (result.content.failed())
+        return {accountName(result.entry)};
+    QStringList names;
+    for (const AccountFeed &feed : result.content.feeds)
+        names << feed.title;
+    return names;
+}
+
 QList<SourceOutcome> of(const QList<AccountResult> &results) {
     QList<SourceOutcome> outcomes;
     for (const AccountResult &result : results) {
         if (result.content.failed()) {
-            outcomes.append({{accountName(result.entry), result.entry.server},
-                             {},
-                             result.content.failure,
-                             false,
-                             {}});
+            outcomes.append(failedAccount(result));
             continue;
         }
         for (const AccountFeed &feed : result.content.feeds)
-            outcomes.append(outcomeOf(result.entry, feed));
+            outcomes.append(outcomeOf(result, feed));
     }
     return outcomes;
 }

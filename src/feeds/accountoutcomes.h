@@ -6,13 +6,18 @@
 #include <QList>
 
 // The accounts' part of a round as sources' outcomes: each feed of an account a category named
-// by its title on the server, its server-side read headlines read; an account that gave
-// nothing a failed source named "user@host", with the reason.
+// by its title on the server, its server-side read headlines read and their read state the
+// server's (SourceOutcome::keptElsewhere); an account that gave nothing a failed source named
+// "user@host", with the reason. Read marks still waiting for the server are told with the
+// account's categories.
 namespace AccountOutcomes {
 
 QList<SourceOutcome> of(const QList<AccountResult> &results);
 
 // The name of an account's line among the sources and of its category when it fails.
 QString accountName(const AccountEntry &entry);
+
+// The categories an account's result gives: its feeds' titles, or its name when it failed.
+QStringList categoryNames(const AccountResult &result);
 
 } // namespace AccountOutcomes

@@ -12,7 +12,52 @@ QString notAFeed(const QString &what) {
     return QStringLiteral("not a feed (%1)").arg(what);
 }
 
-QString tip(const QString &reason) {
+namespace {
+
+const QRegularExpression &waitingPattern() {
+    static const QRegularExpression waiting(
+        QStringLiteral("^(\\d+) read marks? waits? to be sent"));
+    return waiting;
+}
+
+QString waitingLine(const QString &count) {
+    return QStringLiteral("既読 %1 件がサーバーへの送信を待っています").arg(count);
+}
+
+// The tip's line for the marks still to be sent, when the reasons name them.
+QString waitingTip(const QString &reasons) {
+    for (const QString &reason : reasons.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        if (const QRegularExpressionMatch m = waitingPattern().match(reason); m.hasMatch())
+            return waitingLine(m.captured(1));
+    }
+    return {};
+}
+
+} // namespace
+
+QString marksWaiting(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 read mark waits to be sent to the server")
+                      : QStringLiteral("%1 read marks wait to be sent to the server").arg(count);
+}
+
+bool isMarksWaiting(const QString &reason) {
+    return waitingPattern().match(reason).hasMatch();
+}
+
+QString withMarksWaiting(const QString &tip, qsizetype count) {
+    static const QRegularExpression line(
+        QStringLiteral("^既読 \\d+ 件がサーバーへの送信を待っています$"));
+    QStringList lines = tip.split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &each) { return line.match(each).hasMatch(); });
+    if (count > 0)
+        lines << waitingLine(QString::number(count));
+    return lines.join(u'\n');
+}
+
+namespace {
+
+// The tip of a reason, by how it starts.
+QString firstTip(const QString &reason) {
     static const QRegularExpression status(QStringLiteral("HTTP status (\\d{3})"));
     if (const QRegularExpressionMatch match = status.match(reason); match.hasMatch())
         return QStringLiteral("HTTP %1").arg(match.captured(1));
@@ -55,6 +100,14 @@ QString tip(const QString &reason) {
             return k.tip.toString();
     }
     return QStringLiteral("接続できません");
+}
+
+} // namespace
+
+// A failed account's reason may carry the marks that wait for it: a line of their own.
+QString tip(const QString &reason) {
+    const QString waiting = waitingTip(reason);
+    return waiting.isEmpty() ? firstTip(reason) : firstTip(reason) + u'\n' + waiting;
 }
 
 QString moreItems(qsizetype held) {
@@ -102,6 +155,8 @@ QString shortfallTip(const QString &reasons) {
             lines << QStringLiteral("本文のない項目 %1 件を省略しました").arg(m.captured(1));
         else if (reason == noItems())
             lines << QStringLiteral("フィードに項目がありません");
+        else if (isMarksWaiting(reason))
+            lines << waitingTip(reason);
         else
             lines << QStringLiteral("途中までを表示しています（%1）").arg(tip(reason));
     }

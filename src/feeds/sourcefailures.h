@@ -26,4 +26,12 @@ QString withReason(const QString &reasons, const QString &reason);
 // The tip for what an answered source leaves out: a line for each of the reasons.
 QString shortfallTip(const QString &reasons);
 
+// The note that read marks opened here still wait for their account's server, told with the
+// account's reasons: "3 read marks wait to be sent to the server".
+QString marksWaiting(qsizetype count);
+bool isMarksWaiting(const QString &reason);
+// A category's tip with its line of waiting marks for this count (none for 0) in place of the
+// one it had.
+QString withMarksWaiting(const QString &tip, qsizetype count);
+
 } // namespace SourceFailures

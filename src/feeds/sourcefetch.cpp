@@ -1,6 +1,6 @@
 #include "sourcefetch.h"
 
-#include "accounts/accountsfile.h"
+#include "accounts/accountset.h"
 #include "feeds/accountoutcomes.h"
 #include "feeds/retryafter.h"
 #include "feeds/sharedtexts.h"
@@ -193,13 +193,10 @@ void SourceFetch::endRound() {
         endAccounts(late);
 }
 
-// Accounts still fetching when the round ends fail as late sources do.
+// Accounts still fetching when the round ends fail as late sources do; those that answered keep
+// what they gave.
 void SourceFetch::endAccounts(const QString &reason) {
-    m_accounts->cancel();
-    QList<AccountResult> late;
-    for (const AccountEntry &entry : AccountsFile::load().accounts)
-        late.append({entry, {reason, {}}});
-    accountsFetched(AccountOutcomes::of(late));
+    accountsFetched(AccountOutcomes::of(m_accounts->cut(reason)));
 }
 
 // Why the source is not asked now, or an empty text when it may be.

@@ -22,6 +22,8 @@ QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
     taken.reserve(outcome.categories.size());
     bool cut = false;
     for (const CutCategory &category : outcome.categories) {
+        if (!outcome.keptElsewhere.isEmpty())
+            noteKeptElsewhere(category.name, outcome.keptElsewhere);
         const qsizetype count = addCategory(category);
         if (!outcome.readElsewhere.isEmpty())
             m_result.readElsewhere[categoryKey(category.name)].unite(outcome.readElsewhere);
@@ -88,6 +90,24 @@ void SourceMerger::noteShortfall(const QString &name, const QString &reasons) {
     }
     if (!noted.contains(tip))
         noted += u'\n' + tip;
+}
+
+// A title that a source without a server already shows in the category keeps its read list: its
+// headline's mark is nowhere else.
+void SourceMerger::noteKeptElsewhere(const QString &name, const QSet<QString> &titles) {
+    const QString key = categoryKey(name);
+    QSet<QString> &kept = m_result.keptElsewhere[key];
+    const auto place = m_places.constFind(key);
+    if (place == m_places.cend()) {
+        kept.unite(titles);
+        return;
+    }
+    QSet<QString> listed;
+    for (const CutHeadline &headline : std::as_const(m_result.categories[*place].headlines)) {
+        if (!kept.contains(headline.title))
+            listed.insert(headline.title);
+    }
+    kept.unite(titles - listed);
 }
 
 MergedSources SourceMerger::take() {

@@ -20,6 +20,9 @@ struct MergedSources {
     QHash<QString, QString> shortfalls;
     // category key -> titles read elsewhere (on an account's server)
     QHash<QString, QSet<QString>> readElsewhere;
+    // category key -> titles whose read state their server keeps (SourceOutcome::keptElsewhere);
+    // a title that a source without a server shows in the same category is not among them
+    QHash<QString, QSet<QString>> keptElsewhere;
     bool allFailed = false;
 
     bool operator==(const MergedSources &) const = default;
@@ -43,6 +46,7 @@ private:
     qsizetype addCategory(const CutCategory &category);
     void fail(const FeedSource &source, const QString &why);
     void noteShortfall(const QString &name, const QString &reasons);
+    void noteKeptElsewhere(const QString &name, const QSet<QString> &titles);
 
     MergedSources m_result;
     QHash<QString, qsizetype> m_places; // by category key

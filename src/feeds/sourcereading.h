@@ -25,6 +25,9 @@ struct SourceOutcome {
     QString usedFeed = {}; // the declared feed the categories came from; empty: the source itself
     // Titles of its headlines that are read elsewhere (on an account's server): shown read.
     QSet<QString> readElsewhere = {};
+    // Titles of its headlines whose read state their server keeps (an account's articles): the
+    // read lists neither grey them nor list them, so that the server's "unread" shows.
+    QSet<QString> keptElsewhere = {};
     // What of an answered source is not shown, and why (the reasons, "; " between them); empty
     // when all of it is.
     QString shortfall = {};

@@ -59,6 +59,13 @@ bool isReadElsewhere(const MergedSources &sources, const QString &category, cons
     return found != sources.readElsewhere.cend() && found->contains(title);
 }
 
+bool isKeptElsewhere(const MergedSources &sources, const QString &category, const QString &title) {
+    if (sources.keptElsewhere.isEmpty())
+        return false;
+    const auto found = sources.keptElsewhere.constFind(categoryKey(category));
+    return found != sources.keptElsewhere.cend() && found->contains(title);
+}
+
 bool allExpanded(const HeadlineTree &tree) {
     for (int i = 1; i <= tree.count(); ++i) {
         if (!tree.node(i)->Expanded)
@@ -103,7 +110,11 @@ StagedBuild::StagedBuild(MergedSources sources, const HeadlineTree &tree)
     , m_build(
           m_sources.categories, rootText(fetchStamp(m_started)),
           [this](const QString &category, const QString &key) {
-              return m_marks.isListed(category, key) || isReadElsewhere(m_sources, category, key);
+              // Where a server keeps the read state, a read list has no say.
+              if (isKeptElsewhere(m_sources, category, key))
+                  return isReadElsewhere(m_sources, category, key);
+              return m_marks.isListed(category, key) ||
+                     isReadElsewhere(m_sources, category, key);
           },
           DisplayText::decodedForm, NodeImage::Program) {}
 
@@ -127,6 +138,7 @@ SplitResult StagedBuild::finish(const Settings &settings, HeadlineTree &tree) {
         }
     }
     tree.takeOver(built);
+    tree.setKeptElsewhere(m_sources.keptElsewhere);
     if (SettingValues::nodesOpen(settings))
         tree.expandAll();
     SplitResult result;
@@ -141,6 +153,7 @@ namespace {
 bool onlyAddsEmptyCategories(const MergedSources &shown, const MergedSources &sources) {
     const qsizetype kept = shown.categories.size();
     if (sources.categories.size() < kept || sources.readElsewhere != shown.readElsewhere ||
+        sources.keptElsewhere != shown.keptElsewhere ||
         sources.categories.first(kept) != shown.categories)
         return false;
     for (qsizetype i = kept; i < sources.categories.size(); ++i) {

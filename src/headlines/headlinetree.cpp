@@ -14,6 +14,14 @@ void HeadlineTree::clear() {
     m_headlines.clear();
     m_byKey.clear();
     m_nodes.clear();
+    m_keptElsewhere.clear();
+}
+
+bool HeadlineTree::isKeptElsewhere(const QString &categoryKey, const QString &title) const {
+    if (m_keptElsewhere.isEmpty())
+        return false;
+    const auto found = m_keptElsewhere.constFind(categoryKey);
+    return found != m_keptElsewhere.cend() && found->contains(title);
 }
 
 void HeadlineTree::takeOver(HeadlineTree &built) {
@@ -24,6 +32,7 @@ void HeadlineTree::takeOver(HeadlineTree &built) {
     std::swap(m_topLevel, built.m_topLevel);
     std::swap(m_byKey, built.m_byKey);
     std::swap(m_headlines, built.m_headlines);
+    std::swap(m_keptElsewhere, built.m_keptElsewhere);
 }
 
 TreeNode *HeadlineTree::add(const QString &relativeKey, const NewNode &node) {

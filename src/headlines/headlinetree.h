@@ -5,7 +5,9 @@
 #include "headlines/unsavedreadmarks.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <deque>
 #include <optional>
@@ -121,6 +123,11 @@ public:
     UnsavedReadMarks &unsavedMarks() { return m_unsaved; }
     const UnsavedReadMarks &unsavedMarks() const { return m_unsaved; }
 
+    // Titles whose read state a server keeps (an account's), by category key (categoryKey()):
+    // they stay out of the read lists. They go with the nodes: clear() forgets them.
+    void setKeptElsewhere(QHash<QString, QSet<QString>> titles) { m_keptElsewhere = titles; }
+    bool isKeptElsewhere(const QString &categoryKey, const QString &title) const;
+
     // Groups structural changes into one rebuild announcement; may be nested.
     class Rebuild {
     public:
@@ -158,4 +165,5 @@ private:
     TreeNode *m_selected = nullptr;
     int m_rebuildDepth = 0;
     UnsavedReadMarks m_unsaved;
+    QHash<QString, QSet<QString>> m_keptElsewhere;
 };

@@ -2,6 +2,7 @@
 
 #include "headlines/headlinetree.h"
 #include "headlines/readlist.h"
+#include "headlines/treebuilder.h"
 #include "platform/atomicfile.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
@@ -42,11 +43,14 @@ void saveKeptMarks(HeadlineTree &tree, qint16 NewsCount) {
 }
 
 // The lines that name the category's read headlines: titles, or read keys where they have one.
+// A title whose read state a server keeps is not listed: the server's next "unread" must show.
 QStringList readTitles(const HeadlineTree &tree, const QString &category, qint16 NewsCount) {
     QStringList titles;
+    const QString key = categoryKey(category);
     for (int i = 1; i <= NewsCount; ++i) {
         const TreeNode *node = tree.headline(i);
-        if (node && node->Parent && node->Parent->Text == category && HeadlineTree::isRead(node))
+        if (node && node->Parent && node->Parent->Text == category && HeadlineTree::isRead(node) &&
+            !tree.isKeptElsewhere(key, node->Text))
             titles << HeadlineTree::readListKey(*node);
     }
     return titles;
@@ -56,14 +60,14 @@ QStringList readTitles(const HeadlineTree &tree, const QString &category, qint16
 
 namespace {
 
-std::function<void(const QString &)> &openedObserver() {
-    static std::function<void(const QString &)> observer;
+std::function<void(const TreeNode &)> &openedObserver() {
+    static std::function<void(const TreeNode &)> observer;
     return observer;
 }
 
 } // namespace
 
-void setOpenedObserver(std::function<void(const QString &url)> observer) {
+void setOpenedObserver(std::function<void(const TreeNode &headline)> observer) {
     openedObserver() = std::move(observer);
 }
 
@@ -85,10 +89,13 @@ void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount) {
     }
     tree.markRead(headline);
     if (openedObserver())
-        openedObserver()(headline->Tag);
+        openedObserver()(*headline);
     if (!headline->Parent)
         return;
     const QString category = headline->Parent->Text;
+    // Its server keeps its mark (the observer sent it there): its read list has nothing to add.
+    if (tree.isKeptElsewhere(categoryKey(category), headline->Text))
+        return;
     QString error;
     if (SaveReadList(tree, category, NewsCount, &error)) {
         tree.unsavedMarks().setTold(false);

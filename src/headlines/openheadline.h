@@ -25,13 +25,14 @@ struct TreeNode;
 // and nothing is marked. When the list cannot be written the mark is kept in the tree's unsaved
 // marks, so that it survives the next fetch and the category's next successful save writes it;
 // the user is told once per run of failed saves. A save that works also writes the marks still
-// kept for other categories.
+// kept for other categories. A headline whose read state a server keeps
+// (HeadlineTree::isKeptElsewhere) leaves the read list alone: the observer hands its mark on.
 void OpenHeadline(HeadlineTree &tree, TreeNode *headline, qint16 NewsCount);
 
-// Told the address of every headline OpenHeadline opened, after it is marked read: where the
-// headline came from may keep read marks of its own (an account's server). One observer; an
-// empty function removes it.
-void setOpenedObserver(std::function<void(const QString &url)> observer);
+// Told of every headline OpenHeadline opened, after it is marked read: where the headline came
+// from may keep read marks of its own (an account's server). One observer; an empty function
+// removes it.
+void setOpenedObserver(std::function<void(const TreeNode &headline)> observer);
 
 // Rewrites the read list of a category from the tree: the header, then the titles of the
 // category's read headlines in headline order (the read key of one that has it), then any marks

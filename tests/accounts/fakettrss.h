@@ -21,6 +21,7 @@ public:
         qint64 id = 0;
         QString title;
         QList<Article> articles;
+        QString siteUrl = {}; // given as site_url when set (not every server version does)
     };
 
     QString user = u"admin"_s;
@@ -84,9 +85,12 @@ private:
 
     QByteArray listFeeds() {
         QJsonArray list;
-        for (const Feed &feed : feeds)
-            list.append(
-                QJsonObject{{u"id"_s, feed.id}, {u"title"_s, feed.title}, {u"unread"_s, 0}});
+        for (const Feed &feed : feeds) {
+            QJsonObject entry{{u"id"_s, feed.id}, {u"title"_s, feed.title}, {u"unread"_s, 0}};
+            if (!feed.siteUrl.isEmpty())
+                entry.insert(u"site_url"_s, feed.siteUrl);
+            list.append(entry);
+        }
         if (forgetSessionsAfterFeeds) {
             forgetSessionsAfterFeeds = false;
             m_sessions.clear();

@@ -1,8 +1,10 @@
 #include "fakettrss.h"
 
 #include "accounts/accountset.h"
+#include "accounts/markretry.h"
 #include "net/pageloader.h"
 #include "platform/programfolder.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -49,6 +51,16 @@ private Q_SLOTS:
     void passwordIsAskedOncePerRun_data();
     void passwordIsAskedOncePerRun();
     void passwordIsInNoFile();
+    void anArticleWithoutAddressIsMarkedByItsTitles();
+    void keptMarksShowReadAndAreCounted();
+    void retryDelays_data();
+    void retryDelays();
+    void keptMarksFollowTheirOwnSchedule();
+    void aCallThatWorksSendsKeptMarksAtOnce();
+    void aCallThatWorksHurriesOnceAWait();
+    void marksOfAnEarlierRunWaitForTheServerToReturn();
+    void aCutRoundKeepsTheAccountsThatAnswered();
+    void aFullDiskKeepsTheMarksAndSaysSo();
 
 private:
     void addAccount();
@@ -96,8 +108,8 @@ void TestAccountSet::opensMarkReadAtOnce() {
     QCOMPARE(results.size(), 1);
     QVERIFY2(!results[0].content.failed(), qPrintable(results[0].content.failure));
     QCOMPARE(results[0].content.feeds.at(0).headlines.at(1).read, true);
-    QVERIFY(set.markOpened(u"http://127.0.0.1/1"_s));
-    QVERIFY(!set.markOpened(u"http://127.0.0.1/unknown"_s));
+    QVERIFY(set.markOpened({u"http://127.0.0.1/1"_s}));
+    QVERIFY(!set.markOpened({u"http://127.0.0.1/unknown"_s}));
     QVERIFY(QTest::qWaitFor([this] { return !unread(*m_ttrss, 31); }, WaitMs));
     QVERIFY(QTest::qWaitFor([&set] { return set.pending().isEmpty(); }, WaitMs));
     QVERIFY(!QFile::exists(PendingMarks::path()));
@@ -112,7 +124,7 @@ void TestAccountSet::marksWaitForTheServerAcrossARestart() {
         AccountSet set(loader, store);
         fetchAll(set);
         m_ttrss->replaced.insert(u"updateArticle"_s, httpAnswer("503 Busy", "later"));
-        QVERIFY(set.markOpened(u"http://127.0.0.1/1"_s));
+        QVERIFY(set.markOpened({u"http://127.0.0.1/1"_s}));
         QTest::qWait(300);
         QCOMPARE(set.pending(), (QList<PendingMark>{{key, u"31"_s}}));
     } // the program ends with the mark undelivered
@@ -165,7 +177,7 @@ void TestAccountSet::passwordIsInNoFile() {
         set.setPrompt([](const AccountEntry &) { return std::optional<QString>(u"secret"_s); });
         fetchAll(set);
         m_ttrss->replaced.insert(u"updateArticle"_s, httpAnswer("503 Busy", "later"));
-        set.markOpened(u"http://127.0.0.1/1"_s);
+        set.markOpened({u"http://127.0.0.1/1"_s});
         QTest::qWait(200);
     }
     QVERIFY(QFile::exists(PendingMarks::path()));
@@ -176,6 +188,228 @@ void TestAccountSet::passwordIsInNoFile() {
         const QByteArray bytes = file.readAll();
         QVERIFY2(!bytes.contains("secret") && !bytes.contains("sid"), qPrintable(file.fileName()));
     }
+}
+
+// The server names the feed's site; an article there without an address of its own is known by
+// its feed's title and its own, and is marked read on the server like any other.
+void TestAccountSet::anArticleWithoutAddressIsMarkedByItsTitles() {
+    m_ttrss->feeds.append({4,
+                           u"Notes"_s,
+                           {{41, u"Bare"_s, QString(), true}, {42, u"Other"_s, QString(), true}},
+                           u"http://127.0.0.1/site"_s});
+    PageLoader loader;
+    MemorySecretStore store;
+    store.write(u"admin@"_s + m_server->url().chopped(1), u"secret"_s);
+    AccountSet set(loader, store);
+    const QList<AccountResult> results = fetchAll(set);
+    QCOMPARE(results.size(), 1);
+    const AccountFeed &notes = results[0].content.feeds.at(1);
+    QCOMPARE(notes.siteUrl, u"http://127.0.0.1/site"_s);
+    QCOMPARE(notes.headlines.at(0).url, QString());
+    QVERIFY(!set.markOpened({QString(), u"Kasou"_s, u"Bare"_s}));
+    QVERIFY(set.markOpened({QString(), u"Notes"_s, u"Bare"_s}));
+    QVERIFY(QTest::qWaitFor([this] { return !unread(*m_ttrss, 41); }, WaitMs));
+    QVERIFY(unread(*m_ttrss, 42));
+}
+
+// Until the server takes a mark, the account's fetches show its article read, and say how many
+// marks wait.
+void TestAccountSet::keptMarksShowReadAndAreCounted() {
+    PageLoader loader;
+    MemorySecretStore store;
+    store.write(u"admin@"_s + m_server->url().chopped(1), u"secret"_s);
+    AccountSet set(loader, store);
+    set.setRetryTimer([](int, QObject *, std::function<void()>) {});
+    fetchAll(set);
+    m_ttrss->replaced.insert(u"updateArticle"_s, httpAnswer("503 Busy", "later"));
+    QVERIFY(set.markOpened({u"http://127.0.0.1/1"_s}));
+    QTest::qWait(300);
+    const QList<AccountResult> results = fetchAll(set);
+    QVERIFY(unread(*m_ttrss, 31));
+    QCOMPARE(results.at(0).content.feeds.at(0).headlines.at(0).read, true);
+    QCOMPARE(results.at(0).waitingMarks, 1);
+}
+
+void TestAccountSet::retryDelays_data() {
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("minutes");
+    const int minutes[] = {1, 2, 4, 8, 16, 30, 30};
+    for (int i = 0; i < 7; ++i)
+        QTest::addRow("%d", i + 1) << i + 1 << minutes[i];
+    QTest::newRow("many") << 1000 << 30;
+}
+
+void TestAccountSet::retryDelays() {
+    QFETCH(int, failures);
+    QTEST(MarkRetry::delayMinutes(failures), "minutes");
+}
+
+// A mark the server did not take is sent again by itself: after 1, 2, 4 … minutes, with no
+// fetch in between, and the file of kept marks goes once it is delivered.
+void TestAccountSet::keptMarksFollowTheirOwnSchedule() {
+    PageLoader loader;
+    MemorySecretStore store;
+    store.write(u"admin@"_s + m_server->url().chopped(1), u"secret"_s);
+    AccountSet set(loader, store);
+    QList<int> delays;
+    std::function<void()> due;
+    set.setRetryTimer([&delays, &due](int ms, QObject *, std::function<void()> then) {
+        delays.append(ms);
+        due = std::move(then);
+    });
+    fetchAll(set);
+    m_ttrss->replaced.insert(u"updateArticle"_s, httpAnswer("503 Busy", "later"));
+    QVERIFY(set.markOpened({u"http://127.0.0.1/1"_s}));
+    for (int tries = 1; tries <= 3; ++tries) {
+        QVERIFY(QTest::qWaitFor([&delays, tries] { return delays.size() == tries; }, WaitMs));
+        QCOMPARE(delays.last(), MarkRetry::delayMinutes(tries) * 60'000);
+        std::exchange(due, {})();
+    }
+    QVERIFY(QTest::qWaitFor([&delays] { return delays.size() == 4; }, WaitMs));
+    QCOMPARE(m_ttrss->count(u"getFeeds"_s), 1);
+    QVERIFY(unread(*m_ttrss, 31));
+    m_ttrss->replaced.clear();
+    std::exchange(due, {})();
+    QVERIFY(QTest::qWaitFor([this] { return !unread(*m_ttrss, 31); }, WaitMs));
+    QVERIFY(QTest::qWaitFor([] { return !QFile::exists(PendingMarks::path()); }, WaitMs));
+    QCOMPARE(delays.size(), 4);
+}
+
+// The server takes a call again: the kept marks go with it, before their wait ends.
+void TestAccountSet::aCallThatWorksSendsKeptMarksAtOnce() {
+    PageLoader loader;
+    MemorySecretStore store;
+    store.write(u"admin@"_s + m_server->url().chopped(1), u"secret"_s);
+    AccountSet set(loader, store);
+    int waits = 0;
+    set.setRetryTimer([&waits](int, QObject *, std::function<void()>) { ++waits; });
+    fetchAll(set);
+    m_ttrss->replaced.insert(u"updateArticle"_s, httpAnswer("503 Busy", "later"));
+    QVERIFY(set.markOpened({u"http://127.0.0.1/1"_s}));
+    QVERIFY(QTest::qWaitFor([&waits] { return waits == 1; }, WaitMs));
+    m_ttrss->replaced.clear();
+    m_ttrss->feeds[0].articles[1].unread = true;
+    QVERIFY(set.markOpened({u"http://127.0.0.1/2"_s}));
+    QVERIFY(
+        QTest::qWaitFor([this] { return !unread(*m_ttrss, 31) && !unread(*m_ttrss, 32); }, WaitMs));
+    QVERIFY(QTest::qWaitFor([&set] { return set.pending().isEmpty(); }, WaitMs));
+    QCOMPARE(m_ttrss->count(u"getFeeds"_s), 1);
+}
+
+// A server that answers other calls but keeps refusing the marks is not asked at each call: a
+// call that works hurries a wait once, and the wait's end allows it again.
+void TestAccountSet::aCallThatWorksHurriesOnceAWait() {
+    MarkRetry retry;
+    QList<std::function<void()>> waits;
+    retry.setTimer([&waits](int, QObject *, std::function<void()> due) { waits.append(due); });
+    QSignalSpy due(&retry, &MarkRetry::due);
+    retry.reached(u"a"_s);
+    QCOMPARE(due.size(), 0); // nothing waits
+    retry.failed(u"a"_s);
+    retry.reached(u"b"_s);
+    QCOMPARE(due.size(), 0);
+    retry.reached(u"a"_s);
+    QCOMPARE(due.size(), 1);
+    retry.failed(u"a"_s); // the hurried try failed too
+    retry.reached(u"a"_s);
+    QCOMPARE(due.size(), 1);
+    waits.at(0)(); // replaced by the second wait: nothing
+    QCOMPARE(due.size(), 1);
+    waits.at(1)();
+    QCOMPARE(due.size(), 2);
+    retry.failed(u"a"_s);
+    retry.reached(u"a"_s);
+    QCOMPARE(due.size(), 3);
+    QCOMPARE(due.last().first().toString(), u"a"_s);
+}
+
+// Marks kept by an earlier run, and the server away at the first fetch: they are sent when its
+// wait ends, not at the next refresh.
+void TestAccountSet::marksOfAnEarlierRunWaitForTheServerToReturn() {
+    const QString key = u"admin@"_s + m_server->url().chopped(1);
+    QString error;
+    QVERIFY(PendingMarks::save({{key, u"31"_s}}, &error));
+    m_ttrss->replaced.insert(u"getFeeds"_s, httpAnswer("503 Busy", "later"));
+    PageLoader loader;
+    MemorySecretStore store;
+    store.write(key, u"secret"_s);
+    AccountSet set(loader, store);
+    QList<int> delays;
+    std::function<void()> due;
+    set.setRetryTimer([&delays, &due](int ms, QObject *, std::function<void()> then) {
+        delays.append(ms);
+        due = std::move(then);
+    });
+    QVERIFY(fetchAll(set).at(0).content.failed());
+    QCOMPARE(delays, QList<int>{60'000});
+    m_ttrss->replaced.clear();
+    due();
+    QVERIFY(QTest::qWaitFor([this] { return !unread(*m_ttrss, 31); }, WaitMs));
+    QVERIFY(QTest::qWaitFor([] { return !QFile::exists(PendingMarks::path()); }, WaitMs));
+    QCOMPARE(m_ttrss->count(u"getFeeds"_s), 1);
+}
+
+// The round's time runs out while one account still waits for its server: the one that
+// answered keeps what it gave, only the other fails.
+void TestAccountSet::aCutRoundKeepsTheAccountsThatAnswered() {
+    ScriptedServer silent;
+    silent.answerAll({}, ScriptedServer::Then::Stall);
+    const QString slow = silent.url().chopped(1);
+    const QString good = m_server->url().chopped(1);
+    QString error;
+    QVERIFY(AccountsFile::save({{AccountsFile::TinyTinyRss, slow, u"admin"_s},
+                                {AccountsFile::TinyTinyRss, good, u"admin"_s}},
+                               &error));
+    PageLoader loader;
+    MemorySecretStore store;
+    store.write(u"admin@"_s + good, u"secret"_s);
+    store.write(u"admin@"_s + slow, u"secret"_s);
+    AccountSet set(loader, store);
+    QSignalSpy fetched(&set, &AccountSet::fetched);
+    set.fetchAll();
+    QVERIFY(QTest::qWaitFor([this] { return m_ttrss->count(u"getHeadlines"_s) == 1; }, WaitMs));
+    QTest::qWait(100);
+    const QList<AccountResult> results = set.cut(u"late"_s);
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results[0].content.failure, u"late"_s);
+    QVERIFY2(!results[1].content.failed(), qPrintable(results[1].content.failure));
+    QCOMPARE(results[1].content.feeds.at(0).headlines.size(), 2);
+    QTest::qWait(100);
+    QCOMPARE(fetched.size(), 0);
+}
+
+// A mark that cannot be written to its file (a full disk) is still sent, stays in memory until
+// its server takes it, and the failure is told; the file keeps what it held.
+void TestAccountSet::aFullDiskKeepsTheMarksAndSaysSo() {
+    const QString key = u"admin@"_s + m_server->url().chopped(1);
+    QString error;
+    QVERIFY(PendingMarks::save({{key, u"99"_s}}, &error));
+    const QByteArray before = [] {
+        QFile file(PendingMarks::path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const auto checked = runWithFileSizeLimit(before.size(), [this, &key, &before] {
+        PageLoader loader;
+        MemorySecretStore store;
+        store.write(key, u"secret"_s);
+        AccountSet set(loader, store);
+        QSignalSpy problems(&set, &AccountSet::marksNotSaved);
+        set.setRetryTimer([](int, QObject *, std::function<void()>) {});
+        if (fetchAll(set).isEmpty())
+            return false;
+        m_ttrss->replaced.insert(u"updateArticle"_s, httpAnswer("503 Busy", "later"));
+        set.markOpened({u"http://127.0.0.1/1"_s});
+        QTest::qWait(300);
+        m_ttrss->feeds[0].articles[1].unread = true;
+        set.markOpened({u"http://127.0.0.1/2"_s});
+        QTest::qWait(300);
+        QFile file(PendingMarks::path());
+        return problems.size() == 1 && set.pending().contains({key, u"31"_s}) &&
+               set.pending().contains({key, u"32"_s}) && file.open(QIODevice::ReadOnly) &&
+               file.readAll() == before;
+    });
+    QVERIFY(checked.has_value());
+    QVERIFY(*checked);
 }
 
 QTEST_GUILESS_MAIN(TestAccountSet)

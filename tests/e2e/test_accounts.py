@@ -7,14 +7,20 @@ a private D-Bus session):
   and keeps it in the keyring; `moriwa --list` lists the account's headlines;
 - the account's feeds show in the tree after the sources file's, an article read on the server
   greyed;
-- opening a headline marks it read on the server (checked through the API); an article marked
-  read through the API shows greyed after a refresh;
-- with the server stopped, an opened headline's mark is kept in its file across a restart of
-  the program and reaches the server once it is back;
+- with the account and no sources file, the account alone is fetched, by --list and the bar (no
+  portal page);
+- opening a headline marks it read on the server (checked through the API), one without a link
+  too; an article marked read through the API shows greyed after a refresh, and shows unread
+  again once it is marked unread there, though a headline of its feed was opened meanwhile;
+- with the server stopped, an opened headline's mark is kept in its file; it reaches the server
+  with the next call that works once the server is back, with no refresh; and it is kept across
+  a restart of the program and reaches the server once it is back; a run killed while a mark
+  is on its way loses nothing;
 - アカウント追加.. on the settings dialog's sources tab adds an account that is fetched at once;
 - without a secret store the program asks for the password once a run (and keeps it in memory);
 - the password is in no file of the program's folder or the home folder, nor in any output."""
 
+import json
 import os
 import subprocess
 import sys
@@ -38,6 +44,8 @@ COMMAND_LIMIT = 60
 MARK_LIMIT = 15
 PENDING = "moriwa-account-marks.json"
 ACCOUNTS = "moriwa-accounts.json"
+SOURCES = "moriwa.opml"
+LINKLESS = "Notice without a link"
 
 
 def twips_centre(left, top, width, height=375):
@@ -114,18 +122,24 @@ def make_account(s, server):
     articles = {}
     for feed, name, items in ((kasou, "Kasou News", [("朝市に冬野菜", True), ("駅前の時計台", False),
                                                     ("図書館の夜間開館", True)]),
-                              (tech, "Tech", [("Comet spotted", True), ("Battery lasts", True)])):
+                              (tech, "Tech", [("Comet spotted", True), ("Battery lasts", True),
+                                              (LINKLESS, True)])):
         for age, (title, unread) in enumerate(items):
             url = "%s/fc/account/%d-%d" % (base, feed, age)
-            article = server.add_article(feed, title, url, unread=unread, age_minutes=age)
-            articles[title] = (Headline(name, title, url), article)
+            link = "" if title == LINKLESS else url
+            article = server.add_article(feed, title, link, unread=unread, age_minutes=age,
+                                         guid=url)
+            articles[title] = (Headline(name, title, link), article)
     return articles
 
 
+def account_rows(articles):
+    return tree_rows([Category(name, [h for h, _ in articles.values() if h.category == name])
+                      for name in ("Kasou News", "Tech")])
+
+
 def expected_rows(s, articles):
-    account = [Category(name, [h for h, _ in articles.values() if h.category == name])
-               for name in ("Kasou News", "Tech")]
-    return tree_rows(feeds(s.base_url)[:1] + account)
+    return tree_rows(feeds(s.base_url)[:1]) + account_rows(articles)[1:]
 
 
 def band_of(rows, bands, headline):
@@ -140,6 +154,8 @@ def is_grey(image, band):
 def open_row(s, bar, rows, bands, headline, opened):
     band = band_of(rows, bands, headline)
     s.double_click(bar, (band.left + band.right) // 2, (band.top + band.bottom) // 2)
+    if not headline.url:
+        return  # the server names no site: nothing opens, the headline is marked read
     calls = s.wait_for_opened(opened)
     check(calls[-1] == [headline.url], "the URL opener got %s, not %s" % (calls[-1], headline.url),
           s)
@@ -171,7 +187,9 @@ def check_with_keyring(s, server, keyring, articles, rows):
     status, out, err = command(s, ["--list"], keyring.env())
     listed = out.splitlines()
     check("Kasou News\t朝市に冬野菜\t%s" % articles["朝市に冬野菜"][0].url in listed and
-          len(listed) == 4 + 5, "--list does not list the account's headlines: %r" % out, s)
+          "Tech\t%s\t" % LINKLESS in listed and len(listed) == 4 + 6,
+          "--list does not list the account's headlines: %r" % out, s)
+    check_accounts_alone(s, keyring, articles)
 
     api = server.api()
     program, bar, image, bands = start_bar(s, "account", rows, keyring.env())
@@ -183,34 +201,100 @@ def check_with_keyring(s, server, keyring, articles, rows):
     headline, article = articles["朝市に冬野菜"]
     open_row(s, bar, rows, bands, headline, 1)
     wait_read_on_server(s, api, article, "the opened headline to be read on the server")
+    headline, article = articles[LINKLESS]
+    open_row(s, bar, rows, bands, headline, 1)
+    wait_read_on_server(s, api, article, "the headline without a link to be read on the server")
+    check(len(s.opened()) == 1, "the headline without a link opened %s" % s.opened()[1:], s)
 
     # Read elsewhere, then a refresh: greyed here too.
     headline, article = articles["Comet spotted"]
     api.set_unread(article, False)
-    choose(s, program, bar, "menu-refresh", "n", "n")
-    s.pointer_to_screen(BAR_WIDTH + 200, 600)
+    refresh_until(s, program, bar, rows, headline, True, "the article read through the API")
 
-    def greyed():
-        shot, _, now = s.wait_for_tree(bar, len(rows), name="account-refreshed")
-        return is_grey(shot, band_of(rows, now, headline))
-    s.wait_until("the article read through the API to be grey", greyed, timeout=30)
+    # A headline of its feed opened here, then the article marked unread on the server: the
+    # server's unread shows, whatever the feed's read list holds.
+    open_row(s, bar, rows, bands, articles["Battery lasts"][0], 2)
+    wait_read_on_server(s, api, articles["Battery lasts"][1], "the opened headline to be read")
+    api.set_unread(article, True)
+    refresh_until(s, program, bar, rows, headline, False, "the article marked unread on the server")
 
-    # The server goes away: the mark of an opened headline waits in its file, across a restart.
+    # The server goes away: the mark of an opened headline waits in its file, and goes with the
+    # first call that works once the server is back, though nothing is refreshed.
     server.stop_web()
     headline, article = articles["図書館の夜間開館"]
-    open_row(s, bar, rows, bands, headline, 2)
+    open_row(s, bar, rows, bands, headline, 3)
+    time.sleep(1)
+    kept = pending_text(s)
+    check(kept is not None and '"%d"' % article in kept,
+          "the undelivered mark is not kept: %r" % kept, s)
+    server.start_web()
+    open_row(s, bar, rows, bands, articles["駅前の時計台"][0], 4)
+    wait_read_on_server(s, api, article, "the kept mark to go with the next call that works")
+    s.wait_until("the file of kept marks to go", lambda: pending_text(s) is None)
+
+    # Again, and the program ends before the server is back: the mark waits across a restart.
+    headline, article = articles["Battery lasts"]
+    api.set_unread(article, True)
+    server.stop_web()
+    open_row(s, bar, rows, bands, headline, 5)
     time.sleep(1)
     kept = pending_text(s)
     check(kept is not None and '"%d"' % article in kept,
           "the undelivered mark is not kept: %r" % kept, s)
     exit_by_menu(s, program, bar)
     check(pending_text(s) == kept, "the kept mark changed at exit: %r" % pending_text(s), s)
+    status, _, err = command(s, ["--list"], keyring.env())
+    check(status == 1 and err.startswith("moriwa: %s: " % server.url) and
+          err.rstrip().endswith("; 1 read mark waits to be sent to the server"),
+          "--list does not tell the mark that waits: %r" % err, s)
     server.start_web()
     check(api.unread(article), "the mark reached the server while it was stopped", s)
     program, bar, image, bands = start_bar(s, "account-again", rows, keyring.env())
     wait_read_on_server(s, api, article, "the kept mark to reach the server after a restart")
     s.wait_until("the file of kept marks to go", lambda: pending_text(s) is None)
-    exit_by_menu(s, program, bar, "account-again-exit")
+
+    # Killed (kill -9) while a mark is on its way: it is on the server, or whole in its file
+    # and delivered by the next run.
+    headline, article = articles["図書館の夜間開館"]
+    api.set_unread(article, True)
+    open_row(s, bar, rows, bands, headline, 6)
+    program.process.kill()
+    program.process.wait(timeout=10)
+    kept = pending_text(s)
+    check(not api.unread(article) or (kept is not None and '"%d"' % article in kept),
+          "the mark on its way was lost: the file holds %r" % kept, s)
+    if kept is not None:
+        json.loads(kept)
+    program, bar, image, bands = start_bar(s, "account-killed", rows, keyring.env())
+    wait_read_on_server(s, api, article, "the mark of the killed run to reach the server")
+    s.wait_until("the file of kept marks to go", lambda: pending_text(s) is None)
+    exit_by_menu(s, program, bar, "account-killed-exit")
+
+
+def refresh_until(s, program, bar, rows, headline, grey, what):
+    choose(s, program, bar, "menu-refresh", "n", "n")
+    s.pointer_to_screen(BAR_WIDTH + 200, 600)
+
+    def shown():
+        shot, _, now = s.wait_for_tree(bar, len(rows), name="account-refreshed")
+        return is_grey(shot, band_of(rows, now, headline)) == grey
+    s.wait_until("%s to be %s" % (what, "grey" if grey else "unread"), shown, timeout=30)
+
+
+def check_accounts_alone(s, keyring, articles):
+    """With the account and no sources file, the account alone is fetched: no portal page."""
+    sources = os.path.join(s.program_dir, SOURCES)
+    os.rename(sources, sources + ".aside")
+    gets = s.count_gets("/")
+    status, out, err = command(s, ["--list"], keyring.env())
+    check(status == 0 and len(out.splitlines()) == len(articles) and
+          all(line.startswith(("Kasou News\t", "Tech\t")) for line in out.splitlines()),
+          "--list with the account alone: status %d, %r, %r" % (status, out, err), s)
+    rows = account_rows(articles)
+    program, bar, _, _ = start_bar(s, "accounts-alone", rows, keyring.env())
+    exit_by_menu(s, program, bar, "accounts-alone-exit")
+    check(s.count_gets("/") == gets, "the portal page was fetched with the account alone", s)
+    os.rename(sources + ".aside", sources)
 
 
 def type_text(s, window, text):

@@ -239,12 +239,13 @@ class TinyTinyRss:
                             "VALUES (1, %s, %s, %s) RETURNING id"
                             % (_sql_text(title), _sql_text(url), _sql_text(url))))
 
-    def add_article(self, feed, title, link, unread=True, age_minutes=0):
+    def add_article(self, feed, title, link, unread=True, age_minutes=0, guid=None):
         entry = int(self.sql(
             "INSERT INTO ttrss_entries (title, guid, link, updated, content, content_hash, "
             "date_entered, date_updated) VALUES (%s, %s, %s, now() - interval '%d minutes', "
             "'', '', now() - interval '%d minutes', now()) RETURNING id"
-            % (_sql_text(title), _sql_text(link), _sql_text(link), age_minutes, age_minutes)))
+            % (_sql_text(title), _sql_text(guid or link), _sql_text(link), age_minutes,
+               age_minutes)))
         self.sql("INSERT INTO ttrss_user_entries (ref_id, uuid, feed_id, owner_uid, tag_cache, "
                  "label_cache, unread) VALUES (%d, '', %d, 1, '', '', %s)"
                  % (entry, feed, "true" if unread else "false"))

@@ -2,11 +2,16 @@
 
 #include "accounts/accountset.h"
 #include "feeds/accountoutcomes.h"
+#include "feeds/sourcefailures.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
+#include "headlines/openheadline.h"
+#include "headlines/readlist.h"
 #include "net/pageloader.h"
+#include "platform/atomicfile.h"
 #include "platform/programfolder.h"
+#include "platform/urlopener.h"
 #include "settings/settings.h"
 
 #include <QNetworkProxy>
@@ -23,7 +28,45 @@ class TestAccountOutcomes : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void accountsFollowTheSources();
+    void theServerKeepsTheReadState();
+    void waitingMarksAreTold_data();
+    void waitingMarksAreTold();
+    void aLateAccountFailsAlone();
 };
+
+namespace {
+
+const AccountEntry Entry{AccountsFile::TinyTinyRss, u"http://127.0.0.1:1"_s, u"admin"_s};
+
+// One account with the feed "Kasou" of these headlines.
+QList<AccountResult> kasou(const QList<AccountHeadline> &headlines) {
+    AccountFeed feed{u"3"_s, u"Kasou"_s, u"http://127.0.0.1:1/site"_s, headlines, false, {}};
+    return {{Entry, {{}, {feed}}, 0, true}};
+}
+
+QList<SourceOutcome> withPlainSource(const QList<AccountResult> &results) {
+    const SourceOutcome plain{{u"Kasou"_s, u"http://127.0.0.1:2/rss"_s},
+                              {{u"Kasou"_s, {{u"Shared"_s, u"http://p/1"_s}}}},
+                              {},
+                              true,
+                              u"Kasou"_s};
+    return QList<SourceOutcome>{plain} + AccountOutcomes::of(results);
+}
+
+TreeNode *titled(const HeadlineTree &tree, const QString &title) {
+    for (int i = 1; i <= tree.count(); ++i) {
+        if (tree.node(i)->Text == title)
+            return tree.node(i);
+    }
+    return nullptr;
+}
+
+QByteArray readList(const QString &category) {
+    QFile file(ReadList::pathFor(category));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 void TestAccountOutcomes::initTestCase() {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
@@ -82,6 +125,127 @@ void TestAccountOutcomes::accountsFollowTheSources() {
     QVERIFY(failed);
     QCOMPARE(failed->Text, failedName + SourceTree::FailedSuffix);
     QVERIFY2(failed->ToolTip.contains(u"ログインできません"_s), qPrintable(failed->ToolTip));
+    ProgramFolder::setPath({});
+}
+
+// For an account's articles the server's read state is the truth: a read list neither holds nor
+// greys them, so an article read there and then marked unread there shows unread. An article
+// without an address opens its feed's site; one the server cannot be told about, and a plain
+// source's headline in the same category, keep their read list.
+void TestAccountOutcomes::theServerKeepsTheReadState() {
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    QList<QUrl> opened;
+    UrlOpener::setOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    QList<AccountHeadline> headlines{{u"31"_s, u"One"_s, u"http://a/1"_s, false},
+                                     {u"32"_s, u"Two"_s, u"http://a/2"_s, true},
+                                     {u"33"_s, u"Bare"_s, QString(), false},
+                                     {QString(), u"No id"_s, u"http://a/4"_s, false},
+                                     {u"35"_s, u"Shared"_s, u"http://a/5"_s, false}};
+    QString error;
+    // What an earlier version wrote: a title only the server had read.
+    QVERIFY(AtomicFile::write(ReadList::pathFor(u"Kasou"_s),
+                              ReadList::format(u"Kasou"_s, {u"One"_s, u"Shared"_s}), &error));
+    HeadlineTree tree;
+    Settings settings;
+    qint16 count =
+        SourceTree::build(SourceTree::merged(withPlainSource(kasou(headlines))), settings, tree)
+            .NewsCount;
+    QCOMPARE(count, qint16(6));
+    QVERIFY(!HeadlineTree::isRead(titled(tree, u"One"_s)));
+    QVERIFY(HeadlineTree::isRead(titled(tree, u"Two"_s)));
+    TreeNode *bare = titled(tree, u"Bare"_s);
+    QCOMPARE(bare->Tag, SiteTag::make(u"http://127.0.0.1:1/site"_s));
+    OpenHeadline(tree, bare, count);
+    OpenHeadline(tree, titled(tree, u"No id"_s), count);
+    QCOMPARE(opened, (QList<QUrl>{QUrl(u"http://127.0.0.1:1/site"_s), QUrl(u"http://a/4"_s)}));
+    QVERIFY(HeadlineTree::isRead(bare));
+    // The account's Shared follows the plain source's read list, which it shares.
+    QCOMPARE(readList(u"Kasou"_s),
+             ReadList::format(u"Kasou"_s, {u"Shared"_s, u"No id"_s, u"Shared"_s}));
+    // The server now has Two unread, and Bare read (its mark arrived).
+    headlines[1].read = false;
+    headlines[2].read = true;
+    count = SourceTree::build(SourceTree::merged(withPlainSource(kasou(headlines))), settings, tree)
+                .NewsCount;
+    QVERIFY(!HeadlineTree::isRead(titled(tree, u"Two"_s)));
+    QVERIFY(HeadlineTree::isRead(titled(tree, u"Bare"_s)));
+    QVERIFY(HeadlineTree::isRead(titled(tree, u"No id"_s)));
+    QVERIFY(HeadlineTree::isRead(tree.headline(1))); // the plain source's Shared
+    UrlOpener::setOpener({});
+    ProgramFolder::setPath({});
+}
+
+void TestAccountOutcomes::waitingMarksAreTold_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("base"); // the tip with none waiting
+    QTest::newRow("answered") << QString() << u"Kasou"_s
+                              << u"既読 2 件がサーバーへの送信を待っています"_s << QString();
+    QTest::newRow("unreachable") << u"connection refused"_s << u"admin@127.0.0.1:1"_s
+                                 << u"接続できません\n既読 2 件がサーバーへの送信を待っています"_s
+                                 << u"接続できません"_s;
+}
+
+// The marks that wait for a server are counted in the tip of the account's categories, at the
+// fetch and as the count changes between fetches.
+void TestAccountOutcomes::waitingMarksAreTold() {
+    QFETCH(QString, failure);
+    QFETCH(QString, category);
+    QFETCH(QString, base);
+    QList<AccountResult> results = kasou({{u"31"_s, u"One"_s, u"http://a/1"_s, false}});
+    results[0].waitingMarks = 2;
+    results[0].content.failure = failure;
+    HeadlineTree tree;
+    Settings settings;
+    SourceTree::build(SourceTree::merged(AccountOutcomes::of(results)), settings, tree);
+    QCOMPARE(AccountOutcomes::categoryNames(results[0]), QStringList{category});
+    TreeNode *node = tree.node(category);
+    QVERIFY(node);
+    QTEST(node->ToolTip, "tip");
+    node->ToolTip = SourceFailures::withMarksWaiting(node->ToolTip, 0);
+    QCOMPARE(node->ToolTip, base);
+    node->ToolTip = SourceFailures::withMarksWaiting(node->ToolTip, 3);
+    node->ToolTip = SourceFailures::withMarksWaiting(node->ToolTip, 12);
+    QCOMPARE(node->ToolTip, (base.isEmpty() ? QString() : base + u'\n') +
+                                u"既読 12 件がサーバーへの送信を待っています"_s);
+}
+
+// The round's time runs out while one account's server stays silent: the account that answered
+// keeps its headlines, only the silent one fails as late.
+void TestAccountOutcomes::aLateAccountFailsAlone() {
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    ScriptedServer server;
+    FakeTtrss ttrss(server);
+    ttrss.feeds = {{3, u"Kasou"_s, {{31, u"One"_s, u"http://127.0.0.1/1"_s, true}}}};
+    ScriptedServer silent;
+    silent.answerAll({}, ScriptedServer::Then::Stall);
+    const QString good = server.url().chopped(1);
+    QString error;
+    QVERIFY(AccountsFile::save({{AccountsFile::TinyTinyRss, silent.url().chopped(1), u"admin"_s},
+                                {AccountsFile::TinyTinyRss, good, u"admin"_s}},
+                               &error));
+    PageLoader loader;
+    MemorySecretStore store;
+    store.write(u"admin@"_s + good, u"secret"_s);
+    store.write(u"admin@"_s + silent.url().chopped(1), u"secret"_s);
+    AccountSet accounts(loader, store);
+    SourceFetch fetcher(loader);
+    fetcher.setAccounts(&accounts);
+    fetcher.setRoundDeadline(1500);
+    QSignalSpy finished(&fetcher, &SourceFetch::finished);
+    fetcher.start({});
+    QVERIFY(finished.wait(5000));
+    const auto outcomes = finished.first().first().value<QList<SourceOutcome>>();
+    QCOMPARE(outcomes.size(), 2);
+    QVERIFY(outcomes[0].failure.startsWith(u"no answer within"_s));
+    QVERIFY2(!outcomes[1].failed(), qPrintable(outcomes[1].failure));
+    QCOMPARE(outcomes[1].categories.at(0).headlines.size(), 1);
     ProgramFolder::setPath({});
 }
 
