@@ -1,6 +1,7 @@
 #include "listcommand.h"
 
 #include "accounts/accountset.h"
+#include "accounts/accountsfile.h"
 #include "accounts/secretstore.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
@@ -63,11 +64,16 @@ QString field(const QString &text) {
 Printed run(const QStringList &urls, const QString &portalUrl) {
     QString fileError;
     const QList<FeedSource> sources = sourcesFor(urls, portalUrl, fileError);
-    const bool withAccounts = urls.isEmpty() && AccountSet::anyConfigured();
+    // Read only: the listing writes no file, not even the copy of one that cannot be read.
+    const AccountsFile::Content accounts =
+        urls.isEmpty() ? AccountsFile::read() : AccountsFile::Content();
+    const bool withAccounts = !accounts.accounts.isEmpty();
     Printed printed;
-    if (!fileError.isEmpty()) {
+    for (const QString &error : {fileError, accounts.error}) {
+        if (error.isEmpty())
+            continue;
         printed.status = 1;
-        printed.err += QStringLiteral("moriwa: %1\n").arg(field(fileError));
+        printed.err += QStringLiteral("moriwa: %1\n").arg(field(error));
     }
     const QList<SourceOutcome> outcomes = sources.isEmpty() && !withAccounts
                                               ? QList<SourceOutcome>()
