@@ -83,6 +83,24 @@ QString unusedNote(Counts counts) {
     return notes.join(u"; "_s);
 }
 
+QJsonObject objectOf(const AccountEntry &entry) {
+    return {{u"type"_s, entry.type}, {u"server"_s, entry.server}, {u"user"_s, entry.user}};
+}
+
+// Each account the entries give, as the file has it (with any keys of its own), by its key.
+QHash<QString, QJsonValue> usedAsWritten(const QJsonArray &entries) {
+    QHash<QString, QJsonValue> asWritten;
+    QList<AccountEntry> used;
+    for (const QJsonValue &value : entries) {
+        const AccountEntry entry = entryOf(value);
+        if (useOf(entry, used) == Use::Used) {
+            used.append(entry);
+            asWritten.insert(entry.key(), value);
+        }
+    }
+    return asWritten;
+}
+
 Content notWhole(const QString &why) {
     Content content;
     content.error = why;
@@ -119,23 +137,14 @@ Content parse(const QByteArray &bytes) {
 
 QByteArray format(const Content &content, const QList<AccountEntry> &accounts) {
     const QJsonArray entries = content.document.value(AccountsKey).toArray();
-    // Each account used, as the file has it: with any keys of its own.
-    QHash<QString, QJsonValue> asWritten;
-    QList<AccountEntry> used;
-    for (const QJsonValue &value : entries) {
-        const AccountEntry entry = entryOf(value);
-        if (useOf(entry, used) == Use::Used) {
-            used.append(entry);
-            asWritten.insert(entry.key(), value);
-        }
-    }
+    const QHash<QString, QJsonValue> asWritten = usedAsWritten(entries);
     QList<AccountEntry> kept; // the new list's accounts that the file holds, in the new order
     for (const AccountEntry &entry : accounts)
         if (content.accounts.contains(entry) && !kept.contains(entry))
             kept.append(entry);
     QJsonArray list;
     qsizetype next = 0;
-    used.clear();
+    QList<AccountEntry> used;
     for (const QJsonValue &value : entries) {
         const AccountEntry entry = entryOf(value);
         const Use use = useOf(entry, used);
@@ -148,11 +157,9 @@ QByteArray format(const Content &content, const QList<AccountEntry> &accounts) {
         if (kept.contains(entry))
             list.append(asWritten.value(kept.at(next++).key()));
     }
-    for (const AccountEntry &entry : accounts) {
+    for (const AccountEntry &entry : accounts)
         if (!kept.contains(entry))
-            list.append(QJsonObject{
-                {u"type"_s, entry.type}, {u"server"_s, entry.server}, {u"user"_s, entry.user}});
-    }
+            list.append(objectOf(entry));
     QJsonObject document = content.document;
     document.insert(AccountsKey, list);
     if (list.isEmpty() && document.size() == 1)

@@ -63,6 +63,24 @@ QString refusalToAdd(const AccountsFile::Content &file, const AccountEntry &entr
     return {};
 }
 
+// The entry added to the accounts file, read again since the login took a while; empty when
+// it is, otherwise why not.
+QString kept(const AccountEntry &entry) {
+    AccountsFile::Content file = AccountsFile::load();
+    QString error = refusalToAdd(file, entry);
+    if (error.isEmpty())
+        AccountsFile::save(file.accounts << entry, &error);
+    return error;
+}
+
+// Said, and the account added all the same: the user typed http:// himself.
+QString inClearNote(const AccountEntry &entry) {
+    if (!AccountAddress::parse(entry.server).inClear())
+        return {};
+    return QStringLiteral("moriwa: %1: over http the password travels unencrypted\n")
+        .arg(entry.server);
+}
+
 QString checkLogin(const AccountEntry &entry, const QString &password, qsizetype *feeds) {
     PageLoader loader;
     TinyTinyRssAccount account(loader, QUrl(entry.server), entry.user, password);
@@ -106,27 +124,19 @@ Done add(const QString &server, const QString &user, const QString &password, Se
         AccountsFile::writable(&error);
     if (!error.isEmpty())
         return failed(error);
-    const QString inClear = AccountAddress::parse(entry->server).inClear()
-                                ? QStringLiteral("moriwa: %1: over http the password travels "
-                                                 "unencrypted\n")
-                                      .arg(entry->server)
-                                : QString();
+    const QString notes = inClearNote(*entry);
     qsizetype feeds = 0;
     error = checkLogin(*entry, password, &feeds);
     if (!error.isEmpty())
-        return failed(QStringLiteral("%1: %2").arg(entry->server, error), inClear);
-    // Read again: the file may have changed during the login.
-    AccountsFile::Content file = AccountsFile::load();
-    error = refusalToAdd(file, *entry);
-    if (error.isEmpty())
-        AccountsFile::save(file.accounts << *entry, &error);
+        return failed(QStringLiteral("%1: %2").arg(entry->server, error), notes);
+    error = kept(*entry);
     if (!error.isEmpty())
-        return failed(error, inClear);
+        return failed(error, notes);
     Done done{0,
               QStringLiteral("%1: logged in, %2 feeds\n")
                   .arg(AccountOutcomes::accountName(*entry))
                   .arg(feeds),
-              inClear};
+              notes};
     const QString problem = stored(store, entry->key(), password);
     // The account works; only its password must be given again at each start.
     if (!problem.isEmpty())
