@@ -55,12 +55,13 @@ Parsed parse(const QString &typed) {
     return {url, {}};
 }
 
+QString normalised(const QString &address) {
+    const Parsed parsed = parse(address);
+    return parsed.error.isEmpty() ? parsed.server.toString() : address;
+}
+
 bool sameServer(const QString &one, const QString &other) {
-    const Parsed first = parse(one);
-    const Parsed second = parse(other);
-    if (!first.error.isEmpty() || !second.error.isEmpty())
-        return one == other;
-    return first.server == second.server;
+    return normalised(one) == normalised(other);
 }
 
 QUrl below(const QUrl &server, const QString &path) {

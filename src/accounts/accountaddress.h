@@ -19,7 +19,10 @@ struct Parsed {
 // trailing "/" and without the API's path ("…/tt-rss/api/" is "…/tt-rss").
 Parsed parse(const QString &typed);
 
-// Whether two addresses, as typed or as stored by any version, name the same server.
+// An address as typed or as stored by any version, the way parse writes it; the text as it is
+// when it is no server address.
+QString normalised(const QString &address);
+// Whether two such addresses name the same server.
 bool sameServer(const QString &one, const QString &other);
 
 // The address of the server's API below the server address (Tiny Tiny RSS: "<server>/api/").

@@ -7,9 +7,11 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -40,17 +42,28 @@ AccountEntry entryOf(const QJsonValue &value) {
             object.value(u"user"_s).toString()};
 }
 
-Use useOf(const AccountEntry &entry, const QList<AccountEntry> &used) {
-    if (entry.type != TinyTinyRss)
-        return Use::Unknown;
-    if (entry.server.isEmpty() || entry.user.isEmpty() || entry.server.size() > MaxFieldLength ||
-        entry.user.size() > MaxFieldLength)
-        return Use::Unusable;
-    for (const AccountEntry &known : used)
-        if (known.sameAccount(entry))
+// The entries read so far: each account once, however its address was written.
+class Reading {
+public:
+    // What becomes of the next entry.
+    Use next(const AccountEntry &entry) {
+        if (entry.type != TinyTinyRss)
+            return Use::Unknown;
+        if (entry.server.isEmpty() || entry.user.isEmpty() ||
+            entry.server.size() > MaxFieldLength || entry.user.size() > MaxFieldLength)
+            return Use::Unusable;
+        const std::pair account{entry.user, AccountAddress::normalised(entry.server)};
+        if (m_accounts.contains(account))
             return Use::Repeated;
-    return used.size() < MaxAccounts ? Use::Used : Use::TooMany;
-}
+        if (m_accounts.size() >= MaxAccounts)
+            return Use::TooMany;
+        m_accounts.insert(account);
+        return Use::Used;
+    }
+
+private:
+    QSet<std::pair<QString, QString>> m_accounts; // user and server
+};
 
 // Only what this version reads and writes itself is its own to rewrite.
 bool keptAsItIs(Use use) {
@@ -90,13 +103,11 @@ QJsonObject objectOf(const AccountEntry &entry) {
 // Each account the entries give, as the file has it (with any keys of its own), by its key.
 QHash<QString, QJsonValue> usedAsWritten(const QJsonArray &entries) {
     QHash<QString, QJsonValue> asWritten;
-    QList<AccountEntry> used;
+    Reading reading;
     for (const QJsonValue &value : entries) {
         const AccountEntry entry = entryOf(value);
-        if (useOf(entry, used) == Use::Used) {
-            used.append(entry);
+        if (reading.next(entry) == Use::Used)
             asWritten.insert(entry.key(), value);
-        }
     }
     return asWritten;
 }
@@ -124,9 +135,10 @@ Content parse(const QByteArray &bytes) {
     Content content;
     content.document = document.object();
     Counts counts{};
+    Reading reading;
     for (const QJsonValue &value : list.toArray()) {
         const AccountEntry entry = entryOf(value);
-        const Use use = useOf(entry, content.accounts);
+        const Use use = reading.next(entry);
         ++countOf(counts, use);
         if (use == Use::Used)
             content.accounts.append(entry);
@@ -144,15 +156,14 @@ QByteArray format(const Content &content, const QList<AccountEntry> &accounts) {
             kept.append(entry);
     QJsonArray list;
     qsizetype next = 0;
-    QList<AccountEntry> used;
+    Reading reading;
     for (const QJsonValue &value : entries) {
         const AccountEntry entry = entryOf(value);
-        const Use use = useOf(entry, used);
+        const Use use = reading.next(entry);
         if (keptAsItIs(use))
             list.append(value);
         if (use != Use::Used)
             continue; // a repeat: the account it repeats is written once
-        used.append(entry);
         // The place of an account that stays is taken by the next one in the new order.
         if (kept.contains(entry))
             list.append(asWritten.value(kept.at(next++).key()));
@@ -164,7 +175,11 @@ QByteArray format(const Content &content, const QList<AccountEntry> &accounts) {
     document.insert(AccountsKey, list);
     if (list.isEmpty() && document.size() == 1)
         return {};
-    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+    // Kept within what the next read takes: a file full of entries of other versions goes
+    // compact.
+    const QByteArray indented = QJsonDocument(document).toJson(QJsonDocument::Indented);
+    return indented.size() <= MaxFileSize ? indented
+                                          : QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
 QString path() {
@@ -198,8 +213,14 @@ bool save(const QList<AccountEntry> &accounts, QString *error) {
             *error = refusal(content);
         return false;
     }
+    const QByteArray bytes = format(content, accounts);
+    if (bytes.size() > MaxFileSize) {
+        if (error)
+            *error = u"%1 would be larger than %2 bytes"_s.arg(path()).arg(MaxFileSize);
+        return false;
+    }
     QString problem;
-    if (AccountFiles::save(path(), format(content, accounts), &problem))
+    if (AccountFiles::save(path(), bytes, &problem))
         return true;
     if (error)
         *error = problem.startsWith(path()) ? problem : u"%1: %2"_s.arg(path(), problem);

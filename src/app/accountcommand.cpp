@@ -60,6 +60,11 @@ QString refusalToAdd(const AccountsFile::Content &file, const AccountEntry &entr
     }
     if (file.accounts.size() >= AccountsFile::MaxAccounts)
         return QStringLiteral("no more than %1 accounts").arg(AccountsFile::MaxAccounts);
+    if (AccountsFile::format(file, QList(file.accounts) << entry).size() >
+        AccountsFile::MaxFileSize)
+        return QStringLiteral("%1 would be larger than %2 bytes")
+            .arg(AccountsFile::path())
+            .arg(AccountsFile::MaxFileSize);
     return {};
 }
 
