@@ -3,6 +3,7 @@
 #include "platform/programfolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void emptyListsRemoveTheFiles();
     void aFileNotUsedWholeIsKeptAside();
     void rewritesKeepWhatTheyDoNotUse();
+    void aRewriteStaysWithinTheSizeRead();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -200,6 +202,30 @@ void TestAccountsFiles::rewritesKeepWhatTheyDoNotUse() {
     QVERIFY(AccountsFile::save({}, &error));
     QCOMPARE(QJsonDocument::fromJson(fileBytes(AccountsFile::path())).object(),
              (QJsonObject{{u"accounts"_s, QJsonArray{greader, miniflux}}, {u"version"_s, 3}}));
+}
+
+// Entries of other versions that fill most of the file, written indented, would pass the size the
+// next read takes: the rewrite goes compact and stays readable.
+void TestAccountsFiles::aRewriteStaysWithinTheSizeRead() {
+    QJsonArray others;
+    while (
+        QJsonDocument(QJsonObject{{u"accounts"_s, others}}).toJson(QJsonDocument::Compact).size() <
+        AccountsFile::MaxFileSize * 4 / 5)
+        others.append(QJsonObject{{u"type"_s, u"greader"_s},
+                                  {u"user"_s, u"u"_s},
+                                  {u"server"_s, u"https://g%1.example"_s.arg(others.size())}});
+    QFile file(AccountsFile::path());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{u"accounts"_s, others}}).toJson(QJsonDocument::Compact));
+    file.close();
+    const AccountEntry added{u"ttrss"_s, u"https://a.org"_s, u"u"_s};
+    QString error;
+    QVERIFY2(AccountsFile::save({added}, &error), qPrintable(error));
+    QVERIFY(QFileInfo(AccountsFile::path()).size() <= AccountsFile::MaxFileSize);
+    const AccountsFile::Content again = AccountsFile::load();
+    QVERIFY2(again.whole, qPrintable(again.error));
+    QCOMPARE(again.accounts, QList<AccountEntry>{added});
+    QCOMPARE(again.document.value(u"accounts"_s).toArray().size(), others.size() + 1);
 }
 
 QTEST_GUILESS_MAIN(TestAccountsFiles)
