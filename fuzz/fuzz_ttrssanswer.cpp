@@ -52,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzCheck(accounts.accounts.size() <= AccountsFile::MaxAccounts, u"too many accounts"_s);
     for (const AccountEntry &entry : accounts.accounts)
         fuzzCheck(!entry.server.isEmpty() && !entry.user.isEmpty(), u"an incomplete account"_s);
+    // A rewrite with nothing changed gives back the same accounts.
+    if (accounts.whole) {
+        const QByteArray rewritten = AccountsFile::format(accounts, accounts.accounts);
+        const QList<AccountEntry> again =
+            rewritten.isEmpty() ? QList<AccountEntry>() : AccountsFile::parse(rewritten).accounts;
+        fuzzCheck(again == accounts.accounts, u"a rewrite changed the accounts"_s);
+    }
     const PendingMarks::Content marks = PendingMarks::parse(bytes);
     fuzzCheck(marks.marks.size() <= PendingMarks::MaxMarks, u"too many marks"_s);
     return 0;

@@ -16,8 +16,9 @@
 namespace AccountCommand {
 namespace {
 
-Done failed(const QString &why) {
-    return {1, QString(), QStringLiteral("moriwa: %1\n").arg(why)};
+// notes: lines said before the reason.
+Done failed(const QString &why, const QString &notes = {}) {
+    return {1, QString(), notes + QStringLiteral("moriwa: %1\n").arg(why)};
 }
 
 // Starts a request and waits for its one report; every request here is bounded in time (the
@@ -44,6 +45,45 @@ std::optional<AccountEntry> entryFor(const QString &server, const QString &user,
         return std::nullopt;
     }
     return AccountEntry{AccountsFile::TinyTinyRss, parsed.server.toString(), user.trimmed()};
+}
+
+// Why the entry cannot join the file's accounts; empty when it can.
+QString refusalToAdd(const AccountsFile::Content &file, const AccountEntry &entry) {
+    // A file not read whole would lose what it holds when written again.
+    if (!file.whole)
+        return AccountsFile::refusal(file);
+    for (const AccountEntry &known : file.accounts) {
+        if (known.sameAccount(entry))
+            return QStringLiteral("%1 on %2 is an account already (%3); remove it first to give "
+                                  "it a new password")
+                .arg(entry.user, entry.server, known.key());
+    }
+    if (file.accounts.size() >= AccountsFile::MaxAccounts)
+        return QStringLiteral("no more than %1 accounts").arg(AccountsFile::MaxAccounts);
+    if (AccountsFile::format(file, QList(file.accounts) << entry).size() >
+        AccountsFile::MaxFileSize)
+        return QStringLiteral("%1 would be larger than %2 bytes")
+            .arg(AccountsFile::path())
+            .arg(AccountsFile::MaxFileSize);
+    return {};
+}
+
+// The entry added to the accounts file, read again since the login took a while; empty when
+// it is, otherwise why not.
+QString kept(const AccountEntry &entry) {
+    AccountsFile::Content file = AccountsFile::load();
+    QString error = refusalToAdd(file, entry);
+    if (error.isEmpty())
+        AccountsFile::save(file.accounts << entry, &error);
+    return error;
+}
+
+// Said, and the account added all the same: the user typed http:// himself.
+QString inClearNote(const AccountEntry &entry) {
+    if (!AccountAddress::parse(entry.server).inClear())
+        return {};
+    return QStringLiteral("moriwa: %1: over http the password travels unencrypted\n")
+        .arg(entry.server);
 }
 
 QString checkLogin(const AccountEntry &entry, const QString &password, qsizetype *feeds) {
@@ -82,51 +122,61 @@ Done add(const QString &server, const QString &user, const QString &password, Se
         return failed(error);
     if (password.isEmpty())
         return failed(QStringLiteral("no password on standard input"));
+    // Everything that would stop the account from being kept is known before the password
+    // goes to the server.
+    error = refusalToAdd(AccountsFile::load(), *entry);
+    if (error.isEmpty())
+        AccountsFile::writable(&error);
+    if (!error.isEmpty())
+        return failed(error);
+    const QString notes = inClearNote(*entry);
     qsizetype feeds = 0;
     error = checkLogin(*entry, password, &feeds);
     if (!error.isEmpty())
-        return failed(QStringLiteral("%1: %2").arg(entry->server, error));
-    AccountsFile::Content file = AccountsFile::load();
-    if (!file.accounts.contains(*entry)) {
-        if (file.accounts.size() >= AccountsFile::MaxAccounts)
-            return failed(
-                QStringLiteral("no more than %1 accounts").arg(AccountsFile::MaxAccounts));
-        file.accounts.append(*entry);
-        if (!AccountsFile::save(file.accounts, &error))
-            return failed(error);
-    }
+        return failed(QStringLiteral("%1: %2").arg(entry->server, error), notes);
+    error = kept(*entry);
+    if (!error.isEmpty())
+        return failed(error, notes);
     Done done{0,
               QStringLiteral("%1: logged in, %2 feeds\n")
                   .arg(AccountOutcomes::accountName(*entry))
                   .arg(feeds),
-              QString()};
+              notes};
     const QString problem = stored(store, entry->key(), password);
     // The account works; only its password must be given again at each start.
     if (!problem.isEmpty())
-        done.err = QStringLiteral("moriwa: the password is not kept (%1); the program will ask "
-                                  "for it once a run\n")
-                       .arg(problem);
+        done.err += QStringLiteral("moriwa: the password is not kept (%1); the program will ask "
+                                   "for it once a run\n")
+                        .arg(problem);
     return done;
 }
 
 Done remove(const QString &server, const QString &user, SecretStore &store) {
     QString error;
-    const auto entry = entryFor(server, user, &error);
-    if (!entry)
+    const auto typed = entryFor(server, user, &error);
+    if (!typed)
         return failed(error);
     AccountsFile::Content file = AccountsFile::load();
-    if (!file.accounts.removeOne(*entry))
-        return failed(QStringLiteral("no such account: %1").arg(entry->key()));
+    if (!file.whole)
+        return failed(AccountsFile::refusal(file));
+    // The account as the file holds it: its address may have been typed another way.
+    const auto found =
+        std::find_if(file.accounts.cbegin(), file.accounts.cend(),
+                     [&typed](const AccountEntry &known) { return known.sameAccount(*typed); });
+    if (found == file.accounts.cend())
+        return failed(QStringLiteral("no such account: %1").arg(typed->key()));
+    const AccountEntry entry = *found;
+    file.accounts.removeAll(entry);
     if (!AccountsFile::save(file.accounts, &error))
         return failed(error);
     await(
-        &store, &SecretStore::removeDone, [&] { store.remove(entry->key()); },
+        &store, &SecretStore::removeDone, [&] { store.remove(entry.key()); },
         [](const auto &...) {});
-    Done done{0, QStringLiteral("%1: removed\n").arg(AccountOutcomes::accountName(*entry)), {}};
+    Done done{0, QStringLiteral("%1: removed\n").arg(AccountOutcomes::accountName(entry)), {}};
     // Nothing the user read is dropped: the marks wait for the account to be added again.
     const QList<PendingMark> marks = PendingMarks::load().marks;
     const auto kept = std::count_if(marks.begin(), marks.end(), [&entry](const PendingMark &mark) {
-        return mark.account == entry->key();
+        return mark.account == entry.key();
     });
     if (kept > 0)
         done.out += QStringLiteral("%1 read marks that have not reached the server are kept for "

@@ -1,10 +1,15 @@
 #include "commandline.h"
 
+#include "accounts/accountsfile.h"
+#include "accounts/pendingmarks.h"
 #include "accounts/secretstore.h"
 #include "app/accountcommand.h"
 #include "app/listcommand.h"
 #include "net/systemproxy.h"
+#include "platform/autostart.h"
 #include "platform/programfolder.h"
+#include "platform/singleinstance.h"
+#include "settings/settingsfile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,9 +49,9 @@ void describe(QCommandLineParser &parser) {
                       QStringLiteral("Display this help and exit.")});
     parser.addOption({{QStringLiteral("v"), QStringLiteral("version")},
                       QStringLiteral("Print the version and exit.")});
-    parser.addOption({PathsOption, QStringLiteral("Print the folder where the settings file, "
-                                                  "the sources file and the read lists live, "
-                                                  "then the path of each, and exit.")});
+    parser.addOption({PathsOption, QStringLiteral("Print the folder where the program keeps its "
+                                                  "files, then the path of every file it reads "
+                                                  "or writes, and exit.")});
     parser.addOption({ListOption, QStringLiteral("Fetch each URL given (with none, the configured "
                                                  "sources), print one line per headline: "
                                                  "category, title and URL, separated by tabs, "
@@ -74,10 +79,28 @@ void describe(QCommandLineParser &parser) {
     }
 }
 
+// Every file the program reads or writes of its own accord, one a line: the first four as they
+// always were, for scripts that read them.
 QString paths() {
-    return QStringLiteral("folder: %1\nsettings: %2\nsources: %3\nread lists: %4\n")
-        .arg(ProgramFolder::path(), ProgramFolder::settingsPath(), ProgramFolder::sourcesPath(),
-             ProgramFolder::filePath(QStringLiteral("<category>.dat")));
+    const QString kept = QStringLiteral(".unread");
+    const QList<std::pair<QString, QString>> files = {
+        {u"folder"_s, ProgramFolder::path()},
+        {u"settings"_s, ProgramFolder::settingsPath()},
+        {u"sources"_s, ProgramFolder::sourcesPath()},
+        {u"read lists"_s, ProgramFolder::filePath(QStringLiteral("<category>.dat"))},
+        {u"accounts"_s, AccountsFile::path()},
+        {u"account marks"_s, PendingMarks::path()},
+        {u"settings kept aside"_s, SettingsFile::backupPath(ProgramFolder::settingsPath())},
+        {u"sources kept aside"_s, ProgramFolder::sourcesPath() + kept},
+        {u"accounts kept aside"_s, AccountsFile::path() + kept},
+        {u"account marks kept aside"_s, PendingMarks::path() + kept},
+        {u"autostart entry"_s, Autostart::entryPath()},
+        {u"lock"_s, SingleInstance::lockPathFor(QCoreApplication::applicationFilePath())},
+    };
+    QString text;
+    for (const auto &[what, path] : files)
+        text += what + u": "_s + path + u'\n';
+    return text;
 }
 
 QString programName(const QStringList &arguments) {

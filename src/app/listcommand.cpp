@@ -1,6 +1,7 @@
 #include "listcommand.h"
 
 #include "accounts/accountset.h"
+#include "accounts/accountsfile.h"
 #include "accounts/secretstore.h"
 #include "feeds/sourcefailures.h"
 #include "feeds/sourcefetch.h"
@@ -92,12 +93,17 @@ QString shortfallLines(const SourceOutcome &outcome) {
 
 Printed run(const QStringList &urls, const QString &portalUrl) {
     QString fileError;
-    const bool withAccounts = urls.isEmpty() && AccountSet::anyConfigured();
+    // Read only: the listing writes no file, not even the copy of one that cannot be read.
+    const AccountsFile::Content accounts =
+        urls.isEmpty() ? AccountsFile::read() : AccountsFile::Content();
+    const bool withAccounts = !accounts.accounts.isEmpty();
     const QList<FeedSource> sources = sourcesFor(urls, portalUrl, withAccounts, fileError);
     Printed printed;
-    if (!fileError.isEmpty()) {
+    for (const QString &error : {fileError, accounts.error}) {
+        if (error.isEmpty())
+            continue;
         printed.status = 1;
-        printed.err += QStringLiteral("moriwa: %1\n").arg(field(fileError));
+        printed.err += QStringLiteral("moriwa: %1\n").arg(field(error));
     }
     const QList<SourceOutcome> outcomes = sources.isEmpty() && !withAccounts
                                               ? QList<SourceOutcome>()

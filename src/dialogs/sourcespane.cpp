@@ -463,7 +463,7 @@ void SourcesPane::addAccountClicked() {
         return;
     const AccountEdit added = dialog.account();
     for (const AccountEdit &known : accounts()) {
-        if (known.entry == added.entry) {
+        if (known.entry.sameAccount(added.entry)) {
             warn(QStringLiteral("このアカウントは既に登録されています"));
             return;
         }

@@ -114,4 +114,14 @@ bool copy(const QString &source, const QString &target, QString *error) {
         error);
 }
 
+bool canReplace(const QString &path, QString *error) {
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (!opened && error)
+        *error = reasonOf(file);
+    file.cancelWriting();
+    return opened;
+}
+
 } // namespace AtomicFile

@@ -13,5 +13,8 @@ bool write(const QString &path, const QByteArray &content, QString *error = null
 // Replaces target the same way with a copy of source, read in pieces so that a file of any size
 // costs little memory.
 bool copy(const QString &source, const QString &target, QString *error = nullptr);
+// Whether write() could replace the file: its temporary file can be made beside it (and is
+// removed again). The file itself is not touched.
+bool canReplace(const QString &path, QString *error = nullptr);
 
 } // namespace AtomicFile

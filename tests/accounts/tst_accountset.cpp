@@ -371,9 +371,14 @@ void TestAccountSet::aCutRoundKeepsTheAccountsThatAnswered() {
     QTest::qWait(100);
     const QList<AccountResult> results = set.cut(u"late"_s);
     QCOMPARE(results.size(), 2);
-    QCOMPARE(results[0].content.failure, u"late"_s);
-    QVERIFY2(!results[1].content.failed(), qPrintable(results[1].content.failure));
-    QCOMPARE(results[1].content.feeds.at(0).headlines.size(), 2);
+    // The file may hold the answering account first: it was there from the test before.
+    const bool slowFirst = results[0].entry.server == slow;
+    const AccountResult &late = results[slowFirst ? 0 : 1];
+    const AccountResult &answered = results[slowFirst ? 1 : 0];
+    QCOMPARE(late.entry.server, slow);
+    QCOMPARE(late.content.failure, u"late"_s);
+    QVERIFY2(!answered.content.failed(), qPrintable(answered.content.failure));
+    QCOMPARE(answered.content.feeds.at(0).headlines.size(), 2);
     QTest::qWait(100);
     QCOMPARE(fetched.size(), 0);
 }

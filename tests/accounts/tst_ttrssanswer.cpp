@@ -108,6 +108,15 @@ void TestTtrssAnswer::serverAddress_data() {
     QTest::newRow("http when typed")
         << u" http://127.0.0.1:8080 "_s << u"http://127.0.0.1:8080"_s << true;
     QTest::newRow("https typed") << u"HTTPS://Example.org"_s << u"https://example.org"_s << false;
+    // One server, one address: however it was typed, an account on it is one account.
+    QTest::newRow("the API's path")
+        << u"http://Rss.Example.org:80/tt-rss/api/"_s << u"http://rss.example.org/tt-rss"_s << true;
+    QTest::newRow("the API's script")
+        << u"rss.example.org:443/api/index.php"_s << u"https://rss.example.org"_s << false;
+    QTest::newRow("another port") << u"https://rss.example.org:8443//"_s
+                                  << u"https://rss.example.org:8443"_s << false;
+    QTest::newRow("api inside a name")
+        << u"https://example.org/rapi"_s << u"https://example.org/rapi"_s << false;
     QTest::newRow("password inside") << u"https://admin:pw@example.org"_s << QString() << false;
     QTest::newRow("ftp") << u"ftp://example.org"_s << QString() << false;
     QTest::newRow("query") << u"example.org/?a=1"_s << QString() << false;

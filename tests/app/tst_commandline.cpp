@@ -1,3 +1,5 @@
+#include "accounts/accountsfile.h"
+#include "accounts/pendingmarks.h"
 #include "app/commandline.h"
 #include "platform/programfolder.h"
 #include "support/seams.h"
@@ -95,8 +97,17 @@ void TestCommandLine::pathsNameTheFolderInUse() {
     const QString folder = dir.path();
     const QString settings = ProgramFolder::settingsPath();
     QVERIFY(settings.startsWith(folder + u'/') && settings.endsWith(u".ini"));
-    QCOMPARE(answer->out, u"folder: %1\nsettings: %2\nsources: %1/moriwa.opml\n"
-                          u"read lists: %1/<category>.dat\n"_s.arg(folder, settings));
+    // The first lines stay as scripts know them; the files of the accounts follow.
+    QVERIFY2(answer->out.startsWith(u"folder: %1\nsettings: %2\nsources: %1/moriwa.opml\n"
+                                    u"read lists: %1/<category>.dat\n"_s.arg(folder, settings)),
+             qPrintable(answer->out));
+    const QStringList lines = answer->out.split(u'\n');
+    for (const QString &file :
+         {AccountsFile::path(), PendingMarks::path(), AccountsFile::path() + u".unread"_s})
+        QVERIFY2(
+            std::any_of(lines.cbegin(), lines.cend(),
+                        [&file](const QString &line) { return line.endsWith(u": "_s + file); }),
+            qPrintable(file));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

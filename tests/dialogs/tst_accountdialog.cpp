@@ -1,14 +1,17 @@
 #include "accounts/fakettrss.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/sourcespane.h"
+#include "platform/messagebox.h"
 #include "support/accountdialogprobe.h"
 #include "support/sourcespaneprobe.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +27,7 @@ private Q_SLOTS:
     void triesTheLogin_data();
     void triesTheLogin();
     void accountsHaveLinesOfTheirOwn();
+    void theSameAccountTypedAnotherWayIsRefused();
 };
 
 void TestAccountDialog::initTestCase() {
@@ -107,6 +111,30 @@ void TestAccountDialog::accountsHaveLinesOfTheirOwn() {
     QTest::mouseClick(probe.Remove, Qt::LeftButton);
     QVERIFY(pane.accounts().isEmpty());
     QVERIFY(probe.AddAccount->isEnabled());
+}
+
+// An account kept the way an earlier version wrote its address, typed again with the API's path
+// and the host in capitals, is the same account: refused with a word, not listed twice.
+void TestAccountDialog::theSameAccountTypedAnotherWayIsRefused() {
+    QStringList said;
+    MessageBox::setHandler([&said](const QString &text, MessageBox::Icon) { said << text; });
+    SourcesPane pane;
+    SourcesPaneProbe probe(pane);
+    const AccountEdit kept{{u"ttrss"_s, u"http://rss.example.org/api"_s, u"admin"_s}, QString()};
+    pane.setAccounts({kept});
+    QTimer::singleShot(0, this, [] {
+        auto *dialog = qobject_cast<AccountDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        AccountDialogProbe form(*dialog);
+        form.server->setText(u"http://RSS.example.org:80/api/"_s);
+        form.user->setText(u"admin"_s);
+        form.password->setText(u"secret"_s);
+        dialog->accept();
+    });
+    QTest::mouseClick(probe.AddAccount, Qt::LeftButton);
+    QCOMPARE(said, QStringList{u"このアカウントは既に登録されています"_s});
+    QCOMPARE(pane.accounts(), QList<AccountEdit>{kept});
+    MessageBox::setHandler({});
 }
 
 QTEST_MAIN(TestAccountDialog)

@@ -183,7 +183,9 @@ def start_bar(s, tag, rows, env):
 def check_with_keyring(s, server, keyring, articles, rows):
     status, out, err = command(s, ["--add-account", server.url, "admin"], keyring.env(),
                                (PASSWORD + "\n").encode())
-    check(status == 0 and "2 feeds" in out and err == "", "--add-account failed", s)
+    check(status == 0 and "2 feeds" in out and
+          err == "moriwa: %s: over http the password travels unencrypted\n" % server.url,
+          "--add-account failed", s)
     status, out, err = command(s, ["--list"], keyring.env())
     listed = out.splitlines()
     check("Kasou News\t朝市に冬野菜\t%s" % articles["朝市に冬野菜"][0].url in listed and
