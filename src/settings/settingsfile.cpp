@@ -1,6 +1,7 @@
 #include "settingsfile.h"
 
 #include "platform/atomicfile.h"
+#include "settings/settingvalues.h"
 #include "text/conversions.h"
 #include "text/textcodec.h"
 #include "text/textlines.h"
@@ -35,8 +36,12 @@ Apply colour(bool (SettingsTarget::*setter)(qint32)) {
     };
 }
 
+// A text its user cannot take is refused like a bad number, so that the default stands and the
+// line is told and kept aside instead of being written back as it was.
 Apply text(QString Settings::*field) {
     return [field](const QString &value, Settings &settings, SettingsTarget &) {
+        if (!SettingValues::takes(field, value))
+            return false;
         settings.*field = value;
         return true;
     };
@@ -99,32 +104,52 @@ QString quoted(QStringView text) {
     return shown + u'"';
 }
 
-// Why the line cannot be used, or an empty text when it was applied (an empty line is skipped).
-QString applyLine(QStringView line, Settings &settings, SettingsTarget &target) {
+const Key *knownKey(QStringView name) {
+    for (const Key &key : keys()) {
+        if (name == key.name)
+            return &key;
+    }
+    static std::array<Key, 7> optionKeys = [] {
+        std::array<Key, 7> table;
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = {options()[i].first, text(options()[i].second)};
+        return table;
+    }();
+    for (const Key &key : optionKeys) {
+        if (name == key.name)
+            return &key;
+    }
+    return nullptr;
+}
+
+struct LineOutcome {
+    QString refused; // why a line of a known key cannot be used
+    bool unknown = false;
+};
+
+// What became of one line; an empty line is skipped.
+LineOutcome applyLine(QStringView line, Settings &settings, SettingsTarget &target) {
     if (line.isEmpty())
         return {};
     if (line.contains(QChar(0)))
-        return QStringLiteral("a NUL character in %1").arg(quoted(line));
+        return {QStringLiteral("a NUL character in %1").arg(quoted(line))};
     const QStringList parts = line.toString().split(u'=');
-    for (const Key &key : keys()) {
-        if (parts[0] != key.name)
-            continue;
-        if (parts.size() < 2)
-            return QStringLiteral("%1 has no \"=\"").arg(quoted(line));
-        if (!key.apply(parts[1], settings, target))
-            return QStringLiteral("%1 cannot take the value %2").arg(parts[0], quoted(parts[1]));
-        if (parts.size() > 2)
-            return QStringLiteral("%1 takes only the text up to a second \"=\": %2")
-                .arg(parts[0], quoted(line));
-        return {};
-    }
-    for (const auto &[name, field] : options()) {
-        if (parts[0] == name && parts.size() >= 2) {
-            settings.*field = parts[1];
-            return {};
-        }
-    }
-    return QStringLiteral("not a setting of this program: %1").arg(quoted(line));
+    const Key *key = knownKey(parts[0]);
+    if (!key)
+        return {{}, true};
+    if (parts.size() < 2)
+        return {QStringLiteral("%1 has no \"=\"").arg(quoted(line))};
+    if (!key->apply(parts[1], settings, target))
+        return {QStringLiteral("%1 cannot take the value %2").arg(parts[0], quoted(parts[1]))};
+    if (parts.size() > 2)
+        return {QStringLiteral("%1 takes only the text up to a second \"=\": %2")
+                    .arg(parts[0], quoted(line))};
+    return {};
+}
+
+void note(QList<SetAside> &listed, qsizetype &count, qsizetype lineNumber, const QString &why) {
+    if (++count <= MaxListedLines)
+        listed.append({lineNumber, why});
 }
 
 } // namespace
@@ -132,12 +157,15 @@ QString applyLine(QStringView line, Settings &settings, SettingsTarget &target) 
 Applied apply(const QString &text, Settings &settings, SettingsTarget &target) {
     Applied applied;
     const QList<QStringView> lines = TextLines::views(text, TextLines::LoneLineFeed::EndsLine);
+    settings.UnknownLines.clear();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString reason = applyLine(lines[i], settings, target);
-        if (reason.isEmpty())
-            continue;
-        if (++applied.setAsideCount <= MaxListedLines)
-            applied.setAside.append({i + 1, reason});
+        const LineOutcome outcome = applyLine(lines[i], settings, target);
+        if (outcome.unknown) {
+            settings.UnknownLines.append(lines[i].toString());
+            note(applied.unknown, applied.unknownCount, i + 1, quoted(lines[i]));
+        } else if (!outcome.refused.isEmpty()) {
+            note(applied.setAside, applied.setAsideCount, i + 1, outcome.refused);
+        }
     }
     target.placeHandles();
     return applied;
@@ -181,6 +209,8 @@ QString format(const Settings &s, const WindowState &w) {
         if (s.*field != defaults.*field)
             addLine(key, s.*field);
     }
+    for (const QString &line : s.UnknownLines)
+        text += line + QLatin1StringView("\r\n");
     return text;
 }
 
@@ -214,12 +244,19 @@ void keepBackup(const QString &path, const QByteArray *bytes, SettingsReading &r
 } // namespace
 
 QString SettingsReading::notes(const QString &path) const {
-    if (!setAnythingAside())
-        return {};
     QString text;
     const auto note = [&](const QString &what) {
         text += QStringLiteral("moriwa: %1: %2\n").arg(path, what);
     };
+    for (const SettingsFile::SetAside &line : applied.unknown)
+        note(QStringLiteral("line %1 is not a setting of this version, kept as it is: %2")
+                 .arg(line.lineNumber)
+                 .arg(line.reason));
+    if (applied.unknownCount > applied.unknown.size())
+        note(QStringLiteral("%1 more lines that are not settings of this version, kept as they are")
+                 .arg(applied.unknownCount - applied.unknown.size()));
+    if (!setAnythingAside())
+        return text;
     if (tooLarge)
         note(QStringLiteral("larger than %1 bytes, not read; every setting is at its default")
                  .arg(SettingsFile::MaxFileSize));
@@ -247,10 +284,9 @@ SettingsReading FileRead(const QString &path, Settings &settings, SettingsTarget
     reading.tooLarge = !bytes;
     reading.applied =
         SettingsFile::apply(bytes ? TextCodec::decode(*bytes) : QString(), settings, target);
-    if (reading.setAnythingAside()) {
+    if (reading.setAnythingAside())
         keepBackup(path, bytes ? &*bytes : nullptr, reading);
-        std::fputs(reading.notes(path).toLocal8Bit().constData(), stderr);
-    }
+    std::fputs(reading.notes(path).toLocal8Bit().constData(), stderr);
     return reading;
 }
 
