@@ -6,6 +6,7 @@
 #include "text/textcodec.h"
 #include "text/textlines.h"
 
+#include <QDir>
 #include <QFile>
 #include <array>
 #include <cstdio>
@@ -216,6 +217,11 @@ QString format(const Settings &s, const WindowState &w) {
 
 QString saveFailedMessage(const QString &error) {
     return QStringLiteral("設定ファイルを保存できませんでした。\r\n") + error;
+}
+
+QString folderInPlaceReason(const QString &path) {
+    return QStringLiteral("%1 はフォルダです。既定の設定で続けます。")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace SettingsFile

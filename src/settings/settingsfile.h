@@ -47,6 +47,8 @@ QString format(const Settings &settings, const WindowState &state);
 
 // What the user is told when a save failed; error says why.
 QString saveFailedMessage(const QString &error);
+// Why no save can work while a folder stands at the settings file's path.
+QString folderInPlaceReason(const QString &path);
 
 } // namespace SettingsFile
 
