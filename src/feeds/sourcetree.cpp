@@ -106,7 +106,7 @@ StagedBuild::StagedBuild(MergedSources sources, const HeadlineTree &tree)
               return m_marks.isListed(category, title) ||
                      isReadElsewhere(m_sources, category, title);
           },
-          DisplayText::decodedForm, NodeImage::Program) {}
+          DisplayText::shownForm, NodeImage::Program) {}
 
 bool StagedBuild::step() {
     return m_build.step(NodesPerStep);
@@ -160,7 +160,7 @@ std::optional<SplitResult> extend(const MergedSources &shown, const MergedSource
         return std::nullopt;
     const HeadlineTree::Rebuild rebuild(tree);
     for (qsizetype i = shown.categories.size(); i < sources.categories.size(); ++i)
-        categoryNode(tree, root, sources.categories[i].name, DisplayText::decodedForm);
+        categoryNode(tree, root, sources.categories[i].name, DisplayText::shownForm);
     markFailures(tree, sources);
     return restamp(newsCount, settings, tree);
 }

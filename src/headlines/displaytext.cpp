@@ -2,6 +2,8 @@
 
 #include "text/characterreferences.h"
 
+#include <algorithm>
+
 namespace DisplayText {
 
 QString drawn(const QString &text) {
@@ -13,10 +15,31 @@ QString drawn(const QString &text) {
     return text.left(cut) + u'…';
 }
 
-QString decodedForm(const QString &html) {
-    if (!html.contains(u'&'))
-        return {};
-    QString shown = CharacterReferences::decoded(html);
+namespace {
+
+bool isControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x200B || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069) || u == 0xFEFF;
+}
+
+} // namespace
+
+QString withoutControls(const QString &text) {
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString plain;
+    plain.reserve(text.size());
+    for (QChar c : text) {
+        if (!isControl(c))
+            plain += c;
+    }
+    return plain;
+}
+
+QString shownForm(const QString &html) {
+    const QString shown =
+        withoutControls(html.contains(u'&') ? CharacterReferences::decoded(html) : html);
     return shown == html ? QString() : shown;
 }
 

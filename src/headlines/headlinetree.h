@@ -106,7 +106,7 @@ public:
         return node.Shown.isEmpty() ? node.Text : node.Shown;
     }
     // The node's tip: its own, else a headline's date and summary (the date in the system's
-    // short format, then the summary); empty when it has none.
+    // short format, then the summary), without direction controls; empty when it has none.
     static QString tip(const TreeNode &node);
     static bool isRead(const TreeNode *node) { return node && node->ForeColor == ReadColour; }
 

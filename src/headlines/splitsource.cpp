@@ -22,7 +22,7 @@ SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings
         [&marks](const QString &category, const QString &title) {
             return marks.isListed(category, title);
         },
-        DisplayText::decodedForm);
+        DisplayText::shownForm);
     if (SettingValues::nodesOpen(settings))
         tree.expandAll();
     result.timerInterval = SettingValues::scrollSpeed(settings);

@@ -74,7 +74,7 @@ private Q_SLOTS:
     void fetchStamp_data();
     void fetchStamp();
     void numbersNameTheNewPagesHeadlines();
-    void referencesAreShownDecoded_data();
+    void referencesAreShownDecoded_data(); // and direction controls removed
     void referencesAreShownDecoded();
 
 private:
@@ -330,13 +330,21 @@ void TestSplitSource::referencesAreShownDecoded_data() {
     QTest::newRow("quote and named") << u"&quot;x&quot;&nbsp;&eacute;"_s << u"\"x\"\u00a0é"_s;
     QTest::newRow("no reference") << u"台風"_s << u"台風"_s;
     QTest::newRow("a lone ampersand stays") << u"R&D"_s << u"R&D"_s;
+    QTest::newRow("an override and its end") << u"abc\u202Edef\u202C"_s << u"abcdef"_s;
+    QTest::newRow("embeddings, isolates, marks")
+        << u"\u202Aa\u202B\u202D\u2066b\u2067\u2068c\u2069\u200E\u200F"_s << u"abc"_s;
+    QTest::newRow("zero width space and BOM") << u"台\u200B風\uFEFF"_s << u"台風"_s;
+    QTest::newRow("an override given as a reference") << u"x&#x202E;y"_s << u"xy"_s;
+    QTest::newRow("joiners stay") << u"👨\u200D👩\u200Cx"_s << u"👨\u200D👩\u200Cx"_s;
 }
 
-// Shown decoded in the tree and the bar; the page's own form stays the title, which the read
-// lists hold and match.
+// Shown decoded and without direction controls in the tree and the bar; the page's own form
+// stays the title, which the read lists hold and match.
 void TestSplitSource::referencesAreShownDecoded() {
     QFETCH(QString, title);
     QFETCH(QString, shown);
+    // The read lists of this system are UTF-8, which holds every control; CP932 holds none.
+    TextCodec::setEncoding(TextCodec::Encoding::Utf8);
     QVERIFY(writeReadList(u"A&amp;B"_s, {title}));
     split(category(u"A&amp;B"_s) + link(u"/fc/1"_s, title));
     const TreeNode *headline = m_tree.headline(1);
