@@ -23,10 +23,14 @@ bool isControl(QChar c) {
            (u >= 0x2066 && u <= 0x2069) || u == 0xFEFF;
 }
 
+bool hasControls(const QString &text) {
+    return std::any_of(text.cbegin(), text.cend(), isControl);
+}
+
 } // namespace
 
 QString withoutControls(const QString &text) {
-    if (std::none_of(text.cbegin(), text.cend(), isControl))
+    if (!hasControls(text))
         return text;
     QString plain;
     plain.reserve(text.size());
@@ -37,9 +41,12 @@ QString withoutControls(const QString &text) {
     return plain;
 }
 
+// Most titles hold neither a reference nor a control: one scan each, and no copy.
 QString shownForm(const QString &html) {
-    const QString shown =
-        withoutControls(html.contains(u'&') ? CharacterReferences::decoded(html) : html);
+    const bool references = html.contains(u'&');
+    if (!references && !hasControls(html))
+        return {};
+    const QString shown = withoutControls(references ? CharacterReferences::decoded(html) : html);
     return shown == html ? QString() : shown;
 }
 
