@@ -21,6 +21,7 @@ struct MergedSources {
     // category key -> titles read elsewhere (on an account's server)
     QHash<QString, QSet<QString>> readElsewhere;
     bool allFailed = false;
+    bool treeFull = false; // a source had more headlines than the tree took
 
     bool operator==(const MergedSources &) const = default;
 };

@@ -34,6 +34,8 @@ void markFailures(HeadlineTree &tree, const MergedSources &sources) {
                                 ? sources.failures.value(it.key()) + u'\n' + it.value()
                                 : it.value();
     }
+    if (TreeNode *root = tree.node(QStringLiteral("Root")); root && sources.treeFull)
+        root->ToolTip = treeFullTip();
 }
 
 // About two milliseconds of freeing.

@@ -19,6 +19,10 @@ inline constexpr qsizetype MaxHeadlines = 32767;
 // anchors would otherwise stall the window for seconds.
 inline constexpr qsizetype MaxCategories = 32767;
 
+// The root's tip when the list held more headlines than the tree: the rest are left out,
+// uncounted (a list is read only one headline past the tree, to tell that there were more).
+QString treeFullTip();
+
 // The key of a category's node: its name, unless the name could clash with the root's key
 // "Root" or a headline's key "#" + n, or is empty; such a name is keyed ">" + name, which no
 // page can produce as a name since a name ends at the first ">".
@@ -31,8 +35,8 @@ TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
 // Rebuilds the tree from a cut page: the root, then each category with its headlines numbered
 // from #1 in page order. A category named again later on the page gathers those headlines too,
 // under its first node. Headlines that isListed names (when given) are marked read. Headlines
-// past MaxHeadlines are left out. shownForm (when given) sets the nodes' Shown texts. Returns the
-// number of headlines.
+// past MaxHeadlines are left out, and the root's tip says so. shownForm (when given) sets the
+// nodes' Shown texts. Returns the number of headlines.
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
                  const ReadListLookup &isListed, const ShownForm &shownForm = {},
                  const QString &rootImage = NodeImage::Yahoo);

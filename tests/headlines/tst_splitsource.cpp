@@ -1,6 +1,7 @@
 #include "headlines/headlinetree.h"
 #include "headlines/readlist.h"
 #include "headlines/splitsource.h"
+#include "headlines/treebuilder.h"
 #include "platform/clock.h"
 #include "platform/programfolder.h"
 #include "referencesplitsource.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void pagesTheRulesDoNotExpect();
     void keepsAtMost32767Headlines();
     void keepsAtMost32767Categories();
+    void rootTellsOfHeadlinesLeftOut_data();
+    void rootTellsOfHeadlinesLeftOut();
     void nodesOpen_data();
     void nodesOpen();
     void timerInterval_data();
@@ -239,6 +242,33 @@ void TestSplitSource::keepsAtMost32767Categories() {
     QCOMPARE(split(page).NewsCount, 0);
     QCOMPARE(m_tree.count(), 1 + 32767);
     QVERIFY(m_tree.node(u"c32766"_s) && !m_tree.node(u"c32767"_s));
+}
+
+void TestSplitSource::rootTellsOfHeadlinesLeftOut_data() {
+    QTest::addColumn<int>("first"); // headlines of the first category
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("a page that fills the tree") << 32767 << 0 << false;
+    QTest::newRow("one headline more") << 32768 << 0 << true;
+    QTest::newRow("one more in a later category") << 32767 << 1 << true;
+    QTest::newRow("a small page") << 3 << 2 << false;
+}
+
+// The root's tip says that headlines were left out, without counting them.
+void TestSplitSource::rootTellsOfHeadlinesLeftOut() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, told);
+    QString page = category(u"a"_s);
+    for (int i = 0; i < first; ++i)
+        page += link(QString::number(i), u"T"_s + QString::number(i));
+    page += category(u"b"_s);
+    for (int i = 0; i < second; ++i)
+        page += link(u"u"_s + QString::number(i), u"U"_s + QString::number(i));
+    QCOMPARE(split(page).NewsCount, qint16(qMin(first + second, 32767)));
+    QCOMPARE(HeadlineTree::tip(*m_tree.node(u"Root"_s)), told ? treeFullTip() : QString());
+    if (told)
+        QCOMPARE(treeFullTip(), u"一覧に入る 32767 件を超えた見出しは表示していません"_s);
 }
 
 void TestSplitSource::nodesOpen_data() {
