@@ -2,7 +2,8 @@
 """`moriwa --list` in the real program, with DISPLAY and QT_QPA_PLATFORM unset: one line per
 headline (category, title, URL, tab-separated, UTF-8) in tree order for the URLs given, or for
 the sources file, titles as the bar shows them (the portal's HTML text decoded); status 1 with
-"moriwa: URL: reason" for a source that fails, 2 for bad usage; no file is written beside the program, and no lock is taken (a running bar does not stop it)."""
+"moriwa: URL: reason" for a source that fails, 2 for bad usage; no file is written beside the
+program, and no lock is taken (a running bar does not stop it)."""
 
 import os
 import subprocess
