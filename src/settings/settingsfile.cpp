@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -105,22 +106,27 @@ QString quoted(QStringView text) {
     return shown + u'"';
 }
 
-const Key *knownKey(QStringView name) {
-    for (const Key &key : keys()) {
-        if (name == key.name)
-            return &key;
-    }
-    static std::array<Key, 7> optionKeys = [] {
-        std::array<Key, 7> table;
-        for (std::size_t i = 0; i < table.size(); ++i)
-            table[i] = {options()[i].first, text(options()[i].second)};
-        return table;
+// The options read as the six texts are: stored when their users can take them.
+const std::array<Key, 7> &optionKeys() {
+    static const std::array<Key, 7> table = [] {
+        std::array<Key, 7> keys;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            keys[i] = {options()[i].first, text(options()[i].second)};
+        return keys;
     }();
-    for (const Key &key : optionKeys) {
-        if (name == key.name)
-            return &key;
-    }
-    return nullptr;
+    return table;
+}
+
+template <std::size_t N> const Key *find(const std::array<Key, N> &table, QStringView name) {
+    const auto found = std::find_if(table.cbegin(), table.cend(),
+                                    [name](const Key &key) { return name == key.name; });
+    return found == table.cend() ? nullptr : &*found;
+}
+
+// The key of the sixteen lines or of an option with that name, or nullptr.
+const Key *knownKey(QStringView name) {
+    const Key *key = find(keys(), name);
+    return key ? key : find(optionKeys(), name);
 }
 
 struct LineOutcome {
