@@ -53,7 +53,7 @@ QList<SourceOutcome> fetched(const QList<FeedSource> &sources, bool withAccounts
 // A title or name as the bar and the list show it: decoded, without direction controls.
 QString shown(const QString &text) {
     const QString form = DisplayText::shownForm(text);
-    return form.isEmpty() ? text : form;
+    return form.isNull() ? text : form;
 }
 
 } // namespace

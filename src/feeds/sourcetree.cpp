@@ -25,8 +25,10 @@ void markFailures(HeadlineTree &tree, const MergedSources &sources) {
             continue;
         node->ToolTip = it.value();
         // A name another source filled keeps its plain text: its headlines are there.
-        if (node->children.empty())
+        if (node->children.empty()) {
             node->Text = it.key() + FailedSuffix;
+            node->Shown = DisplayText::shownForm(node->Text);
+        }
     }
     for (auto it = sources.shortfalls.cbegin(); it != sources.shortfalls.cend(); ++it) {
         if (TreeNode *node = tree.node(categoryKey(it.key())))

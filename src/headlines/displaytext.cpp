@@ -47,7 +47,10 @@ QString shownForm(const QString &html) {
     if (!references && !hasControls(html))
         return {};
     const QString shown = withoutControls(references ? CharacterReferences::decoded(html) : html);
-    return shown == html ? QString() : shown;
+    if (shown == html)
+        return {};
+    // Shown empty, not as the text itself: a title of controls alone shows nothing.
+    return shown.isEmpty() ? QStringLiteral("") : shown;
 }
 
 } // namespace DisplayText

@@ -14,7 +14,7 @@ inline constexpr qsizetype MaxDrawnLength = 1000;
 QString drawn(const QString &text);
 
 // A page's titles and names are HTML text ("&amp;" means "&"): the form to show, decoded and
-// without the controls below, or an empty text when it reads the same. The text itself stays as
+// without the controls below, or a null text when it reads the same. The text itself stays as
 // the page has it, which is what the read lists hold and match.
 QString shownForm(const QString &html);
 

@@ -10,7 +10,7 @@ class HeadlineTree;
 
 // Whether a category's read list names a title.
 using ReadListLookup = std::function<bool(const QString &category, const QString &title)>;
-// What the tree and the bar draw of a title or name when that differs from it (empty: itself).
+// What the tree and the bar draw of a title or name when that differs from it (null: itself).
 using ShownForm = std::function<QString(const QString &text)>;
 
 // The most headlines one tree holds: NewsCount and the headline numbers are 16-bit.

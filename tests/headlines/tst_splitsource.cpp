@@ -365,6 +365,7 @@ void TestSplitSource::referencesAreShownDecoded_data() {
         << u"\u202Aa\u202B\u202D\u2066b\u2067\u2068c\u2069\u200E\u200F"_s << u"abc"_s;
     QTest::newRow("zero width space and BOM") << u"台\u200B風\uFEFF"_s << u"台風"_s;
     QTest::newRow("an override given as a reference") << u"x&#x202E;y"_s << u"xy"_s;
+    QTest::newRow("controls alone") << u"\u202E\u200B"_s << u""_s;
     QTest::newRow("joiners stay") << u"👨\u200D👩\u200Cx"_s << u"👨\u200D👩\u200Cx"_s;
 }
 
