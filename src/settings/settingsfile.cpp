@@ -61,11 +61,12 @@ const std::array<Key, 16> &keys() {
         {u"ScrollSpeed", text(&Settings::ScrollSpeed)},
         {u"ScrollWidth", text(&Settings::ScrollWidth)},
         {u"ListHeight", single(&SettingsTarget::setListHeight)},
+        // A truth value as the program writes it; any other leaves the list closed, refused.
         {u"OpenFlag",
          [](const QString &value, Settings &, SettingsTarget &target) {
              if (value == u"True")
                  target.setListOpen();
-             return true;
+             return value == u"True" || value == u"False";
          }},
         {u"TimeFlag", text(&Settings::TimeFlag)},
         {u"Time", text(&Settings::Time)},

@@ -225,9 +225,9 @@ void TestSettingsFile::read_data() {
                                  << QStringList{"top-mode", "normal-mode", "normal-mode",
                                                 "normal-mode", "handles"}
                                  << QStringList{} << "";
-    QTest::newRow("OpenFlag values")
-        << QByteArray("OpenFlag=true\r\nOpenFlag=True\r\nOpenFlag=False\r\n")
-        << QStringList{"open", "handles"} << QStringList{} << "";
+    QTest::newRow("OpenFlag values: only True opens, a word other than False is refused")
+        << QByteArray("OpenFlag=true\r\nOpenFlag=True\r\nOpenFlag=False\r\nOpenFlag=1\r\n")
+        << QStringList{"open", "handles"} << QStringList{} << "1,4";
     QTest::newRow("later line wins") << QByteArray("Time=5\r\nTime=6\r\n") << QStringList{"handles"}
                                      << QStringList{"Time=6"} << "";
     QTest::newRow("CP932 font name")
