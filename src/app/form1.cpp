@@ -104,9 +104,7 @@ bool Form1::Load() {
         MessageBox::show(QStringLiteral("既に起動しています。"));
         return false;
     }
-    const QString settingsPath = ProgramFolder::settingsPath();
-    if (ProgramFolder::fileIsPresent(settingsPath))
-        FileRead(settingsPath, m_settings, *this);
+    readSettings();
     applyOpacity();
     TrayIcon(NIM_ADD);
     ApplyTickerFont();

@@ -174,6 +174,7 @@ private:
     void popupTreeMenu(const QPoint &at);
     void setTwipsGeometry(QWidget *widget, double left, double top, double width, double height);
     bool saveSettings(QString *error);
+    void readSettings();
 
     // The sources list (form1sources.cpp).
     void fetchNews();

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <cstdio>
 
 // The list's view is made when the list first opens.
 void Form1::connectTreeView(HeadlineTreeView *view) {
@@ -155,7 +156,24 @@ void Form1::closeEvent(QCloseEvent *event) {
     mnEnd_Click();
 }
 
+namespace {
+
+// Marks no save could write go with the run; the boxes told of the failures as they came, and
+// this says what they cost in the end.
+void tellUnsavedMarks(const UnsavedReadMarks &marks) {
+    if (marks.isEmpty())
+        return;
+    const QString note =
+        QStringLiteral("moriwa: the read marks of %1 headlines could not be saved; they end "
+                       "with this run\n")
+            .arg(marks.count());
+    std::fputs(note.toLocal8Bit().constData(), stderr);
+}
+
+} // namespace
+
 void Form1::mnEnd_Click() {
+    tellUnsavedMarks(m_tree->unsavedMarks());
     QString error;
     const bool saved = saveSettings(&error);
     TrayIcon(NIM_DELETE);

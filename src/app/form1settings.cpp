@@ -6,11 +6,13 @@
 #include "app/tickerlabel.h"
 #include "app/treeviewpane.h"
 #include "desktop/twips.h"
+#include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "settings/colours.h"
 #include "settings/settingsfile.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPushButton>
 #include <cmath>
 
@@ -125,6 +127,18 @@ WindowState Form1::windowState() const {
     state.listOpen = Command1->text() == BarLayout::openCaption();
     state.topMode = m_menu->isTopMarked();
     return state;
+}
+
+void Form1::readSettings() {
+    const QString path = ProgramFolder::settingsPath();
+    if (ProgramFolder::fileIsPresent(path)) {
+        FileRead(path, m_settings, *this);
+        return;
+    }
+    // No save can replace a folder: told now, not only when the run's changes are lost at exit.
+    if (QFileInfo(path).isDir())
+        MessageBox::show(SettingsFile::saveFailedMessage(SettingsFile::folderInPlaceReason(path)),
+                         MessageBox::Icon::Critical);
 }
 
 bool Form1::saveSettings(QString *error) {

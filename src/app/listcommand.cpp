@@ -7,6 +7,7 @@
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
+#include "headlines/displaytext.h"
 #include "headlines/openheadline.h"
 #include "net/pageloader.h"
 
@@ -51,6 +52,12 @@ QList<SourceOutcome> fetched(const QList<FeedSource> &sources, bool withAccounts
     fetch.start(sources);
     loop.exec();
     return outcomes;
+}
+
+// A title or name as the bar and the list show it: decoded, without direction controls.
+QString shown(const QString &text) {
+    const QString form = DisplayText::shownForm(text);
+    return form.isNull() ? text : form;
 }
 
 } // namespace
@@ -122,8 +129,8 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
     }
     for (const CutCategory &category : SourceTree::merged(outcomes).categories) {
         for (const CutHeadline &headline : category.headlines)
-            printed.out += field(category.name) + u'\t' + field(headline.title) + u'\t' +
-                           field(SiteTag::articleOf(headline.url)) + u'\n';
+            printed.out += field(shown(category.name)) + u'\t' + field(shown(headline.title)) +
+                           u'\t' + field(SiteTag::articleOf(headline.url)) + u'\n';
     }
     return printed;
 }

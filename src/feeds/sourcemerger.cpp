@@ -37,6 +37,9 @@ QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
     const QString shortfall =
         cut ? SourceFailures::withReason(outcome.shortfall, SourceFailures::treeFull())
             : outcome.shortfall;
+    // Cut here, or before (a page read one headline past the tree, a list kept from its cut).
+    m_result.treeFull = m_result.treeFull ||
+                        shortfall.split(QStringLiteral("; ")).contains(SourceFailures::treeFull());
     if (!shortfall.isEmpty()) {
         for (const CutCategory &category : outcome.categories)
             noteShortfall(category.name, shortfall);

@@ -24,6 +24,7 @@ struct MergedSources {
     // a title that a source without a server shows in the same category is not among them
     QHash<QString, QSet<QString>> keptElsewhere;
     bool allFailed = false;
+    bool treeFull = false; // a source had more headlines than the tree took
 
     bool operator==(const MergedSources &) const = default;
 };

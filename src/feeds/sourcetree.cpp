@@ -25,8 +25,10 @@ void markFailures(HeadlineTree &tree, const MergedSources &sources) {
             continue;
         node->ToolTip = it.value();
         // A name another source filled keeps its plain text: its headlines are there.
-        if (node->children.empty())
+        if (node->children.empty()) {
             node->Text = it.key() + FailedSuffix;
+            node->Shown = DisplayText::shownForm(node->Text);
+        }
     }
     for (auto it = sources.shortfalls.cbegin(); it != sources.shortfalls.cend(); ++it) {
         if (TreeNode *node = tree.node(categoryKey(it.key())))
@@ -34,6 +36,8 @@ void markFailures(HeadlineTree &tree, const MergedSources &sources) {
                                 ? sources.failures.value(it.key()) + u'\n' + it.value()
                                 : it.value();
     }
+    if (TreeNode *root = tree.node(QStringLiteral("Root")); root && sources.treeFull)
+        root->ToolTip = treeFullTip();
 }
 
 // About two milliseconds of freeing.
@@ -116,7 +120,7 @@ StagedBuild::StagedBuild(MergedSources sources, const HeadlineTree &tree)
               return m_marks.isListed(category, key) ||
                      isReadElsewhere(m_sources, category, key);
           },
-          DisplayText::decodedForm, NodeImage::Program) {}
+          DisplayText::shownForm, NodeImage::Program) {}
 
 bool StagedBuild::step() {
     return m_build.step(NodesPerStep);
@@ -172,7 +176,7 @@ std::optional<SplitResult> extend(const MergedSources &shown, const MergedSource
         return std::nullopt;
     const HeadlineTree::Rebuild rebuild(tree);
     for (qsizetype i = shown.categories.size(); i < sources.categories.size(); ++i)
-        categoryNode(tree, root, sources.categories[i].name, DisplayText::decodedForm);
+        categoryNode(tree, root, sources.categories[i].name, DisplayText::shownForm);
     markFailures(tree, sources);
     return restamp(newsCount, settings, tree);
 }

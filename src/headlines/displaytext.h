@@ -13,9 +13,15 @@ inline constexpr qsizetype MaxDrawnLength = 1000;
 
 QString drawn(const QString &text);
 
-// A page's titles and names are HTML text ("&amp;" means "&"): the decoded form to show, or an
-// empty text when it reads the same. The text itself stays as the page has it, which is what
-// the read lists hold.
-QString decodedForm(const QString &html);
+// A page's titles and names are HTML text ("&amp;" means "&"): the form to show, decoded and
+// without the controls below, or a null text when it reads the same. The text itself stays as
+// the page has it, which is what the read lists hold and match.
+QString shownForm(const QString &html);
+
+// The text without the characters that make a line read in another order than it was written
+// (embeddings, overrides and isolates, U+202A-U+202E and U+2066-U+2069, and the marks U+200E and
+// U+200F) or hide between its letters (U+200B, U+FEFF). The joiners U+200C and U+200D stay:
+// emoji sequences and several scripts need them, and they move nothing.
+QString withoutControls(const QString &text);
 
 } // namespace DisplayText

@@ -1,5 +1,7 @@
 #include "headlinetree.h"
 
+#include "headlines/displaytext.h"
+
 #include <QLocale>
 
 HeadlineTree::HeadlineTree(QObject *parent)
@@ -152,11 +154,11 @@ HeadlineTree::Rebuild::~Rebuild() {
 
 QString HeadlineTree::tip(const TreeNode &node) {
     if (!node.ToolTip.isEmpty())
-        return node.ToolTip;
+        return DisplayText::withoutControls(node.ToolTip);
     QString tip;
     if (node.Published.isValid())
         tip = QLocale::system().toString(node.Published.toLocalTime(), QLocale::ShortFormat);
     if (!node.Summary.isEmpty())
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + node.Summary;
-    return tip;
+    return DisplayText::withoutControls(tip);
 }

@@ -35,7 +35,8 @@ struct TreeNode {
     QString Tag;
     // What the bar and the tree draw when it differs from Text: a page's title holds character
     // references ("&amp;") that are shown decoded, while Text keeps the page's own form for the
-    // read lists. Empty: Text is drawn.
+    // read lists. Null: Text is drawn (an empty text that is not null is shown empty: a title
+    // of controls alone).
     QString Shown;
     QString ToolTip; // a tip of its own (a failed category's reason); see HeadlineTree::tip
     // What a feed tells of a headline beside its title, shared with the fetched lists: the tip
@@ -108,10 +109,10 @@ public:
 
     static bool isHeadline(const TreeNode *node) { return node && !node->Tag.isEmpty(); }
     static const QString &shownText(const TreeNode &node) {
-        return node.Shown.isEmpty() ? node.Text : node.Shown;
+        return node.Shown.isNull() ? node.Text : node.Shown;
     }
     // The node's tip: its own, else a headline's date and summary (the date in the system's
-    // short format, then the summary); empty when it has none.
+    // short format, then the summary), without direction controls; empty when it has none.
     static QString tip(const TreeNode &node);
     static bool isRead(const TreeNode *node) { return node && node->ForeColor == ReadColour; }
     // The line of the category's read list that names the headline.

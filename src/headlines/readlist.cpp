@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace ReadList {
@@ -70,6 +71,14 @@ bool isPlainFileName(const QString &name, FileNameRules rules) {
 
 namespace {
 
+constexpr qsizetype HashDigits = 16;
+
+// The end of a cut name: "~" and the hash's digits.
+bool endsLikeACut(const QString &name) {
+    static const QRegularExpression cut(QStringLiteral("~[0-9a-f]{%1}$").arg(HashDigits));
+    return cut.match(name).hasMatch();
+}
+
 bool isOffending(QChar c, FileNameRules rules) {
     if (c == u'%' || c == u'/' || c == QChar(0))
         return true;
@@ -95,6 +104,9 @@ QString escaped(const QString &name, FileNameRules rules) {
                                                             : QString(c);
     if (rules == FileNameRules::Windows && isDeviceName(out))
         out = percentEncoded(out.left(1)) + out.mid(1);
+    // Only a cut name ends with "~" and the hash: this one's "~" is escaped.
+    if (endsLikeACut(name))
+        out.replace(out.size() - HashDigits - 1, 1, QStringLiteral("%7E"));
     return out;
 }
 
@@ -108,8 +120,9 @@ bool fits(const QString &name, FileNameRules rules) {
 QString shortened(const QString &name, const QString &category, FileNameRules rules) {
     const QString tail =
         u'~' +
-        QString::fromLatin1(
-            QCryptographicHash::hash(category.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+        QString::fromLatin1(QCryptographicHash::hash(category.toUtf8(), QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(HashDigits));
     qsizetype keep = name.size();
     // Every "%" of an escaped name starts a %XX.
     const auto cutsBadly = [&name](qsizetype at) {
@@ -124,8 +137,12 @@ QString shortened(const QString &name, const QString &category, FileNameRules ru
 
 } // namespace
 
+bool keepsItsName(const QString &category, FileNameRules rules) {
+    return isPlainFileName(category, rules) && !category.contains(u'%') && !endsLikeACut(category);
+}
+
 QString fileNameFor(const QString &category, FileNameRules rules) {
-    if (isPlainFileName(category, rules))
+    if (keepsItsName(category, rules))
         return category + Extension;
     const QString name = escaped(category, rules);
     return (fits(name, rules) ? name : shortened(name, category, rules)) + Extension;
@@ -136,7 +153,7 @@ QString pathFor(const QString &category) {
 }
 
 bool belongsTo(const QString &category, QStringView firstLine) {
-    return isPlainFileName(category) || firstLine == header(category);
+    return keepsItsName(category) || firstLine == header(category);
 }
 
 QString header(const QString &category) {
@@ -174,6 +191,30 @@ std::optional<QString> readText(const QString &path) {
 
 namespace {
 
+QStringView firstLine(const QString &text) {
+    const QList<QStringView> lines = TextLines::views(text);
+    return lines.isEmpty() ? QStringView() : lines.first();
+}
+
+} // namespace
+
+std::optional<QString> readFor(const QString &category) {
+    const QString path = pathFor(category);
+    std::optional<QString> text = readText(path);
+    if (text || keepsItsName(category) || !isPlainFileName(category))
+        return text;
+    const QString earlier = ProgramFolder::filePath(category + Extension);
+    text = readText(earlier);
+    // The earlier file may be the derived one of the category that escapes to this name.
+    if (!text || firstLine(*text) != header(category))
+        return std::nullopt;
+    if (AtomicFile::copy(earlier, path))
+        QFile::remove(earlier);
+    return text;
+}
+
+namespace {
+
 // The titles of a category's file, without its header; empty when it has no file.
 QStringList titlesOf(const QString &path) {
     const std::optional<QString> text = readText(path);
@@ -192,7 +233,10 @@ bool rename(const QString &from, const QString &to, QString *error) {
     // Every name has a file (names that are no plain file name have a derived one).
     const QString source = pathFor(from);
     const QString target = pathFor(to);
-    if (from == to || !ProgramFolder::fileIsPresent(source))
+    if (from == to)
+        return true;
+    readFor(from); // a file under the name an earlier version gave it is carried over first
+    if (!ProgramFolder::fileIsPresent(source))
         return true;
     QStringList titles = titlesOf(target);
     QSet<QString> listed(titles.cbegin(), titles.cend());

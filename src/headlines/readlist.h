@@ -28,11 +28,17 @@ FileNameRules runningSystemRules();
 
 // True when the name (with ".dat") can stand as one file-name component under the rules.
 bool isPlainFileName(const QString &name, FileNameRules rules = runningSystemRules());
-// The name of a category's file. A plain file name gives name + ".dat". Any other name (a
-// separator, "..", a character or device name the system forbids, too long) is turned into a
-// plain one that stays the same from run to run, so that its read marks survive: the offending
-// characters and "%" are written as %XX (UTF-8 bytes), a device name's first letter too, and a
-// name still too long is cut and ended with "~" and 16 hex digits of its SHA-1.
+// True when the category's file bears its own name: a plain file name without "%" that does not
+// end like a cut name ("~" and 16 hex digits). Every other name's file is derived, and a derived
+// name holds a "%" or ends like a cut one, so a category's own name never equals another's
+// derived one.
+bool keepsItsName(const QString &category, FileNameRules rules = runningSystemRules());
+// The name of a category's file. A name that keeps its name gives name + ".dat". Any other name
+// (a "%", a separator, "..", a character or device name the system forbids, too long) is turned
+// into a plain one that stays the same from run to run, so that its read marks survive: the
+// offending characters and "%" are written as %XX (UTF-8 bytes), a device name's first letter
+// and the "~" of an end like a cut one too, and a name still too long is cut and ended with "~"
+// and 16 hex digits of its SHA-1.
 QString fileNameFor(const QString &category, FileNameRules rules = runningSystemRules());
 // The file of a category, in the program folder.
 QString pathFor(const QString &category);
@@ -47,6 +53,11 @@ QByteArray format(const QString &category, const QStringList &titles);
 // The decoded text of a present file; nullopt when it is missing, not an ordinary file, too
 // large or unreadable.
 std::optional<QString> readText(const QString &path);
+// The decoded text of a category's file. A plain file name that does not keep its name (a "%",
+// an end like a cut one) had it as its file's name before: a file there that belongs to the
+// category is read and carried over to today's name (copied whole, then removed), so that its
+// marks survive the change.
+std::optional<QString> readFor(const QString &category);
 
 // Carries a category's read list over to its new name when its source is renamed: the titles of
 // `from` are written under `to` (after those `to` already lists, each once), and only once that

@@ -13,7 +13,7 @@ const ReadMarks::File &ReadMarks::fileOf(const QString &category) {
     if (found != m_files.end())
         return found->second;
     File &file = m_files[category];
-    if (const auto text = ReadList::readText(ReadList::pathFor(category))) {
+    if (const auto text = ReadList::readFor(category)) {
         file.text = *text;
         const QList<QStringView> lines = TextLines::views(file.text);
         if (lines.isEmpty() || !ReadList::belongsTo(category, lines.first()))

@@ -11,7 +11,8 @@
 
 SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings &settings,
                         HeadlineTree &tree) {
-    const QList<CutCategory> categories = cutPage(body, baseUrl, MaxHeadlines, MaxCategories);
+    // One headline past the tree tells a longer page from one that fills it.
+    const QList<CutCategory> categories = cutPage(body, baseUrl, MaxHeadlines + 1, MaxCategories);
     SplitResult result;
     result.LastFetch = Clock::now();
     // The stamp reads the clock anew.
@@ -22,7 +23,7 @@ SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings
         [&marks](const QString &category, const QString &title) {
             return marks.isListed(category, title);
         },
-        DisplayText::decodedForm);
+        DisplayText::shownForm);
     if (SettingValues::nodesOpen(settings))
         tree.expandAll();
     result.timerInterval = SettingValues::scrollSpeed(settings);

@@ -5,6 +5,10 @@
 #include <QLocale>
 #include <limits>
 
+QString treeFullTip() {
+    return QStringLiteral("一覧に入る %1 件を超えた見出しは表示していません").arg(MaxHeadlines);
+}
+
 QString categoryKey(const QString &name) {
     if (name.isEmpty() || name.startsWith(u'#') || name == u"Root")
         return u'>' + name;
@@ -38,10 +42,13 @@ TreeBuild::TreeBuild(const QList<CutCategory> &categories, const QString &rootTe
     : m_categories(categories)
     , m_isListed(std::move(isListed))
     , m_shownForm(std::move(shownForm)) {
-    m_tree.reserve(qMin(headlineCount(categories), MaxHeadlines));
+    const qsizetype headlines = headlineCount(categories);
+    m_tree.reserve(qMin(headlines, MaxHeadlines));
     m_root =
         m_tree.add(nullptr, {.key = QStringLiteral("Root"), .text = rootText, .image = rootImage});
     m_root->Bold = true;
+    if (headlines > MaxHeadlines)
+        m_root->ToolTip = treeFullTip();
 }
 
 bool TreeBuild::step(qsizetype nodes) {

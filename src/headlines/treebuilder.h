@@ -11,7 +11,7 @@ class HeadlineTree;
 // Whether a category's read list names a headline: its title, or its read key when it has one
 // (CutHeadline::readListKey).
 using ReadListLookup = std::function<bool(const QString &category, const QString &key)>;
-// What the tree and the bar draw of a title or name when that differs from it (empty: itself).
+// What the tree and the bar draw of a title or name when that differs from it (null: itself).
 using ShownForm = std::function<QString(const QString &text)>;
 
 // The most headlines one tree holds: NewsCount and the headline numbers are 16-bit.
@@ -19,6 +19,10 @@ inline constexpr qsizetype MaxHeadlines = 32767;
 // The most categories taken from one page. No real page comes near; a page of a million empty
 // anchors would otherwise stall the window for seconds.
 inline constexpr qsizetype MaxCategories = 32767;
+
+// The root's tip when the list held more headlines than the tree: the rest are left out,
+// uncounted (a list is read only one headline past the tree, to tell that there were more).
+QString treeFullTip();
 
 // The key of a category's node: its name, unless the name could clash with the root's key
 // "Root" or a headline's key "#" + n, or is empty; such a name is keyed ">" + name, which no
@@ -32,8 +36,8 @@ TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
 // Rebuilds the tree from a cut page: the root, then each category with its headlines numbered
 // from #1 in page order. A category named again later on the page gathers those headlines too,
 // under its first node. Headlines that isListed names (when given) are marked read. Headlines
-// past MaxHeadlines are left out. shownForm (when given) sets the nodes' Shown texts. Returns the
-// number of headlines.
+// past MaxHeadlines are left out, and the root's tip says so. shownForm (when given) sets the
+// nodes' Shown texts. Returns the number of headlines.
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
                  const ReadListLookup &isListed, const ShownForm &shownForm = {},
                  const QString &rootImage = NodeImage::Yahoo);

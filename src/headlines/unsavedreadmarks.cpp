@@ -28,3 +28,10 @@ QStringList UnsavedReadMarks::titles(const QString &category) const {
 QStringList UnsavedReadMarks::categories() const {
     return m_titles.keys();
 }
+
+qsizetype UnsavedReadMarks::count() const {
+    qsizetype n = 0;
+    for (const QStringList &titles : m_titles)
+        n += titles.size();
+    return n;
+}

@@ -19,6 +19,7 @@ public:
     QStringList titles(const QString &category) const; // in the order they were kept
     QStringList categories() const;
     bool isEmpty() const { return m_titles.isEmpty(); }
+    qsizetype count() const; // titles kept, in all categories
 
     // Whether the user has been told of the failures since the last save that worked: they
     // are told once per run of failures, not at every headline opened.

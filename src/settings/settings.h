@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The applied user settings, held as the texts the settings file carries. Nothing checks a value
 // when it is stored; every user converts the text where it uses it.
@@ -24,6 +25,11 @@ struct Settings {
     QString Dock;
     QString DockScreen;
     QString DockFullScreenHide = QStringLiteral("1");
+
+    // The lines of keys this version does not know (a newer version's settings), whole and in
+    // the file's order; they are written back after the known lines, so that a run of this
+    // version loses nothing of a newer one's.
+    QStringList UnknownLines;
 
     bool operator==(const Settings &) const = default;
 };

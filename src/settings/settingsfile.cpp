@@ -1,11 +1,14 @@
 #include "settingsfile.h"
 
 #include "platform/atomicfile.h"
+#include "settings/settingvalues.h"
 #include "text/conversions.h"
 #include "text/textcodec.h"
 #include "text/textlines.h"
 
+#include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -35,8 +38,12 @@ Apply colour(bool (SettingsTarget::*setter)(qint32)) {
     };
 }
 
+// A text its user cannot take is refused like a bad number, so that the default stands and the
+// line is told and kept aside instead of being written back as it was.
 Apply text(QString Settings::*field) {
     return [field](const QString &value, Settings &settings, SettingsTarget &) {
+        if (!SettingValues::takes(field, value))
+            return false;
         settings.*field = value;
         return true;
     };
@@ -54,11 +61,12 @@ const std::array<Key, 16> &keys() {
         {u"ScrollSpeed", text(&Settings::ScrollSpeed)},
         {u"ScrollWidth", text(&Settings::ScrollWidth)},
         {u"ListHeight", single(&SettingsTarget::setListHeight)},
+        // A truth value as the program writes it; any other leaves the list closed, refused.
         {u"OpenFlag",
          [](const QString &value, Settings &, SettingsTarget &target) {
              if (value == u"True")
                  target.setListOpen();
-             return true;
+             return value == u"True" || value == u"False";
          }},
         {u"TimeFlag", text(&Settings::TimeFlag)},
         {u"Time", text(&Settings::Time)},
@@ -99,32 +107,57 @@ QString quoted(QStringView text) {
     return shown + u'"';
 }
 
-// Why the line cannot be used, or an empty text when it was applied (an empty line is skipped).
-QString applyLine(QStringView line, Settings &settings, SettingsTarget &target) {
+// The options read as the six texts are: stored when their users can take them.
+const std::array<Key, 7> &optionKeys() {
+    static const std::array<Key, 7> table = [] {
+        std::array<Key, 7> keys;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            keys[i] = {options()[i].first, text(options()[i].second)};
+        return keys;
+    }();
+    return table;
+}
+
+template <std::size_t N> const Key *find(const std::array<Key, N> &table, QStringView name) {
+    const auto found = std::find_if(table.cbegin(), table.cend(),
+                                    [name](const Key &key) { return name == key.name; });
+    return found == table.cend() ? nullptr : &*found;
+}
+
+// The key of the sixteen lines or of an option with that name, or nullptr.
+const Key *knownKey(QStringView name) {
+    const Key *key = find(keys(), name);
+    return key ? key : find(optionKeys(), name);
+}
+
+struct LineOutcome {
+    QString refused; // why a line of a known key cannot be used
+    bool unknown = false;
+};
+
+// What became of one line; an empty line is skipped.
+LineOutcome applyLine(QStringView line, Settings &settings, SettingsTarget &target) {
     if (line.isEmpty())
         return {};
     if (line.contains(QChar(0)))
-        return QStringLiteral("a NUL character in %1").arg(quoted(line));
+        return {QStringLiteral("a NUL character in %1").arg(quoted(line))};
     const QStringList parts = line.toString().split(u'=');
-    for (const Key &key : keys()) {
-        if (parts[0] != key.name)
-            continue;
-        if (parts.size() < 2)
-            return QStringLiteral("%1 has no \"=\"").arg(quoted(line));
-        if (!key.apply(parts[1], settings, target))
-            return QStringLiteral("%1 cannot take the value %2").arg(parts[0], quoted(parts[1]));
-        if (parts.size() > 2)
-            return QStringLiteral("%1 takes only the text up to a second \"=\": %2")
-                .arg(parts[0], quoted(line));
-        return {};
-    }
-    for (const auto &[name, field] : options()) {
-        if (parts[0] == name && parts.size() >= 2) {
-            settings.*field = parts[1];
-            return {};
-        }
-    }
-    return QStringLiteral("not a setting of this program: %1").arg(quoted(line));
+    const Key *key = knownKey(parts[0]);
+    if (!key)
+        return {{}, true};
+    if (parts.size() < 2)
+        return {QStringLiteral("%1 has no \"=\"").arg(quoted(line))};
+    if (!key->apply(parts[1], settings, target))
+        return {QStringLiteral("%1 cannot take the value %2").arg(parts[0], quoted(parts[1]))};
+    if (parts.size() > 2)
+        return {QStringLiteral("%1 takes only the text up to a second \"=\": %2")
+                    .arg(parts[0], quoted(line))};
+    return {};
+}
+
+void note(QList<SetAside> &listed, qsizetype &count, qsizetype lineNumber, const QString &why) {
+    if (++count <= MaxListedLines)
+        listed.append({lineNumber, why});
 }
 
 } // namespace
@@ -132,12 +165,15 @@ QString applyLine(QStringView line, Settings &settings, SettingsTarget &target) 
 Applied apply(const QString &text, Settings &settings, SettingsTarget &target) {
     Applied applied;
     const QList<QStringView> lines = TextLines::views(text, TextLines::LoneLineFeed::EndsLine);
+    settings.UnknownLines.clear();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString reason = applyLine(lines[i], settings, target);
-        if (reason.isEmpty())
-            continue;
-        if (++applied.setAsideCount <= MaxListedLines)
-            applied.setAside.append({i + 1, reason});
+        const LineOutcome outcome = applyLine(lines[i], settings, target);
+        if (outcome.unknown) {
+            settings.UnknownLines.append(lines[i].toString());
+            note(applied.unknown, applied.unknownCount, i + 1, quoted(lines[i]));
+        } else if (!outcome.refused.isEmpty()) {
+            note(applied.setAside, applied.setAsideCount, i + 1, outcome.refused);
+        }
     }
     target.placeHandles();
     return applied;
@@ -181,11 +217,18 @@ QString format(const Settings &s, const WindowState &w) {
         if (s.*field != defaults.*field)
             addLine(key, s.*field);
     }
+    for (const QString &line : s.UnknownLines)
+        text += line + QLatin1StringView("\r\n");
     return text;
 }
 
 QString saveFailedMessage(const QString &error) {
     return QStringLiteral("設定ファイルを保存できませんでした。\r\n") + error;
+}
+
+QString folderInPlaceReason(const QString &path) {
+    return QStringLiteral("%1 はフォルダです。既定の設定で続けます。")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace SettingsFile
@@ -214,12 +257,19 @@ void keepBackup(const QString &path, const QByteArray *bytes, SettingsReading &r
 } // namespace
 
 QString SettingsReading::notes(const QString &path) const {
-    if (!setAnythingAside())
-        return {};
     QString text;
     const auto note = [&](const QString &what) {
         text += QStringLiteral("moriwa: %1: %2\n").arg(path, what);
     };
+    for (const SettingsFile::SetAside &line : applied.unknown)
+        note(QStringLiteral("line %1 is not a setting of this version, kept as it is: %2")
+                 .arg(line.lineNumber)
+                 .arg(line.reason));
+    if (applied.unknownCount > applied.unknown.size())
+        note(QStringLiteral("%1 more lines that are not settings of this version, kept as they are")
+                 .arg(applied.unknownCount - applied.unknown.size()));
+    if (!setAnythingAside())
+        return text;
     if (tooLarge)
         note(QStringLiteral("larger than %1 bytes, not read; every setting is at its default")
                  .arg(SettingsFile::MaxFileSize));
@@ -247,10 +297,9 @@ SettingsReading FileRead(const QString &path, Settings &settings, SettingsTarget
     reading.tooLarge = !bytes;
     reading.applied =
         SettingsFile::apply(bytes ? TextCodec::decode(*bytes) : QString(), settings, target);
-    if (reading.setAnythingAside()) {
+    if (reading.setAnythingAside())
         keepBackup(path, bytes ? &*bytes : nullptr, reading);
-        std::fputs(reading.notes(path).toLocal8Bit().constData(), stderr);
-    }
+    std::fputs(reading.notes(path).toLocal8Bit().constData(), stderr);
     return reading;
 }
 

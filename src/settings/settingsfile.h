@@ -25,23 +25,30 @@ struct SetAside {
 struct Applied {
     QList<SetAside> setAside; // the first MaxListedLines
     qsizetype setAsideCount = 0;
+    QList<SetAside> unknown; // the first MaxListedLines lines of keys this version does not know
+    qsizetype unknownCount = 0;
 };
 
 // Applies each line of the text in order; CR LF, a lone CR and a lone LF each end a line. A line
-// that cannot be used (a known key without "=" or with a value that it or the window refuses, a
-// key the program does not know, a NUL) is set aside and the reading goes on, so that one bad
-// line costs only its own key; empty lines are skipped. The handles are placed at the end.
+// that cannot be used (a known key without "=" or with a value that it, its user or the window
+// refuses, a NUL) is set aside and the reading goes on, so that one bad line costs only its own
+// key; empty lines are skipped. A line of a key this version does not know (a newer version's
+// setting) goes whole into settings.UnknownLines, to be written back. The handles are placed at
+// the end.
 Applied apply(const QString &text, Settings &settings, SettingsTarget &target);
 
 // Where the file as it was is kept when a reading set anything aside.
 QString backupPath(const QString &path);
 
 // The sixteen lines, each ending with CR LF, then a line for each option that is not at its
-// default. Option lines are read wherever they stand; unknown keys are passed over.
+// default, then the lines of unknown keys as they were read. Option lines are read wherever they
+// stand.
 QString format(const Settings &settings, const WindowState &state);
 
 // What the user is told when a save failed; error says why.
 QString saveFailedMessage(const QString &error);
+// Why no save can work while a folder stands at the settings file's path.
+QString folderInPlaceReason(const QString &path);
 
 } // namespace SettingsFile
 
@@ -51,7 +58,7 @@ struct SettingsReading {
     QString backup;      // the copy of the file as it was, when one was made
     QString backupError; // why no copy could be made, when one was due
     bool setAnythingAside() const { return tooLarge || applied.setAsideCount > 0; }
-    // One line per problem, for stderr; empty when the whole file was used.
+    // One line per problem and per unknown key, for stderr; empty when the whole file was used.
     QString notes(const QString &path) const;
 };
 

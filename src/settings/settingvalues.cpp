@@ -1,6 +1,11 @@
 #include "settingvalues.h"
 
+#include "settings/tickerfont.h"
 #include "text/conversions.h"
+
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace SettingValues {
 namespace {
@@ -35,25 +40,76 @@ bool isOne(const QString &text, const QString &fallback) {
     return value ? *value == 1.0 : *Convert::toDouble(fallback) == 1.0;
 }
 
+std::optional<int> scrollSpeedOf(const QString &text) {
+    const auto value = Convert::toInt32(text);
+    if (value && *value >= 1 && *value <= 65535)
+        return *value;
+    return std::nullopt;
+}
+
+std::optional<qint16> scrollWidthOf(const QString &text) {
+    const auto value = Convert::toInt16(text);
+    if (value && *value >= 1)
+        return *value;
+    return std::nullopt;
+}
+
+bool isNumber(const QString &text) {
+    return Convert::toDouble(text).has_value();
+}
+
+bool isInt16(const QString &text) {
+    return Convert::toInt16(text).has_value();
+}
+
+bool isTruth(const QString &text) {
+    return Convert::toTruth(text).has_value();
+}
+
+bool isFont(const QString &text) {
+    return TickerFont::parse(text).has_value();
+}
+
+// The fields whose users take only some texts, with the test of what they take; the other
+// fields (a dock edge, a screen's name) read any text.
+const std::array<std::pair<QString Settings::*, bool (*)(const QString &)>, 11> &checks() {
+    static const std::array<std::pair<QString Settings::*, bool (*)(const QString &)>, 11> table{{
+        {&Settings::TimeFlag, isNumber},
+        {&Settings::Time, isInt16},
+        {&Settings::ScrollSpeed, [](const QString &t) { return scrollSpeedOf(t).has_value(); }},
+        {&Settings::ScrollWidth, [](const QString &t) { return scrollWidthOf(t).has_value(); }},
+        {&Settings::NodesOpen, isNumber},
+        {&Settings::Font, isFont},
+        {&Settings::PauseOnHover, isNumber},
+        {&Settings::WheelSpeed, isNumber},
+        {&Settings::SmoothScroll, isNumber},
+        {&Settings::Opacity, isInt16},
+        {&Settings::DockFullScreenHide, isTruth},
+    }};
+    return table;
+}
+
 } // namespace
+
+bool takes(QString Settings::*field, const QString &text) {
+    for (const auto &[checked, test] : checks()) {
+        if (checked == field)
+            return test(text);
+    }
+    return true;
+}
 
 int scrollSpeed(const Settings &s) {
     static LastReading<int> last;
     return last(s.ScrollSpeed, [](const QString &text) {
-        const auto value = Convert::toInt32(text);
-        if (value && *value >= 1 && *value <= 65535)
-            return *value;
-        return *Convert::toInt32(defaults().ScrollSpeed);
+        return scrollSpeedOf(text).value_or(*scrollSpeedOf(defaults().ScrollSpeed));
     });
 }
 
 qint16 scrollWidth(const Settings &s) {
     static LastReading<qint16> last;
     return last(s.ScrollWidth, [](const QString &text) {
-        const auto value = Convert::toInt16(text);
-        if (value && *value >= 1)
-            return *value;
-        return *Convert::toInt16(defaults().ScrollWidth);
+        return scrollWidthOf(text).value_or(*scrollWidthOf(defaults().ScrollWidth));
     });
 }
 

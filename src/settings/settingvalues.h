@@ -10,6 +10,11 @@
 // never leave the bar standing still.
 namespace SettingValues {
 
+// Whether the field's user can take the text as it is: a number where a number is read, within
+// the range its user keeps to, a truth value, a font of four parts. A text it cannot take would
+// count as the default; the settings file refuses it at reading instead, so that it is told.
+bool takes(QString Settings::*field, const QString &text);
+
 int scrollSpeed(const Settings &s);    // timer interval, 1..65535 ms
 qint16 scrollWidth(const Settings &s); // twips per step, 1..32767
 bool timeFlag(const Settings &s);      // periodic refresh on: the value is the number 1

@@ -7,6 +7,7 @@
 #include "platform/urlopener.h"
 #include "support/form1probe.h"
 #include "support/scriptedserver.h"
+#include "support/stderrcapture.h"
 #include "support/temporaryprogramfolder.h"
 #include "text/textcodec.h"
 
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void categoryWithUnsafeName();
     void browserThatCannotStart();
     void failedSaveKeepsTheMark();
+    void exitTellsTheUnsavedMarks();
     void nothingToOpen();
     void headlineWithoutArticle_data();
     void headlineWithoutArticle();
@@ -207,6 +209,20 @@ void TestOpening::failedSaveKeepsTheMark() {
     QVERIFY(QFile::remove(datPath("海外")) && QDir().mkpath(datPath("海外")));
     m_form->Label1_DblClick();
     QCOMPARE(m_folder->messages.size(), 2);
+}
+
+// Marks that no save could write are counted on stderr at exit: nothing else would tell that they
+// are gone.
+void TestOpening::exitTellsTheUnsavedMarks() {
+    startWithPage();
+    QVERIFY(QDir().mkpath(datPath("国内")));
+    probe().NewsNo = 2;
+    m_form->Label1_DblClick();
+    probe().NewsNo = 1;
+    m_form->Label1_DblClick();
+    const QString told = StderrCapture::during([this] { m_form->mnEnd_Click(); });
+    QCOMPARE(told, u"moriwa: the read marks of 2 headlines could not be saved; they end with "
+                   "this run\n"_s);
 }
 
 void TestOpening::browserThatCannotStart() {

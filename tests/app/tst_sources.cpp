@@ -324,7 +324,8 @@ void TestSources::aLongListStartsOnItsFirstSources() {
     QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
     QCOMPARE(p.NewsCount, qint16(MaxHeadlines));
     QCOMPARE(m_form->tree()->headline(int(MaxHeadlines))->Text, u"b32766"_s);
-    QVERIFY(!m_form->tree()->node(u"S"_s)); // still to come
+    QVERIFY(!m_form->tree()->node(u"S"_s));                                   // still to come
+    QCOMPARE(HeadlineTree::tip(*m_form->tree()->node(u"Root"_s)), QString()); // nothing left out
 }
 
 // The rest of that first round joins the tree the bar started on, in place: the later sources'
@@ -351,6 +352,8 @@ void TestSources::aLongListsLaterSourcesJoinTheEarlyTree() {
     QVERIFY(HeadlineTree::isRead(first));
     QCOMPARE(p.NewsCount, qint16(MaxHeadlines));
     QVERIFY(p.Timer1->isRunning());
+    // A's headline found no room: the root says that the tree left headlines out.
+    QCOMPARE(HeadlineTree::tip(*m_form->tree()->node(u"Root"_s)), treeFullTip());
 }
 
 // A refresh that brings other headlines frees the old tree while the list is closed and the bar

@@ -303,13 +303,21 @@ void TestStartup::exitSavesAndRemovesTheIcon() {
 }
 
 void TestStartup::exitReportsAFailedSave() {
-    // A folder where the settings file should be: no save can replace it.
+    // A folder where the settings file should be: no save can replace it. The start says so at
+    // once, in the box of the failed saves, and goes on with the defaults; exit tells it again.
     QVERIFY(QDir().mkpath(settingsPath()));
     auto form = startForm();
-    form->mnEnd_Click();
     QCOMPARE(m_folder->messages.size(), 1);
     QCOMPARE(m_folder->messages[0].icon, MessageBox::Icon::Critical);
-    QVERIFY(m_folder->messages[0].text.startsWith(
+    QCOMPARE(m_folder->messages[0].text,
+             QStringLiteral("設定ファイルを保存できませんでした。\r\n") +
+                 QDir::toNativeSeparators(settingsPath()) +
+                 QStringLiteral(" はフォルダです。既定の設定で続けます。"));
+    QCOMPARE(form->width(), Twips::toPixelsX(4035));
+    form->mnEnd_Click();
+    QCOMPARE(m_folder->messages.size(), 2);
+    QCOMPARE(m_folder->messages[1].icon, MessageBox::Icon::Critical);
+    QVERIFY(m_folder->messages[1].text.startsWith(
         QStringLiteral("設定ファイルを保存できませんでした。")));
     QVERIFY(QFileInfo(settingsPath()).isDir());
     QVERIFY(!form->tray()->isShown());

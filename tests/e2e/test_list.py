@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """`moriwa --list` in the real program, with DISPLAY and QT_QPA_PLATFORM unset: one line per
 headline (category, title, URL, tab-separated, UTF-8) in tree order for the URLs given, or for
-the sources file; status 1 with "moriwa: URL: reason" for a source that fails, 2 for bad usage;
-no file is written beside the program, and no lock is taken (a running bar does not stop it)."""
+the sources file, titles as the bar shows them (the portal's HTML text decoded); status 1 with
+"moriwa: URL: reason" for a source that fails, 2 for bad usage; no file is written beside the
+program, and no lock is taken (a running bar does not stop it)."""
 
 import os
 import subprocess
@@ -64,6 +65,10 @@ def test(s):
     print("--list of the sources file: categories %s" % categories)
     check(status == 0 and categories[0] == "地域" and len(categories) > 2,
           "status %d, categories %s, stderr %r" % (status, categories, err), s)
+    # The portal's titles are HTML text: listed as the bar shows them, decoded.
+    titles = [line.split("\t")[1] for line in out.splitlines()]
+    check("日米&欧州の中央銀行、そろって金利据え置き" in titles and "&amp;" not in out,
+          "the portal's titles are not listed decoded: %r" % out, s)
 
     status, out, err = list_headlines(s, "--bogus")
     check(status == 2 and "bogus" in err, "bad usage gave status %d, %r" % (status, err), s)

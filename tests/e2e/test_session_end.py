@@ -25,9 +25,11 @@ FILE_SIZE_LIMIT = 200
 SAVE_FAILED = "moriwa: 設定ファイルを保存できませんでした。: "
 
 
-def started(s, tag, binary=None):
+def started(s, tag, binary=None, told=False):
     gets = s.count_gets("/")
     program = s.start_program(tag, binary=binary)
+    if told:  # the start says at once that no save can work
+        s.key(s.wait_for_message_box(program), "Return")
     s.wait_for_bar(program)
     s.wait_for_tray_icon(program)
     s.wait_for_get("/", gets + 1)
@@ -46,8 +48,8 @@ def ends_reporting(s, program, signum):
 
 def settings_path_is_a_folder(s):
     os.mkdir(s.settings_path)
-    ends_reporting(s, started(s, "folder-term"), signal.SIGTERM)
-    ends_reporting(s, started(s, "folder-hup"), signal.SIGHUP)
+    ends_reporting(s, started(s, "folder-term", told=True), signal.SIGTERM)
+    ends_reporting(s, started(s, "folder-hup", told=True), signal.SIGHUP)
     check(os.path.isdir(s.settings_path), "the folder in the settings path is gone", s)
     os.rmdir(s.settings_path)
 

@@ -479,12 +479,17 @@ void TestSourceFetch::failedSourceInTheTree() {
     server.answer("/missing", httpAnswer("404 Not Found", {}));
     PageLoader loader;
     SourceFetch fetcher(loader);
-    const auto outcomes =
-        fetch(fetcher, {{u"N"_s, server.url(u"/rss"_s)}, {u"Gone"_s, server.url(u"/missing"_s)}});
+    const auto outcomes = fetch(fetcher, {{u"N"_s, server.url(u"/rss"_s)},
+                                          {u"Gone"_s, server.url(u"/missing"_s)},
+                                          {u"Lost&amp;\u202E"_s, server.url(u"/missing"_s)}});
     HeadlineTree tree;
     Settings settings;
     const SplitResult result = SourceTree::build(SourceTree::merged(outcomes), settings, tree);
     QCOMPARE(result.NewsCount, 2);
+    // A name shown in another form than its text is shown failed too.
+    const TreeNode *lost = tree.node(u"Lost&amp;\u202E"_s);
+    QVERIFY(lost);
+    QCOMPARE(HeadlineTree::shownText(*lost), u"Lost&（取得できませんでした）"_s);
     const TreeNode *failed = tree.node(u"Gone"_s);
     QVERIFY(failed);
     QCOMPARE(failed->Text, u"Gone（取得できませんでした）"_s);

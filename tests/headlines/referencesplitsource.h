@@ -45,7 +45,7 @@ inline bool rescanReadList(const QString &category, const QString &title) {
         return false;
     // A file under a name made from a category that is no plain file name counts only when its
     // first line names that category.
-    if (!ReadList::isPlainFileName(category)) {
+    if (!ReadList::keepsItsName(category)) {
         const auto first = nextLine(file);
         if (!first || TextCodec::decode(*first) != ReadList::header(category))
             return false;

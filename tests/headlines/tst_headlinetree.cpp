@@ -191,6 +191,8 @@ void TestHeadlineTree::headlineTips_data() {
     QTest::newRow("summary alone") << u"What happened"_s << QDateTime() << u"What happened"_s;
     QTest::newRow("date alone") << QString() << when << shown;
     QTest::newRow("neither: the title") << QString() << QDateTime() << u"Title"_s;
+    QTest::newRow("a summary's direction controls removed")
+        << u"\u202Eevah\u202C \u2067x\u2069\u200B"_s << QDateTime() << u"evah x"_s;
 }
 
 void TestHeadlineTree::headlineTips() {

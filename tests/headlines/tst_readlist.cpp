@@ -20,6 +20,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 bool writeBytes(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -41,6 +46,8 @@ private Q_SLOTS:
     void overlongNames();
     void derivedNamesKeepTheirMarks_data();
     void derivedNamesKeepTheirMarks();
+    void earlierNameOfAPercentName_data();
+    void earlierNameOfAPercentName();
     void splitLines_data();
     void splitLines();
     void formatWritesCp932();
@@ -137,8 +144,19 @@ void TestReadList::derivedFileNames_data() {
     QTest::newRow("parent") << u".."_s << u"%2E%2E.dat"_s << u"%2E%2E.dat"_s;
     QTest::newRow("climbs out") << u"../x"_s << u"%2E%2E%2Fx.dat"_s << u"%2E%2E%2Fx.dat"_s;
     QTest::newRow("empty") << QString() << u"%.dat"_s << u"%.dat"_s;
-    QTest::newRow("percent kept where plain, escaped where not")
+    QTest::newRow("percent with a slash")
         << u"100%/2"_s << u"100%25%2F2.dat"_s << u"100%25%2F2.dat"_s;
+    QTest::newRow("percent alone") << u"100%"_s << u"100%25.dat"_s << u"100%25.dat"_s;
+    QTest::newRow("named like another's derived name")
+        << u"a%2Fb"_s << u"a%252Fb.dat"_s << u"a%252Fb.dat"_s;
+    QTest::newRow("named like a cut name")
+        << u"x~0123456789abcdef"_s << u"x%7E0123456789abcdef.dat"_s
+        << u"x%7E0123456789abcdef.dat"_s;
+    QTest::newRow("a slash and an end like a cut one")
+        << u"/~0123456789abcdef"_s << u"%2F%7E0123456789abcdef.dat"_s
+        << u"%2F%7E0123456789abcdef.dat"_s;
+    QTest::newRow("a tilde and fewer digits keep the name")
+        << u"x~0123456789abcde"_s << u"x~0123456789abcde.dat"_s << u"x~0123456789abcde.dat"_s;
     QTest::newRow("colon") << u"a:b"_s << u"a%3Ab.dat"_s << u"a:b.dat"_s;
     QTest::newRow("device") << u"CON"_s << u"%43ON.dat"_s << u"CON.dat"_s;
     QTest::newRow("NUL") << u"x\0y"_s << u"x%00y.dat"_s << u"x%00y.dat"_s;
@@ -299,6 +317,33 @@ void TestReadList::derivedNamesKeepTheirMarks() {
     ReadMarks again;
     QVERIFY(again.isListed(namesake, u"U"_s));
     QVERIFY(!again.isListed(name, u"U"_s));
+    QVERIFY(again.isListed(name, u"T"_s));
+}
+
+void TestReadList::earlierNameOfAPercentName_data() {
+    QTest::addColumn<QString>("header"); // of the file under the earlier name
+    QTest::addColumn<bool>("carried");
+    QTest::newRow("its own file") << u"a%2Fb"_s << true;
+    QTest::newRow("the derived file of a/b") << u"a/b"_s << false;
+}
+
+// A name with "%" had its own name as its file's before: its marks are read there once and the
+// file goes over to today's name; a file there that is another category's stays as it is.
+void TestReadList::earlierNameOfAPercentName() {
+    QFETCH(QString, header);
+    QFETCH(bool, carried);
+    const QString earlier = ProgramFolder::filePath(u"a%2Fb.dat"_s);
+    const QByteArray content = ReadList::format(header, {u"T"_s});
+    QVERIFY(writeBytes(earlier, content));
+    ReadMarks marks;
+    QCOMPARE(marks.isListed(u"a%2Fb"_s, u"T"_s), carried);
+    QCOMPARE(QFileInfo::exists(earlier), !carried);
+    QCOMPARE(QFileInfo::exists(ReadList::pathFor(u"a%2Fb"_s)), carried);
+    if (carried)
+        QCOMPARE(fileBytes(ReadList::pathFor(u"a%2Fb"_s)), content);
+    ReadMarks again;
+    QCOMPARE(again.isListed(u"a%2Fb"_s, u"T"_s), carried);
+    QCOMPARE(again.isListed(u"a/b"_s, u"T"_s), !carried);
 }
 
 // A headline cut from a post (a feed item without a title) is named in its read list by its

@@ -1,6 +1,7 @@
 #include "headlines/headlinetree.h"
 #include "headlines/readlist.h"
 #include "headlines/splitsource.h"
+#include "headlines/treebuilder.h"
 #include "platform/clock.h"
 #include "platform/programfolder.h"
 #include "referencesplitsource.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void pagesTheRulesDoNotExpect();
     void keepsAtMost32767Headlines();
     void keepsAtMost32767Categories();
+    void rootTellsOfHeadlinesLeftOut_data();
+    void rootTellsOfHeadlinesLeftOut();
     void nodesOpen_data();
     void nodesOpen();
     void timerInterval_data();
@@ -74,7 +77,7 @@ private Q_SLOTS:
     void fetchStamp_data();
     void fetchStamp();
     void numbersNameTheNewPagesHeadlines();
-    void referencesAreShownDecoded_data();
+    void referencesAreShownDecoded_data(); // and direction controls removed
     void referencesAreShownDecoded();
 
 private:
@@ -241,6 +244,33 @@ void TestSplitSource::keepsAtMost32767Categories() {
     QVERIFY(m_tree.node(u"c32766"_s) && !m_tree.node(u"c32767"_s));
 }
 
+void TestSplitSource::rootTellsOfHeadlinesLeftOut_data() {
+    QTest::addColumn<int>("first"); // headlines of the first category
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("a page that fills the tree") << 32767 << 0 << false;
+    QTest::newRow("one headline more") << 32768 << 0 << true;
+    QTest::newRow("one more in a later category") << 32767 << 1 << true;
+    QTest::newRow("a small page") << 3 << 2 << false;
+}
+
+// The root's tip says that headlines were left out, without counting them.
+void TestSplitSource::rootTellsOfHeadlinesLeftOut() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, told);
+    QString page = category(u"a"_s);
+    for (int i = 0; i < first; ++i)
+        page += link(QString::number(i), u"T"_s + QString::number(i));
+    page += category(u"b"_s);
+    for (int i = 0; i < second; ++i)
+        page += link(u"u"_s + QString::number(i), u"U"_s + QString::number(i));
+    QCOMPARE(split(page).NewsCount, qint16(qMin(first + second, 32767)));
+    QCOMPARE(HeadlineTree::tip(*m_tree.node(u"Root"_s)), told ? treeFullTip() : QString());
+    if (told)
+        QCOMPARE(treeFullTip(), u"一覧に入る 32767 件を超えた見出しは表示していません"_s);
+}
+
 void TestSplitSource::nodesOpen_data() {
     QTest::addColumn<QString>("nodesOpen");
     QTest::addColumn<bool>("expanded");
@@ -330,13 +360,22 @@ void TestSplitSource::referencesAreShownDecoded_data() {
     QTest::newRow("quote and named") << u"&quot;x&quot;&nbsp;&eacute;"_s << u"\"x\"\u00a0é"_s;
     QTest::newRow("no reference") << u"台風"_s << u"台風"_s;
     QTest::newRow("a lone ampersand stays") << u"R&D"_s << u"R&D"_s;
+    QTest::newRow("an override and its end") << u"abc\u202Edef\u202C"_s << u"abcdef"_s;
+    QTest::newRow("embeddings, isolates, marks")
+        << u"\u202Aa\u202B\u202D\u2066b\u2067\u2068c\u2069\u200E\u200F"_s << u"abc"_s;
+    QTest::newRow("zero width space and BOM") << u"台\u200B風\uFEFF"_s << u"台風"_s;
+    QTest::newRow("an override given as a reference") << u"x&#x202E;y"_s << u"xy"_s;
+    QTest::newRow("controls alone") << u"\u202E\u200B"_s << u""_s;
+    QTest::newRow("joiners stay") << u"👨\u200D👩\u200Cx"_s << u"👨\u200D👩\u200Cx"_s;
 }
 
-// Shown decoded in the tree and the bar; the page's own form stays the title, which the read
-// lists hold and match.
+// Shown decoded and without direction controls in the tree and the bar; the page's own form
+// stays the title, which the read lists hold and match.
 void TestSplitSource::referencesAreShownDecoded() {
     QFETCH(QString, title);
     QFETCH(QString, shown);
+    // The read lists of this system are UTF-8, which holds every control; CP932 holds none.
+    TextCodec::setEncoding(TextCodec::Encoding::Utf8);
     QVERIFY(writeReadList(u"A&amp;B"_s, {title}));
     split(category(u"A&amp;B"_s) + link(u"/fc/1"_s, title));
     const TreeNode *headline = m_tree.headline(1);

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void hostileFile_data();
     void hostileFile();
     void oversizedFileIsNotRead();
+    void unknownKeysKept();
 };
 
 void TestSettingsFile::read_data() {
@@ -145,13 +146,34 @@ void TestSettingsFile::read_data() {
     QTest::newRow("colours round half to even")
         << QByteArray("ScrollFontColor=2.5\r\nScrollBackColor=255\r\n")
         << QStringList{"fore 2", "back 255", "handles"} << QStringList{} << "";
-    QTest::newRow("settings texts stored unchecked")
+    QTest::newRow("texts their users cannot take are refused")
         << QByteArray("ScrollSpeed=fast\r\nScrollWidth=-3\r\nTimeFlag=x\r\nTime=90\r\n"
                       "NodesOpen=0\r\nFont=IPAGothic,14,True,False\r\n")
         << QStringList{"handles"}
-        << QStringList{"TimeFlag=x",     "Time=90",     "ScrollSpeed=fast",
-                       "ScrollWidth=-3", "NodesOpen=0", "Font=IPAGothic,14,True,False"}
+        << QStringList{"Time=90", "NodesOpen=0", "Font=IPAGothic,14,True,False"} << "1,2,3";
+    QTest::newRow("forms the program has always taken")
+        << QByteArray("ScrollSpeed=1\r\nScrollWidth=32767\r\nTimeFlag=0\r\nTime=-5\r\n"
+                      "NodesOpen=1.0\r\nFont=IPAGothic,14,1,0\r\nOpacity=5\r\n"
+                      "SmoothScroll= 1 \r\nDockFullScreenHide=False\r\n")
+        << QStringList{"handles"}
+        << QStringList{"TimeFlag=0",        "Time=-5",       "ScrollSpeed=1",
+                       "ScrollWidth=32767", "NodesOpen=1.0", "Font=IPAGothic,14,1,0",
+                       "SmoothScroll= 1 ",  "Opacity=5",     "DockFullScreenHide=False"}
         << "";
+    QTest::newRow("speed and step out of their users' range")
+        << QByteArray("ScrollSpeed=0\r\nScrollSpeed=65536\r\nScrollWidth=0\r\n"
+                      "ScrollWidth=32768\r\nTime=32768\r\n")
+        << QStringList{"handles"} << QStringList{} << "1,2,3,4,5";
+    QTest::newRow("truth values and numbers of the options")
+        << QByteArray("PauseOnHover=on\r\nWheelSpeed=\r\nSmoothScroll=yes\r\nOpacity=half\r\n"
+                      "DockFullScreenHide=maybe\r\nNodesOpen=True\r\n")
+        << QStringList{"handles"} << QStringList{} << "1,2,3,4,5,6";
+    QTest::newRow("font that does not read")
+        << QByteArray("Font=IPAGothic,14\r\nFont=IPAGothic,big,0,0\r\nFont=A,11,0,maybe\r\n")
+        << QStringList{"handles"} << QStringList{} << "1,2,3";
+    QTest::newRow("a refused line leaves an earlier one's value")
+        << QByteArray("ScrollSpeed=50\r\nScrollSpeed=abc\r\n") << QStringList{"handles"}
+        << QStringList{"ScrollSpeed=50"} << "2";
     QTest::newRow("bad number on a window line costs only that line")
         << QByteArray("Time=5\r\nWindowLeft=abc\r\nNodesOpen=0\r\n") << QStringList{"handles"}
         << QStringList{"Time=5", "NodesOpen=0"} << "2";
@@ -181,28 +203,31 @@ void TestSettingsFile::read_data() {
     QTest::newRow("NUL costs its line")
         << QByteArray("Time=5") + '\0' + "0\r\nNodesOpen=0\r\n"
         << QStringList{"handles"} << QStringList{"NodesOpen=0"} << "1";
-    QTest::newRow("keys are exact; the others are set aside")
+    QTest::newRow("keys are exact; the others are kept, not set aside")
         << QByteArray("time=5\r\nTime =6\r\n TimeFlag=0\r\nWINDOWLEFT=x\r\nTime=90\r\n")
-        << QStringList{"handles"} << QStringList{"Time=90"} << "1,2,3,4";
-    QTest::newRow("unknown line without = is set aside")
+        << QStringList{"handles"} << QStringList{"Time=90"} << "";
+    QTest::newRow("unknown line without = is kept, not set aside")
         << QByteArray("[Moriwa]\r\nTime=7\r\n") << QStringList{"handles"} << QStringList{"Time=7"}
+        << "";
+    QTest::newRow("known option without =")
+        << QByteArray("Opacity\r\nTime=7\r\n") << QStringList{"handles"} << QStringList{"Time=7"}
         << "1";
     QTest::newRow("Time alone costs only that line")
         << QByteArray("Time=5\r\nTime\r\nNodesOpen=0\r\n") << QStringList{"handles"}
         << QStringList{"Time=5", "NodesOpen=0"} << "2";
-    QTest::newRow("empty value goes on")
+    QTest::newRow("empty value is refused; the reading goes on")
         << QByteArray("Time=\r\nNodesOpen=0\r\n") << QStringList{"handles"}
-        << QStringList{"Time=", "NodesOpen=0"} << "";
+        << QStringList{"NodesOpen=0"} << "1";
     QTest::newRow("second = cuts the value, and the rest is set aside")
-        << QByteArray("Font=A=B,11,0,0\r\n") << QStringList{"handles"} << QStringList{"Font=A"}
-        << "1";
+        << QByteArray("Font=A,11,0,0=B\r\n") << QStringList{"handles"}
+        << QStringList{"Font=A,11,0,0"} << "1";
     QTest::newRow("View values") << QByteArray("View=Top\r\nView=top\r\nView=Normal\r\nView=\r\n")
                                  << QStringList{"top-mode", "normal-mode", "normal-mode",
                                                 "normal-mode", "handles"}
                                  << QStringList{} << "";
-    QTest::newRow("OpenFlag values")
-        << QByteArray("OpenFlag=true\r\nOpenFlag=True\r\nOpenFlag=False\r\n")
-        << QStringList{"open", "handles"} << QStringList{} << "";
+    QTest::newRow("OpenFlag values: only True opens, a word other than False is refused")
+        << QByteArray("OpenFlag=true\r\nOpenFlag=True\r\nOpenFlag=False\r\nOpenFlag=1\r\n")
+        << QStringList{"open", "handles"} << QStringList{} << "1,4";
     QTest::newRow("later line wins") << QByteArray("Time=5\r\nTime=6\r\n") << QStringList{"handles"}
                                      << QStringList{"Time=6"} << "";
     QTest::newRow("CP932 font name")
@@ -394,43 +419,53 @@ void TestSettingsFile::hostileFile_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("lostKeys"); // back at their defaults after the save
     QTest::addColumn<bool>("keptAside");
+    QTest::addColumn<QString>("tail"); // written after the known lines
 
     const QByteArray user =
         TextCodec::encode(userLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    QTest::newRow("as saved") << user << QStringList{} << false;
+    QTest::newRow("as saved") << user << QStringList{} << false << "";
     QTest::newRow("negative width")
-        << withLine("WindowWidth", "WindowWidth=-5000") << QStringList{"WindowWidth"} << true;
+        << withLine("WindowWidth", "WindowWidth=-5000") << QStringList{"WindowWidth"} << true << "";
     QTest::newRow("left not a number")
-        << withLine("WindowLeft", "WindowLeft=abc") << QStringList{"WindowLeft"} << true;
+        << withLine("WindowLeft", "WindowLeft=abc") << QStringList{"WindowLeft"} << true << "";
     QTest::newRow("colour by name") << withLine("ScrollFontColor", "ScrollFontColor=red")
-                                    << QStringList{"ScrollFontColor"} << true;
-    QTest::newRow("key without =") << withLine("Time", "Time") << QStringList{"Time"} << true;
+                                    << QStringList{"ScrollFontColor"} << true << "";
+    QTest::newRow("key without =") << withLine("Time", "Time") << QStringList{"Time"} << true << "";
     QTest::newRow("NUL in a value") << withLine("Time", QByteArray("Time=4\0"
                                                                    "5",
                                                                    8))
-                                    << QStringList{"Time"} << true;
+                                    << QStringList{"Time"} << true << "";
     QTest::newRow("empty line in the middle")
-        << withLine("Time", "\r\nTime=45") << QStringList{} << false;
+        << withLine("Time", "\r\nTime=45") << QStringList{} << false << "";
     QTest::newRow("line of another program")
-        << withLine("Time", "[Moriwa]\r\nTime=45") << QStringList{} << true;
+        << withLine("Time", "[Moriwa]\r\nTime=45") << QStringList{} << false << "[Moriwa]\r\n";
+    QTest::newRow("speed not a number")
+        << withLine("ScrollSpeed", "ScrollSpeed=abc") << QStringList{"ScrollSpeed"} << true << "";
+    QTest::newRow("interval out of range")
+        << withLine("Time", "Time=99999") << QStringList{"Time"} << true << "";
+    QTest::newRow("refresh flag a word")
+        << withLine("TimeFlag", "TimeFlag=off") << QStringList{"TimeFlag"} << true << "";
+    QTest::newRow("font without its sizes")
+        << withLine("Font", "Font=IPAGothic") << QStringList{"Font"} << true << "";
     QByteArray lf = user;
-    QTest::newRow("LF line ends") << lf.replace("\r\n", "\n") << QStringList{} << false;
+    QTest::newRow("LF line ends") << lf.replace("\r\n", "\n") << QStringList{} << false << "";
     QByteArray cr = user;
-    QTest::newRow("CR line ends") << cr.replace("\r\n", "\r") << QStringList{} << false;
+    QTest::newRow("CR line ends") << cr.replace("\r\n", "\r") << QStringList{} << false << "";
     QByteArray mixed = user;
     QTest::newRow("LF and CR LF mixed")
-        << mixed.replace("Time=45\r\n", "Time=45\n") << QStringList{} << false;
-    QTest::newRow("no final line end") << user.chopped(2) << QStringList{} << false;
+        << mixed.replace("Time=45\r\n", "Time=45\n") << QStringList{} << false << "";
+    QTest::newRow("no final line end") << user.chopped(2) << QStringList{} << false << "";
     QTest::newRow("two refused lines")
         << withLine("WindowHeight", "WindowHeight=-1")
                .replace("ScrollBackColor=65280", "ScrollBackColor=blue")
-        << QStringList{"WindowHeight", "ScrollBackColor"} << true;
+        << QStringList{"WindowHeight", "ScrollBackColor"} << true << "";
 }
 
 void TestSettingsFile::hostileFile() {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, lostKeys);
     QFETCH(bool, keptAside);
+    QFETCH(QString, tail);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("moriwa.ini"));
@@ -443,7 +478,7 @@ void TestSettingsFile::hostileFile() {
     QCOMPARE(reading.setAnythingAside(), keptAside);
     QCOMPARE(target.calls.last(), QStringLiteral("handles"));
     QVERIFY(FileSave(path, settings, target.state));
-    QCOMPARE(QString::fromUtf8(fileBytes(path)), userFileWithDefaults(lostKeys));
+    QCOMPARE(TextCodec::decode(fileBytes(path)), userFileWithDefaults(lostKeys) + tail);
     QCOMPARE(fileBytes(backup), keptAside ? content : QByteArray("an older copy"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
@@ -465,6 +500,31 @@ void TestSettingsFile::oversizedFileIsNotRead() {
     QCOMPARE(reading.backup, SettingsFile::backupPath(path));
     QCOMPARE(fileBytes(reading.backup), content);
     QVERIFY(reading.notes(path).contains(u"larger than"));
+}
+
+// A newer version's keys, wherever they stand, survive a run of this one: written back after the
+// known lines in their order, named once when read, and no copy of the file is made for them.
+void TestSettingsFile::unknownKeysKept() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moriwa.ini"));
+    QStringList lines = userLines();
+    lines.insert(3, QStringLiteral("TickerShadow=2"));
+    lines.insert(9, QStringLiteral("[Moriwa]"));
+    lines.append(QStringLiteral("time=5"));
+    QVERIFY(writeBytes(path, TextCodec::encode(lines.join(QStringLiteral("\r\n")))));
+    const QStringList unknown{"TickerShadow=2", "[Moriwa]", "time=5"};
+    for (int run = 0; run < 2; ++run) {
+        Settings settings;
+        RecordingTarget target;
+        const SettingsReading reading = FileRead(path, settings, target);
+        QVERIFY(!reading.setAnythingAside());
+        QCOMPARE(settings.UnknownLines, unknown);
+        QCOMPARE(reading.notes(path).count(u"not a setting of this version"), 3);
+        QVERIFY(FileSave(path, settings, target.state));
+        QCOMPARE(QString::fromUtf8(fileBytes(path)),
+                 (userLines() + unknown).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+    QVERIFY(!QFile::exists(SettingsFile::backupPath(path)));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)
