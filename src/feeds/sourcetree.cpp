@@ -117,8 +117,7 @@ StagedBuild::StagedBuild(MergedSources sources, const HeadlineTree &tree)
               // Where a server keeps the read state, a read list has no say.
               if (isKeptElsewhere(m_sources, category, key))
                   return isReadElsewhere(m_sources, category, key);
-              return m_marks.isListed(category, key) ||
-                     isReadElsewhere(m_sources, category, key);
+              return m_marks.isListed(category, key) || isReadElsewhere(m_sources, category, key);
           },
           DisplayText::shownForm, NodeImage::Program) {}
 
