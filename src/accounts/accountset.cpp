@@ -24,10 +24,6 @@ AccountSet::~AccountSet() {
     qDeleteAll(m_members);
 }
 
-bool AccountSet::anyConfigured() {
-    return !AccountsFile::load().accounts.isEmpty();
-}
-
 void AccountSet::fetchAll() {
     const quint64 round = ++m_round;
     const AccountsFile::Content file = AccountsFile::load();

@@ -53,9 +53,6 @@ public:
     // Without a prompt, an account whose password is not in the store fails.
     void setPrompt(const PasswordPrompt &prompt) { m_prompt = prompt; }
 
-    // Whether the accounts file lists any account.
-    static bool anyConfigured();
-
     // A password the user gave for this run (the dialog that added the account); an earlier
     // one is replaced.
     void setPassword(const AccountEntry &entry, const QString &password);

@@ -186,6 +186,7 @@ private:
     void buildNextSlice(quint64 generation);
     void noteReadMeanwhile(TreeNode *node);
     void reportSourcesFile(const QString &error);
+    void reportAccountsFile(const QString &error);
     void showNoHeadlines();
     void takeFetch(const SplitResult &result);
     QList<SourceEntry> appliedSources() const;
@@ -235,6 +236,7 @@ private:
     DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
     BarAccounts *m_accounts = nullptr; // made by the first fetch with an account
     QString m_sourcesFileError;        // why the sources file was last not read whole
+    QString m_accountsFileError;       // why the accounts file was last not read whole
     std::unique_ptr<SourceTree::StagedBuild> m_staged; // the next tree, while it is built
     quint64 m_stagedGeneration = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/tickerlabel.h"
 
 #include "accounts/accountset.h"
+#include "accounts/accountsfile.h"
 #include "app/baraccounts.h"
 #include "app/barlayout.h"
 #include "feeds/sourcefetch.h"
@@ -29,8 +30,12 @@ void Form1::fetchNews() {
     const SourcesList::Configured configured = SourcesList::read();
     QList<FeedSource> sources = configured.sources;
     reportSourcesFile(configured.error);
-    const bool withAccounts = AccountSet::anyConfigured();
-    if (sources.isEmpty() && !configured.error.isEmpty() && !withAccounts) {
+    // Read only: the round's own reading keeps a file that cannot be used aside.
+    const AccountsFile::Content accountsFile = AccountsFile::read();
+    reportAccountsFile(accountsFile.whole ? QString() : accountsFile.error);
+    const bool withAccounts = !accountsFile.accounts.isEmpty();
+    const bool unreadable = !configured.error.isEmpty() || !accountsFile.whole;
+    if (sources.isEmpty() && unreadable && !withAccounts) {
         // A list that cannot be read is no reason to show the portal instead.
         if (m_sourceFetch)
             m_sourceFetch->cancel();
@@ -168,6 +173,18 @@ void Form1::reportSourcesFile(const QString &error) {
     }
     m_sourcesFileError = error;
     MessageBox::show(QStringLiteral("ソースの一覧を読めませんでした。\r\n") + error,
+                     MessageBox::Icon::Critical);
+}
+
+// An accounts file that cannot be read whole is told once, as the sources file is: the portal
+// in place of the accounts would say nothing of why.
+void Form1::reportAccountsFile(const QString &error) {
+    if (error.isEmpty() || error == m_accountsFileError) {
+        m_accountsFileError = error;
+        return;
+    }
+    m_accountsFileError = error;
+    MessageBox::show(QStringLiteral("アカウントの一覧を読めませんでした。\r\n") + error,
                      MessageBox::Icon::Critical);
 }
 

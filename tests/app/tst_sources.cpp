@@ -1,3 +1,4 @@
+#include "accounts/accountsfile.h"
 #include "app/headlinetreeview.h"
 #include "app/tickerlabel.h"
 #include "dialogs/form2.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void sourcesFileFaults_data();
     void sourcesFileFaults();
     void aFileNotReadWholeIsKeptAside();
+    void anAccountsFileNotReadWholeIsTold();
     void aLongListStartsOnItsFirstSources();
     void aLongListsLaterSourcesJoinTheEarlyTree();
     void aChangedRoundFreesTheClosedList_data();
@@ -291,6 +293,28 @@ void TestSources::aFileNotReadWholeIsKeptAside() {
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QCOMPARE(aside.readAll(), broken);
     QCOMPARE(SourcesList::configured(), (QList<FeedSource>{{u"N"_s, u"http://e.org/2"_s}}));
+}
+
+// An accounts file that cannot be read whole is said once, as a sources file is, and is no
+// reason to show the portal in place of the accounts; the file stays as it is.
+void TestSources::anAccountsFileNotReadWholeIsTold() {
+    const QByteArray broken = "{\"accounts\": [{\"type\": \"tt-rss\", \"server\": \"http://e.org\"";
+    QFile out(AccountsFile::path());
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(broken);
+    out.close();
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.Label1->text(), u"エラー"_s, WaitMs);
+    QCOMPARE(m_folder->messages.size(), 1);
+    QVERIFY(m_folder->messages.at(0).text.contains(AccountsFile::path()));
+    m_form->mnNewsGet_Click(); // said once, not at every refresh
+    QTest::qWait(200);
+    QCOMPARE(m_folder->messages.size(), 1);
+    for (const QByteArray &request : m_server->requests())
+        QVERIFY2(!request.startsWith("GET / "), "the portal was fetched");
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), broken);
 }
 
 // A headline's date and summary are its tip in the list, and the bar's tip while it is shown.
