@@ -33,9 +33,9 @@ public:
 private:
     using Done = std::function<void(const TtrssAnswer::Envelope &)>;
     struct Call {
-        Call(const QJsonObject &body, const Done &done)
-            : body(body)
-            , done(done) {}
+        Call(const QJsonObject &request, const Done &then)
+            : body(request)
+            , done(then) {}
         QJsonObject body;
         Done done; // none for the login itself
         bool retried = false;

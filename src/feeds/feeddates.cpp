@@ -13,9 +13,9 @@ int monthOf(QStringView name) {
     static constexpr std::array<QStringView, 12> months{u"jan", u"feb", u"mar", u"apr",
                                                         u"may", u"jun", u"jul", u"aug",
                                                         u"sep", u"oct", u"nov", u"dec"};
-    for (int i = 0; i < 12; ++i) {
+    for (std::size_t i = 0; i < months.size(); ++i) {
         if (name.left(3).compare(months[i], Qt::CaseInsensitive) == 0)
-            return i + 1;
+            return int(i) + 1;
     }
     return 0;
 }

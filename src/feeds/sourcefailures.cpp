@@ -139,27 +139,33 @@ QString withReason(const QString &reasons, const QString &reason) {
     return reasons + QStringLiteral("; ") + reason;
 }
 
-QString shortfallTip(const QString &reasons) {
+namespace {
+
+// The tip's line for one reason a source is shown only in part.
+QString shortfallLine(const QString &reason) {
     static const QRegularExpression more(QStringLiteral("^more than (\\d+) items"));
     static const QRegularExpression full(QStringLiteral("^the list holds (\\d+) headlines"));
     static const QRegularExpression untexted(
         QStringLiteral("^(\\d+) items? without any text or link"));
+    if (const QRegularExpressionMatch m = more.match(reason); m.hasMatch())
+        return QStringLiteral("最初の %1 件だけを表示しています").arg(m.captured(1));
+    if (const QRegularExpressionMatch m = full.match(reason); m.hasMatch())
+        return QStringLiteral("一覧に入る %1 件を超えた分は表示していません").arg(m.captured(1));
+    if (const QRegularExpressionMatch m = untexted.match(reason); m.hasMatch())
+        return QStringLiteral("本文のない項目 %1 件を省略しました").arg(m.captured(1));
+    if (reason == noItems())
+        return QStringLiteral("フィードに項目がありません");
+    if (isMarksWaiting(reason))
+        return waitingTip(reason);
+    return QStringLiteral("途中までを表示しています（%1）").arg(tip(reason));
+}
+
+} // namespace
+
+QString shortfallTip(const QString &reasons) {
     QStringList lines;
-    for (const QString &reason : reasons.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
-        if (const QRegularExpressionMatch m = more.match(reason); m.hasMatch())
-            lines << QStringLiteral("最初の %1 件だけを表示しています").arg(m.captured(1));
-        else if (const QRegularExpressionMatch m = full.match(reason); m.hasMatch())
-            lines << QStringLiteral("一覧に入る %1 件を超えた分は表示していません")
-                         .arg(m.captured(1));
-        else if (const QRegularExpressionMatch m = untexted.match(reason); m.hasMatch())
-            lines << QStringLiteral("本文のない項目 %1 件を省略しました").arg(m.captured(1));
-        else if (reason == noItems())
-            lines << QStringLiteral("フィードに項目がありません");
-        else if (isMarksWaiting(reason))
-            lines << waitingTip(reason);
-        else
-            lines << QStringLiteral("途中までを表示しています（%1）").arg(tip(reason));
-    }
+    for (const QString &reason : reasons.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+        lines << shortfallLine(reason);
     return lines.join(u'\n');
 }
 
