@@ -165,27 +165,26 @@ void Form1::noteReadMeanwhile(TreeNode *node) {
         m_staged->markedMeanwhile(node->Parent->Text, HeadlineTree::readListKey(*node));
 }
 
-// A sources file that cannot be read whole says so once, not at every refresh.
-void Form1::reportSourcesFile(const QString &error) {
-    if (error.isEmpty() || error == m_sourcesFileError) {
-        m_sourcesFileError = error;
-        return;
-    }
-    m_sourcesFileError = error;
-    MessageBox::show(QStringLiteral("ソースの一覧を読めませんでした。\r\n") + error,
-                     MessageBox::Icon::Critical);
+namespace {
+
+// A file that cannot be read whole says so once, not at every refresh: `last` is what was said.
+void reportOnce(QString &last, const QString &error, const QString &lead) {
+    const bool said = error == last;
+    last = error;
+    if (!error.isEmpty() && !said)
+        MessageBox::show(lead + QStringLiteral("\r\n") + error, MessageBox::Icon::Critical);
 }
 
-// An accounts file that cannot be read whole is told once, as the sources file is: the portal
-// in place of the accounts would say nothing of why.
+} // namespace
+
+void Form1::reportSourcesFile(const QString &error) {
+    reportOnce(m_sourcesFileError, error, QStringLiteral("ソースの一覧を読めませんでした。"));
+}
+
+// The accounts file is told as the sources file is: the portal in place of the accounts would
+// say nothing of why.
 void Form1::reportAccountsFile(const QString &error) {
-    if (error.isEmpty() || error == m_accountsFileError) {
-        m_accountsFileError = error;
-        return;
-    }
-    m_accountsFileError = error;
-    MessageBox::show(QStringLiteral("アカウントの一覧を読めませんでした。\r\n") + error,
-                     MessageBox::Icon::Critical);
+    reportOnce(m_accountsFileError, error, QStringLiteral("アカウントの一覧を読めませんでした。"));
 }
 
 QList<SourceEntry> Form1::appliedSources() const {
