@@ -208,12 +208,16 @@ void TestAccountsFiles::rewritesKeepWhatTheyDoNotUse() {
 // next read takes: the rewrite goes compact and stays readable.
 void TestAccountsFiles::aRewriteStaysWithinTheSizeRead() {
     QJsonArray others;
-    while (
-        QJsonDocument(QJsonObject{{u"accounts"_s, others}}).toJson(QJsonDocument::Compact).size() <
-        AccountsFile::MaxFileSize * 4 / 5)
-        others.append(QJsonObject{{u"type"_s, u"greader"_s},
-                                  {u"user"_s, u"u"_s},
-                                  {u"server"_s, u"https://g%1.example"_s.arg(others.size())}});
+    // The compact document's size, counted entry by entry (a comma each) rather than written
+    // out anew for every entry, which would take a minute.
+    qsizetype compactSize = QByteArray(R"({"accounts":[]})").size();
+    while (compactSize < AccountsFile::MaxFileSize * 4 / 5) {
+        const QJsonObject entry{{u"type"_s, u"greader"_s},
+                                {u"user"_s, u"u"_s},
+                                {u"server"_s, u"https://g%1.example"_s.arg(others.size())}};
+        compactSize += QJsonDocument(entry).toJson(QJsonDocument::Compact).size() + 1;
+        others.append(entry);
+    }
     QFile file(AccountsFile::path());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(QJsonObject{{u"accounts"_s, others}}).toJson(QJsonDocument::Compact));
