@@ -6,16 +6,18 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 using DockGeometry::DockEdge;
 
-BarDock::BarDock(QWidget *window, DockHost &host)
+BarDock::BarDock(QWidget *window, DockHost &host, std::unique_ptr<DockHints> hints)
     : m_window(window)
-    , m_host(host) {
+    , m_host(host)
+    , m_hints(std::move(hints)) {
     m_window->installEventFilter(this);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &BarDock::screenRemoved);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &BarDock::screenAdded);
-    connect(&m_fullScreen, &FullScreenWatch::fullScreenChanged, this, [this](bool fullScreen) {
+    connect(m_hints.get(), &DockHints::fullScreenChanged, this, [this](bool fullScreen) {
         m_host.stepAside(fullScreen && m_hideForFullScreen && isDocked());
     });
 }
@@ -47,7 +49,7 @@ void BarDock::apply(DockEdge edge, const QString &screenName, bool hideForFullSc
         writeType();
     if (remap)
         m_window->show();
-    m_host.stepAside(isDocked() && m_hideForFullScreen && m_fullScreen.isFullScreen());
+    m_host.stepAside(isDocked() && m_hideForFullScreen && m_hints->isFullScreen());
 }
 
 void BarDock::refit() {
@@ -73,7 +75,7 @@ void BarDock::follow(QScreen *screen) {
     m_screen = screen;
     if (m_screen)
         connect(m_screen, &QScreen::geometryChanged, this, &BarDock::place);
-    m_fullScreen.watch(m_screen ? nativeGeometry(m_screen) : QRect());
+    m_hints->watchFullScreen(m_screen ? nativeGeometry(m_screen) : QRect());
 }
 
 void BarDock::place() {
@@ -84,28 +86,25 @@ void BarDock::place() {
     if (m_window->geometry() != target)
         m_host.placeWindow(target, m_edge);
     m_placing = false;
-    m_fullScreen.watch(nativeGeometry(m_screen));
+    m_hints->watchFullScreen(nativeGeometry(m_screen));
     writeStrut();
 }
 
 void BarDock::writeType() {
     if (QWindow *handle = m_window->windowHandle())
-        X11Dock::setDockType(handle, isDocked());
+        m_hints->setDockRole(handle, isDocked());
 }
 
 void BarDock::writeStrut() {
     QWindow *handle = m_window->windowHandle();
     if (!handle)
         return; // not made yet: the first showing writes it
-    std::array<quint32, 12> strut{};
-    if (isDocked() && m_screen) {
-        const int bar = qRound(m_host.barPixels() * m_screen->devicePixelRatio());
-        strut = DockGeometry::strutPartial(nativeGeometry(m_screen), nativeDesktop(), bar, m_edge);
+    if (!isDocked() || !m_screen) {
+        m_hints->reserveEdge(handle, {}, {}, 0, DockEdge::None);
+        return;
     }
-    if (strut != m_strut) {
-        m_strut = strut;
-        X11Dock::setStrut(handle, strut);
-    }
+    const int bar = qRound(m_host.barPixels() * m_screen->devicePixelRatio());
+    m_hints->reserveEdge(handle, nativeGeometry(m_screen), nativeDesktop(), bar, m_edge);
 }
 
 // Qt keeps a screen's top-left corner in the window system's pixels and scales its size.
@@ -141,15 +140,15 @@ bool BarDock::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_window && isDocked()) {
         // A window made anew (its first showing, or Qt recreating it) carries no hints yet.
         if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) {
-            m_strut = {};
+            m_hints->forgetSent();
             writeType();
             writeStrut();
         }
         // Shown while a full-screen window is active there (the first showing, the tray):
         // the bar steps aside again once the showing is over.
-        if (event->type() == QEvent::Show && m_hideForFullScreen && m_fullScreen.isFullScreen())
+        if (event->type() == QEvent::Show && m_hideForFullScreen && m_hints->isFullScreen())
             QTimer::singleShot(0, m_window, [this] {
-                if (isDocked() && m_hideForFullScreen && m_fullScreen.isFullScreen())
+                if (isDocked() && m_hideForFullScreen && m_hints->isFullScreen())
                     m_window->hide();
             });
         // Whatever moved or resized the window, a docked bar keeps its edge.

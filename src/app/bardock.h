@@ -1,13 +1,14 @@
 #pragma once
 
 #include "desktop/dockgeometry.h"
-#include "desktop/x11/x11dock.h"
+#include "desktop/dockhints.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
@@ -26,11 +27,13 @@ public:
 // The bar docked at the top or bottom edge of a screen: it spans the screen, asks the window
 // manager to keep the bar's strip free, follows the screen through resolution changes and
 // monitors coming and going, and hides while a full-screen window is active there. Undocked,
-// the bar goes back to the place it had as a free bar.
+// the bar goes back to the place it had as a free bar. This is the policy; what the window
+// system is told, and what it tells of full-screen windows, goes through DockHints.
 class BarDock : public QObject {
     Q_OBJECT
 public:
-    BarDock(QWidget *window, DockHost &host);
+    BarDock(QWidget *window, DockHost &host,
+            std::unique_ptr<DockHints> hints = DockHints::create());
     ~BarDock() override;
 
     // The settings: the edge (None: the free bar), the screen's name (empty or unknown: the
@@ -73,6 +76,5 @@ private:
     QRect m_free;
     bool m_freeHeld = false;
     bool m_placing = false;
-    std::array<quint32, 12> m_strut{}; // as last written
-    FullScreenWatch m_fullScreen;
+    std::unique_ptr<DockHints> m_hints;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "desktop/dockhints.h"
+#include "desktop/x11/x11dock.h"
+
+#include <array>
+
+// The dock's hints on X11: the window type, the struts, the active window's full screen.
+class X11DockHints : public DockHints {
+public:
+    X11DockHints();
+
+    void setDockRole(QWindow *window, bool dock) override;
+    void reserveEdge(QWindow *window, const QRect &screen, const QRect &desktop, int pixels,
+                     DockGeometry::DockEdge edge) override;
+    void forgetSent() override { m_strut = {}; }
+    void watchFullScreen(const QRect &screen) override { m_fullScreen.watch(screen); }
+    bool isFullScreen() const override { return m_fullScreen.isFullScreen(); }
+
+private:
+    std::array<quint32, 12> m_strut{}; // as last sent
+    FullScreenWatch m_fullScreen;
+};
