@@ -8,6 +8,7 @@
 #include "net/systemproxy.h"
 #include "platform/autostart.h"
 #include "platform/programfolder.h"
+#include "platform/programversion.h"
 #include "platform/singleinstance.h"
 #include "settings/settingsfile.h"
 
@@ -165,8 +166,7 @@ std::optional<Answer> answerFor(const QStringList &arguments, const QString &por
     if (parser.isSet(QStringLiteral("help")))
         return Answer{0, parser.helpText(), QString()};
     if (parser.isSet(QStringLiteral("version")))
-        return Answer{0, QStringLiteral("Moriwa %1\n").arg(QStringLiteral(MORIWA_VERSION)),
-                      QString()};
+        return Answer{0, ProgramVersion::line() + u'\n', QString()};
     return Answer{0, paths(), QString()};
 }
 

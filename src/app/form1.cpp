@@ -18,6 +18,7 @@
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
+#include "platform/programversion.h"
 #include "settings/colours.h"
 #include "settings/settingsfile.h"
 #include "settings/tickerfont.h"
@@ -95,7 +96,7 @@ void Form1::createControls() {
 
     Timer1 = new IntervalTimer(this);
     WebBrowser1 = new PageLoader(this);
-    m_tray = new TrayService(AppIcon::icon(), QStringLiteral("Moriwa ver1.2"), this);
+    m_tray = new TrayService(AppIcon::icon(), ProgramVersion::caption(), this);
     m_menu = new ContextMenu(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "desktop/appicon.h"
 #include "desktop/twips.h"
+#include "platform/programversion.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -64,7 +65,7 @@ void Form3::createControls() {
 }
 
 void Form3::Form_Load() {
-    Label2->setText(QStringLiteral("Moriwa ver1.2"));
+    Label2->setText(ProgramVersion::caption());
     Label2->adjustSize();
 }
 
