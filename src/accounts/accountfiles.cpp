@@ -1,40 +1,12 @@
 #include "accountfiles.h"
 
-#include "platform/atomicfile.h"
-#include "platform/programfolder.h"
-
-#include <QFile>
-
 namespace AccountFiles {
 
-Read read(const QString &path, qint64 maxSize) {
-    if (!ProgramFolder::fileIsPresent(path))
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {true, {}, QStringLiteral("%1: %2").arg(path, file.errorString())};
-    if (file.size() > maxSize)
-        return {true, {}, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxSize)};
-    return {true, file.readAll(), {}};
-}
-
-bool save(const QString &path, const QByteArray &content, QString *error) {
-    if (content.isEmpty()) {
-        if (!QFile::exists(path) || QFile::remove(path))
-            return true;
-        if (error)
-            *error = QStringLiteral("%1: cannot be removed").arg(path);
-        return false;
-    }
-    return ProgramFolder::prepareForWriting(error) && AtomicFile::write(path, content, error);
-}
-
 QString keepAside(const QString &path) {
-    const QString aside = path + QStringLiteral(".unread");
     QString error;
-    if (!AtomicFile::copy(path, aside, &error))
+    if (!SideFile::keepAside(path, &error))
         return QStringLiteral("; it could not be kept aside (%1)").arg(error);
-    return QStringLiteral("; the file as it was is kept as %1").arg(aside);
+    return QStringLiteral("; the file as it was is kept as %1").arg(SideFile::asidePath(path));
 }
 
 } // namespace AccountFiles

@@ -4,6 +4,7 @@
 #include "accounts/accountfiles.h"
 #include "platform/atomicfile.h"
 #include "platform/programfolder.h"
+#include "platform/sidefile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -188,7 +189,7 @@ QString path() {
 
 Content read() {
     const QString file = path();
-    const AccountFiles::Read read = AccountFiles::read(file, MaxFileSize);
+    const SideFile::Read read = SideFile::read(file, MaxFileSize);
     if (!read.present)
         return {};
     Content content = read.error.isEmpty() ? parse(read.bytes) : notWhole(read.error);

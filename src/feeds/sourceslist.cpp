@@ -1,7 +1,7 @@
 #include "sourceslist.h"
 
-#include "platform/atomicfile.h"
 #include "platform/programfolder.h"
+#include "platform/sidefile.h"
 
 #include <QFile>
 
@@ -36,24 +36,14 @@ bool save(const QList<FeedSource> &sources, QString *error) {
     const QString path = ProgramFolder::sourcesPath();
     // A file the program could not read whole is kept aside before the edited list replaces it:
     // what it held beyond what was read is the user's.
-    if (!read().error.isEmpty()) {
-        const QString aside = path + QStringLiteral(".unread");
-        QFile::remove(aside);
-        if (!QFile::copy(path, aside)) {
-            if (error)
-                *error = QStringLiteral("%1: cannot be kept aside as %2").arg(path, aside);
-            return false;
-        }
-    }
-    if (sources.isEmpty()) {
-        if (!QFile::exists(path) || QFile::remove(path))
-            return true;
+    if (!read().error.isEmpty() && !SideFile::keepAside(path, nullptr)) {
         if (error)
-            *error = QStringLiteral("%1: cannot be removed").arg(path);
+            *error = QStringLiteral("%1: cannot be kept aside as %2")
+                         .arg(path, SideFile::asidePath(path));
         return false;
     }
-    return ProgramFolder::prepareForWriting(error) &&
-           AtomicFile::write(path, OpmlSources::write(sources), error);
+    return SideFile::save(path, sources.isEmpty() ? QByteArray() : OpmlSources::write(sources),
+                          error);
 }
 
 QList<SourceEntry> entriesOf(const QList<FeedSource> &sources) {
