@@ -32,8 +32,14 @@ void checkItems(const FeedContent &content) {
         fuzzCheck(isFolded(item.title), u"title not folded"_s);
         fuzzCheck(FeedLinks::isOpenable(item.link), u"link not http or https"_s);
         fuzzCheck(item.summary.size() <= FeedReader::MaxSummaryLength, u"summary too long"_s);
-        // The read list keys items by lines of text.
-        fuzzCheck(isFolded(item.readKey), u"read key not one line of text"_s);
+        // The read list keys items by lines of text: a linked item by its link, which may be
+        // longer than a title.
+        fuzzCheck(!item.readKey.contains(u'\n') && !item.readKey.contains(u'\r') &&
+                      item.readKey.trimmed() == item.readKey &&
+                      item.readKey.size() <= FeedLinks::MaxLinkLength,
+                  u"read key is no line"_s);
+        fuzzCheck(item.readKey.isEmpty() || item.readKey == item.link || item.link.isEmpty(),
+                  u"read key of a linked item is not its link"_s);
     }
 }
 
