@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Start-up of the real program: the bar and its tray icon come up, and a second copy started
-from the same executable is refused with a message box and leaves the first one alone."""
+from the same executable is refused with a message box and leaves the first one alone. A user
+who changed nothing finds, after the exit, a settings file of the sixteen lines alone."""
 
 import os
 import sys
@@ -9,13 +10,18 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import E2EFailure, run  # noqa: E402
+from moriwa_e2e import E2EFailure, exit_by_menu, run  # noqa: E402
 
 # The bar's designer width, 4035 twips, at Qt's logical 96 DPI on X11 (15 twips a pixel).
 BAR_WIDTH = round(4035 / 15)
 # The bar is one line of text high; anything near a title bar's height means a frame or a list.
 BAR_HEIGHT_LIMIT = 40
 REFUSAL_EXIT_LIMIT = 5
+# The settings file's keys in the order the program writes them; options come after these only
+# when set, so a default run writes these sixteen and nothing else.
+SIXTEEN_KEYS = ["WindowLeft", "WindowTop", "WindowWidth", "WindowHeight", "ScrollTop",
+                "ScrollFontColor", "ScrollBackColor", "ScrollSpeed", "ScrollWidth", "ListHeight",
+                "OpenFlag", "TimeFlag", "Time", "NodesOpen", "View", "Font"]
 
 
 def check(condition, message, session):
@@ -88,6 +94,18 @@ def test(s):
     check(s.is_viewable(bar), "the first copy's bar is no longer mapped", s)
     check(s.is_viewable(icon), "the first copy's tray icon is no longer mapped", s)
     s.screenshot("after-refusal")
+    check_default_settings_file(s, first, bar)
+
+
+def check_default_settings_file(s, program, bar):
+    exit_by_menu(s, program, bar)
+    with open(s.settings_path, "rb") as f:
+        data = f.read()
+    check(data.endswith(b"\r\n"), "the settings file does not end with CR LF: %r" % data, s)
+    lines = data[:-2].split(b"\r\n")
+    keys = [line.split(b"=", 1)[0].decode("ascii", "replace") for line in lines]
+    check(keys == SIXTEEN_KEYS and b"\n" not in data.replace(b"\r\n", b""),
+          "a default run wrote other lines than the sixteen: %r" % data, s)
 
 
 if __name__ == "__main__":
