@@ -60,19 +60,6 @@ QString shown(const QString &text) {
     return form.isNull() ? text : form;
 }
 
-} // namespace
-
-QString field(const QString &text) {
-    QString folded = text;
-    for (QChar &c : folded) {
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            c = u' ';
-    }
-    return folded;
-}
-
-namespace {
-
 // What an answered source leaves out, and the read marks that still wait for an account's
 // server, which leave nothing out: a line each.
 QString shortfallLines(const SourceOutcome &outcome) {
@@ -97,6 +84,15 @@ QString shortfallLines(const SourceOutcome &outcome) {
 }
 
 } // namespace
+
+QString field(const QString &text) {
+    QString folded = text;
+    for (QChar &c : folded) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return folded;
+}
 
 Printed run(const QStringList &urls, const QString &portalUrl) {
     QString fileError;

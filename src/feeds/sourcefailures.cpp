@@ -155,8 +155,8 @@ QString shortfallLine(const QString &reason) {
         return QStringLiteral("本文のない項目 %1 件を省略しました").arg(m.captured(1));
     if (reason == noItems())
         return QStringLiteral("フィードに項目がありません");
-    if (isMarksWaiting(reason))
-        return waitingTip(reason);
+    if (const QRegularExpressionMatch m = waitingPattern().match(reason); m.hasMatch())
+        return waitingLine(m.captured(1));
     return QStringLiteral("途中までを表示しています（%1）").arg(tip(reason));
 }
 
