@@ -85,16 +85,6 @@ void keepFirst(QString &kept, const QString &value) {
         kept = value;
 }
 
-// The start of a plain text, cut at MaxSummaryLength with an ellipsis, never inside a pair.
-QString summarised(const QString &plain) {
-    if (plain.size() <= MaxSummaryLength)
-        return plain;
-    QString cut = plain.left(MaxSummaryLength - 1);
-    if (cut.back().isHighSurrogate())
-        cut.chop(1);
-    return cut.trimmed() + u'…';
-}
-
 class FeedWalk {
 public:
     FeedWalk(const QByteArray &body, const QByteArray &contentType, const QUrl &base)
@@ -468,6 +458,15 @@ private:
 };
 
 } // namespace
+
+QString summarised(const QString &plain) {
+    if (plain.size() <= MaxSummaryLength)
+        return plain;
+    QString cut = plain.left(MaxSummaryLength - 1);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut.trimmed() + u'…';
+}
 
 FeedContent read(const QByteArray &body, const QByteArray &contentType,
                  const QByteArray &contentLocation, const QUrl &finalUrl) {

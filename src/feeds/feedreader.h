@@ -43,6 +43,9 @@ namespace FeedReader {
 constexpr qsizetype MaxItems = 200;
 // A summary is a tooltip's worth of text.
 constexpr qsizetype MaxSummaryLength = 300;
+// The start of a plain text, cut at MaxSummaryLength with an ellipsis, never inside a pair: a
+// summary of any feed, XML or JSON.
+QString summarised(const QString &plain);
 
 // `contentType` and `contentLocation` are the response's header values (may be empty);
 // `finalUrl` is the address the body came from after redirects, the last base of links.

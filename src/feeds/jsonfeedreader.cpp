@@ -27,16 +27,6 @@ FeedContent failed(const QString &error) {
     return content;
 }
 
-// The start of a plain text, cut at MaxSummaryLength with an ellipsis, never inside a pair.
-QString summarised(const QString &plain) {
-    if (plain.size() <= FeedReader::MaxSummaryLength)
-        return plain;
-    QString cut = plain.left(FeedReader::MaxSummaryLength - 1);
-    if (cut.back().isHighSurrogate())
-        cut.chop(1);
-    return cut.trimmed() + u'…';
-}
-
 QString firstOf(std::initializer_list<QString> texts) {
     for (const QString &text : texts) {
         if (!text.isEmpty())
@@ -80,7 +70,7 @@ public:
         const QString summary = plainOf(item, QLatin1StringView("summary"));
         const QString content = firstOf({plainOf(item, QLatin1StringView("content_text")),
                                          plainOfHtml(item, QLatin1StringView("content_html"))});
-        read.summary = summarised(firstOf({summary, content}));
+        read.summary = FeedReader::summarised(firstOf({summary, content}));
         read.published = FeedDates::parsed(textOf(item, QLatin1StringView("date_published")));
         if (!read.published.isValid())
             read.published = FeedDates::parsed(textOf(item, QLatin1StringView("date_modified")));
