@@ -56,18 +56,21 @@ void releaseBatch(std::shared_ptr<QList<CutCategory>> categories, QObject *conte
     QTimer::singleShot(0, context, [categories, context] { releaseBatch(categories, context); });
 }
 
-bool isReadElsewhere(const MergedSources &sources, const QString &category, const QString &title) {
-    if (sources.readElsewhere.isEmpty())
+// Whether a category's titles, by category key, hold this one; most rounds have none at all.
+bool holds(const QHash<QString, QSet<QString>> &titles, const QString &category,
+           const QString &title) {
+    if (titles.isEmpty())
         return false;
-    const auto found = sources.readElsewhere.constFind(categoryKey(category));
-    return found != sources.readElsewhere.cend() && found->contains(title);
+    const auto found = titles.constFind(categoryKey(category));
+    return found != titles.cend() && found->contains(title);
+}
+
+bool isReadElsewhere(const MergedSources &sources, const QString &category, const QString &title) {
+    return holds(sources.readElsewhere, category, title);
 }
 
 bool isKeptElsewhere(const MergedSources &sources, const QString &category, const QString &title) {
-    if (sources.keptElsewhere.isEmpty())
-        return false;
-    const auto found = sources.keptElsewhere.constFind(categoryKey(category));
-    return found != sources.keptElsewhere.cend() && found->contains(title);
+    return holds(sources.keptElsewhere, category, title);
 }
 
 bool allExpanded(const HeadlineTree &tree) {
