@@ -209,9 +209,21 @@ private:
         } else if (startsWith(u"<!DOCTYPE")) {
             dropDoctype();
         } else {
-            m_out += u'<';
+            // A "<" that can start no tag stands for itself, as a stray "&" does: kept as "<",
+            // it would join what follows a construct dropped after it ("<<?xml …?>?xml") into
+            // markup that was never there.
+            m_out += opensTag(m_pos) ? QStringLiteral("<") : QStringLiteral("&lt;");
             ++m_pos;
         }
+    }
+
+    // Whether the "<" at `pos` can start an element's tag or other markup: a name, "/" or "!".
+    bool opensTag(qsizetype pos) {
+        if (!available(pos + 1))
+            return false;
+        const QChar next = m_text[pos + 1];
+        return next.isLetter() || next == u'_' || next == u':' || next == u'/' || next == u'!' ||
+               next.unicode() >= 0x80;
     }
 
     void entity() {

@@ -17,7 +17,8 @@
 //   "&#x41;", a reference to a character XML forbids becomes U+FFFD, and an "&" that starts no
 //   known reference stands for itself;
 // - control characters that XML forbids (NUL among them) are removed: they draw as nothing,
-//   and a blank in their place would split a word ("ab\x01cd" reads "abcd").
+//   and a blank in their place would split a word ("ab\x01cd" reads "abcd");
+// - a "<" that can start no tag ("a < b", "<<") stands for itself, as "&lt;".
 // Comments, CDATA sections and processing instructions are copied untouched.
 namespace FeedMarkup {
 

@@ -113,6 +113,13 @@ void TestFeedEncoding::detection_data() {
         << rssFamily;
     QTest::newRow("a declaration after a comment")
         << QByteArray("<!-- c --><?xml version=\"1.0\"?><rss version=\"2.0\"/>") << rssFamily;
+    // Found by the fuzz target too: a "<" that opens nothing, then a declaration that is
+    // dropped, would join the text after it into a declaration of its own.
+    const QByteArray strayBeforeDeclaration(
+        "<<?xml version=\"1.0\"?>?xml version=\"1.0\"?><rss version=\"2.0\"/>");
+    QTest::newRow("a stray \"<\" before a declaration") << strayBeforeDeclaration << none;
+    QTest::newRow("the same after a comment")
+        << QByteArray("<!-- c -->") + strayBeforeDeclaration << none;
     QTest::newRow("UTF-16 without a mark or declaration")
         << encoded(u"<rss version=\"2.0\"/>"_s, "UTF-16LE") << none;
     QTest::newRow("rdf:RDF, any prefix")

@@ -103,6 +103,8 @@ void TestFeedReader::titles_data() {
                     u"</title><link href=\"http://e.org/a\"/></entry>"_s);
     };
     const auto one = [](const QString &title) { return QStringList{title + u"|http://e.org/a"_s}; };
+    QTest::newRow("a \"<\" that opens no tag stands for itself")
+        << rssTitle(u"1 < 2 <= 3"_s) << one(u"1 < 2 <= 3"_s);
 
     QTest::newRow("RSS: escaped markup removed, double escaping decoded")
         << rssTitle(u"&lt;b&gt;Big&lt;/b&gt; news &amp;amp; more"_s) << one(u"Big news & more"_s);
