@@ -212,9 +212,17 @@ private:
             // A "<" that can start no tag stands for itself, as a stray "&" does: kept as "<",
             // it would join what follows a construct dropped after it ("<<?xml …?>?xml") into
             // markup that was never there.
-            m_out += opensTag(m_pos) ? QStringLiteral("<") : QStringLiteral("&lt;");
+            const bool tag = opensTag(m_pos);
+            m_rootSeen = m_rootSeen || (tag && opensElement(m_pos));
+            m_out += tag ? QStringLiteral("<") : QStringLiteral("&lt;");
             ++m_pos;
         }
+    }
+
+    // Whether the "<" at `pos` (which opens a tag) opens an element's start tag.
+    bool opensElement(qsizetype pos) const {
+        const QChar next = m_text[pos + 1];
+        return next != u'/' && next != u'!';
     }
 
     // Whether the "<" at `pos` can start an element's tag or other markup: a name, "/" or "!".
@@ -233,9 +241,13 @@ private:
         m_pos += length;
     }
 
-    static bool isForbidden(QChar c) {
+    // What the pass removes: the control characters XML forbids, and before the root element a
+    // byte-order mark, which the reader takes only as the document's first character (one after
+    // the dropped declaration, say) and which would otherwise count on one side of a comment
+    // and not on the other.
+    bool isForbidden(QChar c) const {
         return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
-               c.unicode() >= 0xFFFE;
+               c.unicode() >= 0xFFFE || (c == QChar(0xFEFF) && !m_rootSeen);
     }
 
     // The end of a document type declaration starting at m_pos: the ">" outside its internal
@@ -273,6 +285,7 @@ private:
     qsizetype m_pos = 0;
     bool m_started = false;
     bool m_finished = false;
+    bool m_rootSeen = false; // the root element's start tag has been passed
     QString m_out;
     QString m_refusal;
 };

@@ -18,7 +18,8 @@
 //   known reference stands for itself;
 // - control characters that XML forbids (NUL among them) are removed: they draw as nothing,
 //   and a blank in their place would split a word ("ab\x01cd" reads "abcd");
-// - a "<" that can start no tag ("a < b", "<<") stands for itself, as "&lt;".
+// - a "<" that can start no tag ("a < b", "<<") stands for itself, as "&lt;";
+// - a byte-order mark before the root element is removed, wherever it stands.
 // Comments, CDATA sections and processing instructions are copied untouched.
 namespace FeedMarkup {
 

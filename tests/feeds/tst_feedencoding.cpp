@@ -118,8 +118,13 @@ void TestFeedEncoding::detection_data() {
     const QByteArray strayBeforeDeclaration(
         "<<?xml version=\"1.0\"?>?xml version=\"1.0\"?><rss version=\"2.0\"/>");
     QTest::newRow("a stray \"<\" before a declaration") << strayBeforeDeclaration << none;
-    QTest::newRow("the same after a comment")
+    QTest::newRow("a stray \"<\" before a declaration, after a comment")
         << QByteArray("<!-- c -->") + strayBeforeDeclaration << none;
+    QTest::newRow("a byte-order mark after the declaration")
+        << QByteArray("<?xml version=\"1.0\"?>\xEF\xBB\xBF<rss version=\"2.0\"/>") << rssFamily;
+    QTest::newRow("a byte-order mark after the declaration and a comment")
+        << QByteArray("<?xml version=\"1.0\"?><!-- c -->\xEF\xBB\xBF<rss version=\"2.0\"/>")
+        << rssFamily;
     QTest::newRow("UTF-16 without a mark or declaration")
         << encoded(u"<rss version=\"2.0\"/>"_s, "UTF-16LE") << none;
     QTest::newRow("rdf:RDF, any prefix")
