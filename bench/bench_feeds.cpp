@@ -211,7 +211,8 @@ private:
     }
 
     bool roundRuns() const {
-        return (m_probe.sourceFetch && m_probe.sourceFetch->isRunning()) || m_probe.staged;
+        return (m_probe.sourceFetch() && m_probe.sourceFetch()->isRunning()) ||
+               m_probe.session.staged();
     }
 
     Form1Probe &m_probe;

@@ -19,6 +19,7 @@
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "platform/programversion.h"
+#include "session/newssession.h"
 #include "settings/colours.h"
 #include "settings/settingsfile.h"
 #include "settings/tickerfont.h"
@@ -46,7 +47,7 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
     , m_tree(new HeadlineTree(this)) {
     // Until the first page arrives the refresh interval counts from the program's start, so a
     // ticker started by the settings dialog after a failed first load refreshes in due time.
-    m_ticker.LastFetch = Clock::now();
+    m_ticker.start(Clock::now());
     FontSubstitutes::install();
     DesktopServices::install();
     // Every window of the program, message boxes included, shows the program's icon.
@@ -59,6 +60,7 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
     // summary) show whenever the pointer rests on it, not only after a click.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     createControls();
+    createSession();
     connectEvents();
 }
 
@@ -116,9 +118,8 @@ bool Form1::Load() {
     fitListToBar();
     keepOnScreen();
     applyDock();
-    m_ticker.NewsNo = 1;
     WindowShown = true;
-    fetchNews();
+    m_session->fetch();
     return true;
 }
 

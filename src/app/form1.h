@@ -2,12 +2,10 @@
 
 #include "app/bardock.h"
 #include "app/contextmenu.h"
-#include "app/loadretry.h"
 #include "app/smoothsteps.h"
 #include "app/windowdrag.h"
 #include "desktop/trayservice.h"
 #include "dialogs/settingsdialoghost.h"
-#include "feeds/sourcetree.h"
 #include "platform/clock.h"
 #include "platform/singleinstance.h"
 #include "settings/settings.h"
@@ -18,9 +16,11 @@
 #include <QDateTime>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class AboutBox;
-class BarAccounts;
+struct AccountEntry;
+class NewsSession;
 struct SplitResult;
 class Form2;
 class HeadlineTree;
@@ -28,16 +28,14 @@ class HeadlineTreeView;
 class TreeViewPane;
 class IntervalTimer;
 class PageLoader;
-class SourceFetch;
-struct SourceOutcome;
 class QPushButton;
 class TickerLabel;
 struct TreeNode;
 
 // The bar window: owns every control, the headline tree, the timer, the page loader, the tray
-// icon and the menu, and wires them to the subsystems. Geometry lives in the widgets (pixels)
-// and is read and written in twips.
-// The notice of a portal page without headlines, which also says where feeds come from.
+// icon and the menu, and draws what the news session (NewsSession) fetches. Geometry lives in the
+// widgets (pixels) and is read and written in twips. The notice of a portal page without headlines,
+// which also says where feeds come from.
 inline const QString NoHeadlinesFromPortal =
     QStringLiteral("見出しがありません（設定 → ソース でフィードを追加できます）");
 
@@ -164,8 +162,6 @@ private:
     void keepOnScreen();
     void placeBottomHandleUnderList();
     static QString fetchingCaption();
-    void WebBrowser1_DocumentComplete();
-    void WebBrowser1_NavigateError();
     void setBackColour(QWidget *widget, qint32 bgr);
     void setBarColour(qint32 bgr);
     void layOutListHeight();
@@ -176,23 +172,15 @@ private:
     bool saveSettings(QString *error);
     void readSettings();
 
-    // The sources list (form1sources.cpp).
-    void fetchNews();
-    void sourcesFetched(const QList<SourceOutcome> &outcomes);
-    void sourcesFilled(const QList<SourceOutcome> &first);
-    void sourcesDiffer();
+    // The news session's rounds on the bar (form1news.cpp).
+    void createSession();
     bool treeIsUnseen() const;
-    void restoreDroppedTree();
-    void buildNextSlice(quint64 generation);
-    void noteReadMeanwhile(TreeNode *node);
-    void reportSourcesFile(const QString &error);
-    void reportAccountsFile(const QString &error);
-    void showNoHeadlines();
     void takeFetch(const SplitResult &result);
-    QList<SourceEntry> appliedSources() const;
-    bool applySources(const QList<SourceEntry> &edited, QString *error);
-    QList<AccountEdit> appliedAccounts() const;
-    bool applyAccounts(const QList<AccountEdit> &edited, QString *error);
+    void showNoHeadlines();
+    void showError();
+    void WebBrowser1_NavigateError(bool tell);
+    std::optional<QString> askPassword(const AccountEntry &entry);
+    bool applyNewsSources(const AppliedValues &edits, QString *error);
 
     // Controls.
     TickerLabel *Label1;     // the ticker label: "【 category】title" scrolling through the bar
@@ -201,12 +189,13 @@ private:
     QWidget *Picture2;       // the handle under the open list (the list's height)
     TreeViewPane *TreeView1; // the headline list; its tree view is made when it first shows
     IntervalTimer *Timer1;   // the ticker's timer; interval 0 stops it
-    PageLoader *WebBrowser1; // loads the portal page (and, through SourceFetch, the sources)
+    PageLoader *WebBrowser1; // loads the portal page (and, through the session, the sources)
     ContextMenu *m_menu;     // mnMenu and its items
 
     // State.
     Settings m_settings;
-    Ticker m_ticker;          // NewsNo, NewsCount, ScrollOffset, LastFetch
+    Ticker m_ticker; // NewsNo, NewsCount, ScrollOffset, LastFetch
+    NewsSession *m_session = nullptr;
     bool WindowShown = false; // the bar is shown (not hidden into the tray)
     float BarHeight = 0;      // twips: the ticker label's height + 30
 
@@ -219,24 +208,12 @@ private:
     std::unique_ptr<AboutBox> m_about;
     bool m_labelShown = false; // the label's visibility as the tick leaves it
     QString m_tipCaption;      // the caption whose headline's tip the label shows
-    LoadRetry m_retry;
     SmoothSteps m_smooth;
-    bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it
-    int m_wheelDelta = 0;          // wheel turns not yet a whole notch
-    bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
-    bool m_fromPortal = false;     // the last tree came from the portal page, with no sources file
-    bool m_loadErrorShown = false; // a load-error box is open
-    SourceFetch *m_sourceFetch = nullptr; // made by the first fetch of a sources list
-    MergedSources m_lastSources;          // what the tree was last built from
-    bool m_treeDropped = false;           // the tree of m_lastSources is freed while a round runs
-    bool m_treeIsEarly = false; // the tree holds the round's first sources, the rest to come
-    QHash<QString, QString> m_feedTitles; // the feeds' own titles at the last fetch, by address
-    std::unique_ptr<BarDock> m_dock;      // made when the settings are first applied
-    bool m_steppedAside = false;          // hidden for a full-screen window
+    bool m_pointerOnBar = false;     // the ticker stands meanwhile when the option asks for it
+    int m_wheelDelta = 0;            // wheel turns not yet a whole notch
+    bool m_emptyFetch = false;       // the last page had no headline: its notice stays on the bar
+    bool m_loadErrorShown = false;   // a load-error box is open
+    std::unique_ptr<BarDock> m_dock; // made when the settings are first applied
+    bool m_steppedAside = false;     // hidden for a full-screen window
     DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
-    BarAccounts *m_accounts = nullptr; // made by the first fetch with an account
-    QString m_sourcesFileError;        // why the sources file was last not read whole
-    QString m_accountsFileError;       // why the accounts file was last not read whole
-    std::unique_ptr<SourceTree::StagedBuild> m_staged; // the next tree, while it is built
-    quint64 m_stagedGeneration = 0;
 };

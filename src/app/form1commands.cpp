@@ -7,14 +7,10 @@
 #include "app/treeviewpane.h"
 #include "desktop/trayservice.h"
 #include "desktop/zorder.h"
-#include "feeds/retryafter.h"
 #include "headlines/headlinetree.h"
-#include "headlines/splitsource.h"
-#include "net/pageloader.h"
-#include "platform/clock.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
-#include "platform/processtuning.h"
+#include "session/newssession.h"
 #include "settings/settingsfile.h"
 
 #include <QAction>
@@ -32,13 +28,11 @@ void Form1::connectTreeView(HeadlineTreeView *view) {
 }
 
 void Form1::connectEvents() {
-    connect(WebBrowser1, &PageLoader::DocumentComplete, this, &Form1::WebBrowser1_DocumentComplete);
-    connect(WebBrowser1, &PageLoader::NavigateError, this, &Form1::WebBrowser1_NavigateError);
     connect(Timer1, &IntervalTimer::timeout, this, &Form1::Timer1_Timer);
     connect(m_tray, &TrayService::clicked, this, &Form1::Picture3_MouseMove);
     connect(Label1, &TickerLabel::DblClick, this, &Form1::Label1_DblClick);
     connect(TreeView1, &TreeViewPane::viewMade, this, &Form1::connectTreeView);
-    connect(TreeView1, &TreeViewPane::cameIntoSight, this, &Form1::restoreDroppedTree);
+    connect(TreeView1, &TreeViewPane::cameIntoSight, m_session, &NewsSession::treeInSight);
     connect(m_menu, &ContextMenu::newsGetChosen, this, &Form1::mnNewsGet_Click);
     connect(m_menu, &ContextMenu::newsLookChosen, this, &Form1::Label1_DblClick);
     connect(m_menu, &ContextMenu::newsLook2Chosen, this, &Form1::TreeView1_DblClick);
@@ -48,7 +42,6 @@ void Form1::connectEvents() {
     connect(m_menu, &ContextMenu::configChosen, this, &Form1::mnConfig_Click);
     connect(m_menu, &ContextMenu::versionChosen, this, &Form1::mnVersion_Click);
     connect(m_menu, &ContextMenu::endChosen, this, &Form1::mnEnd_Click);
-    connect(&m_retry, &LoadRetry::retryDue, this, &Form1::mnNewsGet_Click);
     connect(&m_smooth, &SmoothSteps::step, this, [this](int left) { Label1->moveCaption(left); });
     // With the notification area gone, a window hidden into it comes back as it was.
     connect(m_tray, &TrayService::availabilityLost, this, [this] { setWindowShown(true); });
@@ -99,54 +92,8 @@ void Form1::mnNewsGet_Click() {
     Timer1->setInterval(0);
     m_smooth.stop();
     setCaption(fetchingCaption());
-    fetchNews();
+    m_session->fetch();
     CentreLabel();
-}
-
-void Form1::WebBrowser1_DocumentComplete() {
-    m_fromPortal = true;
-    takeFetch(SplitSource(WebBrowser1->bodyHtml(), m_baseUrl, m_settings, *m_tree));
-    ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
-}
-
-// What a fetch that brought a tree leaves: the counts and the time, the ticker running again,
-// the end of a row of failed loads.
-void Form1::takeFetch(const SplitResult &result) {
-    m_ticker.NewsCount = result.NewsCount;
-    m_ticker.LastFetch = result.LastFetch;
-    m_ticker.fetched();
-    m_tipCaption.clear(); // the headlines' summaries may have changed
-    Timer1->setInterval(result.timerInterval);
-    m_retry.succeeded();
-    m_emptyFetch = m_ticker.NewsCount < 1;
-    if (m_emptyFetch)
-        showNoHeadlines();
-}
-
-// A fetch without headlines says so rather than leaving the bar blank; the tick leaves it there.
-// Without a sources file it also says where feeds are added, which a double-click opens.
-void Form1::showNoHeadlines() {
-    setCaption(m_fromPortal ? NoHeadlinesFromPortal : QStringLiteral("見出しがありません"));
-    CentreLabel();
-    Label1->setVisible(true);
-}
-
-void Form1::WebBrowser1_NavigateError() {
-    setCaption(QStringLiteral("エラー"));
-    CentreLabel();
-    Label1->setVisible(true);
-    // Retries that fail again keep "エラー" on the bar without a box each time, and a box that
-    // is still open is never joined by a second one.
-    // A server that asked for time (429 or 503 with Retry-After) is not asked again before it.
-    const auto asked = RetryAfter::secondsToWait(WebBrowser1->lastStatus(),
-                                                 WebBrowser1->lastRetryAfter(), Clock::now());
-    if (!m_retry.failed(asked.value_or(0)) || m_loadErrorShown)
-        return;
-    m_loadErrorShown = true;
-    MessageBox::show(
-        QStringLiteral("データ取得できません\r\nインターネットに繋がっているか確認してください"),
-        MessageBox::Icon::Critical);
-    m_loadErrorShown = false;
 }
 
 void Form1::closeEvent(QCloseEvent *event) {

@@ -10,6 +10,7 @@
 #include "feeds/sourcecheck.h"
 #include "feeds/sourceslist.h"
 #include "platform/intervaltimer.h"
+#include "session/newssession.h"
 #include "settings/colours.h"
 #include "settings/settingvalues.h"
 
@@ -39,9 +40,9 @@ AppliedValues Form1::appliedValues() const {
     return {m_settings,
             Colours::fromQColor(Label1->foreColor()),
             Colours::fromQColor(palette().color(QPalette::Window)),
-            appliedSources(),
-            m_feedTitles,
-            appliedAccounts()};
+            m_session->appliedSources(),
+            m_session->feedTitles(),
+            m_session->appliedAccounts()};
 }
 
 // The edits come into force in a fixed order: colours, the timer texts and interval (which also
@@ -60,10 +61,9 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     applyDock();
     bool saved = saveSettings(error);
     if (confirm == Confirm::Apply)
-        m_ticker.ScrollOffset = 0;
+        m_ticker.restartPass();
     QString sourcesError;
-    const bool accountsSaved = applyAccounts(edits.accounts, &sourcesError);
-    if (!(applySources(edits.sources, &sourcesError) && accountsSaved) && saved) {
+    if (!applyNewsSources(edits, &sourcesError) && saved) {
         saved = false;
         if (error)
             *error = sourcesError;

@@ -10,6 +10,7 @@
 #include "headlines/openheadline.h"
 #include "platform/clock.h"
 #include "platform/intervaltimer.h"
+#include "session/newssession.h"
 #include "settings/settingvalues.h"
 #include "ticker/ticker.h"
 
@@ -45,16 +46,16 @@ void Form1::TreeView1_NodeClick(TreeNode *node) {
 }
 
 void Form1::Label1_DblClick() {
-    if (m_emptyFetch && m_fromPortal) {
+    if (m_emptyFetch && m_session->fromPortal()) {
         mnConfig_Click();
         m_form2->showSourcesTab();
         return;
     }
-    OpenHeadline(*m_tree, m_tree->headline(m_ticker.NewsNo), m_ticker.NewsCount);
+    OpenHeadline(*m_tree, m_tree->headline(m_ticker.newsNo()), m_session->readMarks());
 }
 
 void Form1::TreeView1_DblClick() {
-    OpenHeadline(*m_tree, m_tree->selectedItem(), m_ticker.NewsCount);
+    OpenHeadline(*m_tree, m_tree->selectedItem(), m_session->readMarks());
 }
 
 float Form1::windowWidth() const {
@@ -73,7 +74,7 @@ void Form1::setCaption(const QString &caption) {
     if (caption.isSharedWith(m_tipCaption))
         return;
     m_tipCaption = caption;
-    const TreeNode *shown = m_tree->headline(m_ticker.NewsNo);
+    const TreeNode *shown = m_tree->headline(m_ticker.newsNo());
     const bool isHeadline = shown && caption.endsWith(HeadlineTree::shownText(*shown));
     const QString tip = isHeadline ? HeadlineTree::tip(*shown) : QString();
     if (Label1->toolTip() != tip)

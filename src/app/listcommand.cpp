@@ -1,55 +1,35 @@
 #include "listcommand.h"
 
 #include "accounts/accountset.h"
-#include "accounts/accountsfile.h"
 #include "accounts/secretstore.h"
 #include "feeds/sourcefailures.h"
-#include "feeds/sourcefetch.h"
-#include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
 #include "headlines/displaytext.h"
 #include "headlines/openheadline.h"
 #include "net/pageloader.h"
+#include "session/newssession.h"
+#include "session/sourcechoice.h"
 
 #include <QEventLoop>
 
 namespace ListCommand {
 namespace {
 
-// The sources to list; `error` says why the sources file, when it is read, was not read whole.
-// An account is a source: with accounts, no sources file means no portal page.
-QList<FeedSource> sourcesFor(const QStringList &urls, const QString &portalUrl, bool withAccounts,
-                             QString &error) {
-    QList<FeedSource> sources;
-    for (const QString &url : urls)
-        sources.append({QString(), url});
-    if (!sources.isEmpty())
-        return sources;
-    const SourcesList::Configured configured = SourcesList::read();
-    error = configured.error;
-    sources = configured.sources;
-    if (sources.isEmpty() && error.isEmpty() && !withAccounts)
-        sources.append({QString(), portalUrl});
-    return sources;
-}
-
-QList<SourceOutcome> fetched(const QList<FeedSource> &sources, bool withAccounts) {
+QList<SourceOutcome> fetched(const SourceChoice &choice, const QString &portalUrl) {
     PageLoader loader;
-    SourceFetch fetch(loader);
+    NewsSession session(loader, portalUrl);
     // No one to ask here: an account whose password is not in the store fails, with that
     // reason.
     KeychainSecretStore store;
     AccountSet accounts(loader, store);
-    if (withAccounts)
-        fetch.setAccounts(&accounts);
     QList<SourceOutcome> outcomes;
     QEventLoop loop;
-    QObject::connect(&fetch, &SourceFetch::finished, &loop,
+    QObject::connect(&session, &NewsSession::roundEnded, &loop,
                      [&outcomes, &loop](const QList<SourceOutcome> &answered) {
                          outcomes = answered;
                          loop.quit();
                      });
-    fetch.start(sources);
+    session.fetchForListing(choice, &accounts);
     loop.exec();
     return outcomes;
 }
@@ -95,22 +75,18 @@ QString field(const QString &text) {
 }
 
 Printed run(const QStringList &urls, const QString &portalUrl) {
-    QString fileError;
     // Read only: the listing writes no file, not even the copy of one that cannot be read.
-    const AccountsFile::Content accounts =
-        urls.isEmpty() ? AccountsFile::read() : AccountsFile::Content();
-    const bool withAccounts = !accounts.accounts.isEmpty();
-    const QList<FeedSource> sources = sourcesFor(urls, portalUrl, withAccounts, fileError);
+    const SourceChoice choice = SourceChoice::read(urls);
     Printed printed;
-    for (const QString &error : {fileError, accounts.error}) {
+    for (const QString &error : {choice.sourcesError, choice.accountsError}) {
         if (error.isEmpty())
             continue;
         printed.status = 1;
         printed.err += QStringLiteral("moriwa: %1\n").arg(field(error));
     }
-    const QList<SourceOutcome> outcomes = sources.isEmpty() && !withAccounts
+    const QList<SourceOutcome> outcomes = choice.kind == SourceChoice::Kind::Unreadable
                                               ? QList<SourceOutcome>()
-                                              : fetched(sources, withAccounts);
+                                              : fetched(choice, portalUrl);
     for (const SourceOutcome &outcome : outcomes) {
         if (!outcome.usedFeed.isEmpty())
             printed.err += QStringLiteral("moriwa: %1: using %2\n")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/accountedit.h"
+#include "accounts/accountedit.h"
 #include "net/pageloader.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/accountedit.h"
+#include "accounts/accountedit.h"
 #include "feeds/sourceentry.h"
 
 #include <QGroupBox>

@@ -17,6 +17,7 @@ void HeadlineTree::clear() {
     m_byKey.clear();
     m_nodes.clear();
     m_keptElsewhere.clear();
+    m_unshownMarks.clear();
 }
 
 bool HeadlineTree::isKeptElsewhere(const QString &categoryKey, const QString &title) const {
@@ -35,6 +36,7 @@ void HeadlineTree::takeOver(HeadlineTree &built) {
     std::swap(m_byKey, built.m_byKey);
     std::swap(m_headlines, built.m_headlines);
     std::swap(m_keptElsewhere, built.m_keptElsewhere);
+    std::swap(m_unshownMarks, built.m_unshownMarks);
 }
 
 TreeNode *HeadlineTree::add(const QString &relativeKey, const NewNode &node) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -129,6 +130,16 @@ public:
     void setKeptElsewhere(QHash<QString, QSet<QString>> titles) { m_keptElsewhere = titles; }
     bool isKeptElsewhere(const QString &categoryKey, const QString &title) const;
 
+    // Read marks of headlines the last fetch of a category had but the tree does not show (past
+    // the tree's limit), by category name, as their read list names them: a rewrite of the list
+    // keeps them. They go with the nodes: clear() forgets them.
+    void keepUnshownMark(const QString &category, const QString &key) {
+        m_unshownMarks[category].append(key);
+    }
+    QStringList unshownMarks(const QString &category) const {
+        return m_unshownMarks.value(category);
+    }
+
     // Groups structural changes into one rebuild announcement; may be nested.
     class Rebuild {
     public:
@@ -167,4 +178,5 @@ private:
     int m_rebuildDepth = 0;
     UnsavedReadMarks m_unsaved;
     QHash<QString, QSet<QString>> m_keptElsewhere;
+    QHash<QString, QStringList> m_unshownMarks;
 };

@@ -78,6 +78,19 @@ bool TreeBuild::step(qsizetype nodes) {
                 m_tree.markRead(node);
             ++m_n;
         }
+        keepUnshownMarks(category);
     }
     return true;
+}
+
+// The headlines past the tree's limit are not shown, but their read marks stay in the category's
+// read list: they are marks of headlines the feed still has.
+void TreeBuild::keepUnshownMarks(const CutCategory &category) {
+    if (!m_isListed)
+        return;
+    for (; m_headline < category.headlines.size(); ++m_headline) {
+        const QString &key = category.headlines[m_headline].readListKey();
+        if (m_isListed(category.name, key))
+            m_tree.keepUnshownMark(category.name, key);
+    }
 }

@@ -143,3 +143,14 @@ void Ticker::showClicked(const TreeNode *node) {
     if (const auto number = Convert::toInt16(QString(node->Key).remove(u'#')))
         NewsNo = *number;
 }
+
+void Ticker::fetched(qint16 newsCount, const QDateTime &at) {
+    NewsCount = newsCount;
+    LastFetch = at;
+    m_headlineShown = false;
+}
+
+void Ticker::start(const QDateTime &now) {
+    NewsNo = 1;
+    LastFetch = now;
+}

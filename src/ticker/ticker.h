@@ -10,7 +10,8 @@ struct TreeNode;
 
 // The ticker: which headline the bar shows (NewsNo of the NewsCount the last fetch gave), how
 // far its text has moved (ScrollOffset), when the headlines were fetched (LastFetch), and the
-// steps of Timer1 that move them on. The window holds one and gives it the bar and the tree.
+// steps of Timer1 that move them on. The window holds one and gives it the bar and the tree;
+// only the ticker's own methods change its state.
 class Ticker {
 public:
     // One tick: either the periodic refresh, or one step of the current headline through the
@@ -23,12 +24,26 @@ public:
     // at once, standing at the bar's left edge, from where it moves on once the hold ends.
     void hold(const Settings &settings, const HeadlineTree &tree, TickerBar &bar,
               const QDateTime &now);
-    // A fetch has ended: the bar shows what the fetch left there, not a headline.
-    void fetched() { m_headlineShown = false; }
+    // A fetch has ended with that many headlines at that time: the bar shows what the fetch left
+    // there, not a headline.
+    void fetched(qint16 newsCount, const QDateTime &at);
     // A click on a headline node makes it the one shown from the next tick on.
     void showClicked(const TreeNode *node);
+    // The start: the first headline comes first, and the periodic refresh counts from `now`
+    // until the first fetch ends.
+    void start(const QDateTime &now);
+    // The headline on the bar begins its pass again from the bar's right edge.
+    void restartPass() { ScrollOffset = 0; }
 
-    // The state, by the design's names; the window's tests read and set it through their probe.
+    qint16 newsNo() const { return NewsNo; }
+    qint16 newsCount() const { return NewsCount; }
+    qint32 scrollOffset() const { return ScrollOffset; }
+    const QDateTime &lastFetch() const { return LastFetch; }
+
+private:
+    friend class TickerProbe; // the tests' view of the state
+
+    // The state, by the design's names.
     qint16 NewsNo = 0;
     qint16 NewsCount = 0;
     // Twips the text has moved since its headline began. Wider than a 16-bit count, so that a
@@ -36,7 +51,6 @@ public:
     qint32 ScrollOffset = 0;
     QDateTime LastFetch;
 
-private:
     bool refreshIsDue(const Settings &settings, const QDateTime &now) const;
     const TreeNode *currentHeadline(const HeadlineTree &tree);
     void endPass(TickerBar &bar);

@@ -1,4 +1,4 @@
-#include "app/loadretry.h"
+#include "session/loadretry.h"
 #include "app/tickerlabel.h"
 #include "net/pageloader.h"
 #include "support/form1probe.h"

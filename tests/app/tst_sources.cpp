@@ -363,8 +363,8 @@ void TestSources::aLongListsLaterSourcesJoinTheEarlyTree() {
                   {u"S"_s, m_server->url(u"/late"_s)}});
     QVERIFY(m_form->Load());
     Form1Probe p(*m_form);
-    QVERIFY(p.sourceFetch);
-    p.sourceFetch->setRoundDeadline(1500);
+    QVERIFY(p.sourceFetch());
+    p.sourceFetch()->setRoundDeadline(1500);
     m_form->mnNewsGet_Click(); // the first round again, with that deadline
     QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
     TreeNode *first = m_form->tree()->headline(1);
@@ -403,7 +403,7 @@ void TestSources::aChangedRoundFreesTheClosedList() {
     m_form->show();
     Form1Probe p(*m_form);
     QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(2), WaitMs);
-    p.sourceFetch->setRoundDeadline(1500);
+    p.sourceFetch()->setRoundDeadline(1500);
     if (changedA.isEmpty())
         m_server->answer("/a", httpAnswer("404 Not Found", "gone"));
     else

@@ -1,4 +1,5 @@
 #include "accounts/fakettrss.h"
+#include "support/readlistroad.h"
 
 #include "accounts/accountset.h"
 #include "feeds/accountoutcomes.h"
@@ -159,8 +160,9 @@ void TestAccountOutcomes::theServerKeepsTheReadState() {
     QVERIFY(HeadlineTree::isRead(titled(tree, u"Two"_s)));
     TreeNode *bare = titled(tree, u"Bare"_s);
     QCOMPARE(bare->Tag, SiteTag::make(u"http://127.0.0.1:1/site"_s));
-    OpenHeadline(tree, bare, count);
-    OpenHeadline(tree, titled(tree, u"No id"_s), count);
+    ReadListRoad road(count);
+    OpenHeadline(tree, bare, road.marks);
+    OpenHeadline(tree, titled(tree, u"No id"_s), road.marks);
     QCOMPARE(opened, (QList<QUrl>{QUrl(u"http://127.0.0.1:1/site"_s), QUrl(u"http://a/4"_s)}));
     QVERIFY(HeadlineTree::isRead(bare));
     // The account's Shared follows the plain source's read list, which it shares.

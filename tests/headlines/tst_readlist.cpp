@@ -4,6 +4,7 @@
 #include "headlines/readmarks.h"
 #include "headlines/treebuilder.h"
 #include "platform/programfolder.h"
+#include "support/readlistroad.h"
 #include "support/seams.h"
 #include "support/unprivileged.h"
 #include "text/textcodec.h"
@@ -376,8 +377,9 @@ void TestReadList::readKeysNameUntitledHeadlines() {
         opened << url.toString();
         return true;
     });
-    OpenHeadline(tree, tree.headline(3), count);
-    OpenHeadline(tree, tree.headline(2), count);
+    ReadListRoad road(count);
+    OpenHeadline(tree, tree.headline(3), road.marks);
+    OpenHeadline(tree, tree.headline(2), road.marks);
     QCOMPARE(opened, (QStringList{u"https://news.example/3"_s, second}));
     QCOMPARE(*ReadList::readText(ReadList::pathFor(category)),
              ReadList::header(category) + u"\r\n"_s + first + u"\r\n"_s + second + u"\r\n"_s +

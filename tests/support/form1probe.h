@@ -3,7 +3,9 @@
 #include "app/form1.h"
 #include "app/headlinetreeview.h"
 #include "app/treeviewpane.h"
+#include "session/newssession.h"
 #include "support/contextmenuprobe.h"
+#include "support/tickerprobe.h"
 
 // The tests' view of the bar window: its controls and state fields, read and set as the
 // window's own code does.
@@ -20,16 +22,16 @@ public:
         , WebBrowser1(form.WebBrowser1)
         , menu(*form.m_menu)
         , settings(form.m_settings)
-        , NewsNo(form.m_ticker.NewsNo)
-        , NewsCount(form.m_ticker.NewsCount)
-        , LastFetch(form.m_ticker.LastFetch)
+        , session(*form.m_session)
+        , m_ticker(form.m_ticker)
+        , NewsNo(m_ticker.NewsNo)
+        , NewsCount(m_ticker.NewsCount)
+        , LastFetch(m_ticker.LastFetch)
         , WindowShown(form.WindowShown)
         , BarHeight(form.BarHeight)
-        , ScrollOffset(form.m_ticker.ScrollOffset)
-        , retry(form.m_retry)
+        , ScrollOffset(m_ticker.ScrollOffset)
+        , retry(form.m_session->retry())
         , smooth(form.m_smooth)
-        , sourceFetch(form.m_sourceFetch)
-        , staged(form.m_staged)
         , m_form(form) {}
 
     // The settings file written as the window writes it (exit, Apply, the wheel).
@@ -46,6 +48,12 @@ public:
     ContextMenuProbe menu;
 
     Settings &settings;
+    NewsSession &session;
+
+private:
+    TickerProbe m_ticker;
+
+public:
     qint16 &NewsNo;
     qint16 &NewsCount;
     QDateTime &LastFetch;
@@ -54,8 +62,8 @@ public:
     qint32 &ScrollOffset;
     LoadRetry &retry;
     SmoothSteps &smooth;
-    SourceFetch *const &sourceFetch; // none before the first round of a sources list
-    const std::unique_ptr<SourceTree::StagedBuild> &staged;
+    // None before the first round of a sources list.
+    SourceFetch *sourceFetch() const { return session.sourceFetch(); }
 
 private:
     Form1 &m_form;

@@ -1,6 +1,7 @@
 #include "fakebar.h"
 #include "headlines/headlinetree.h"
 #include "settings/settings.h"
+#include "support/tickerprobe.h"
 #include "ticker/ticker.h"
 
 #include <QTest>
@@ -37,16 +38,16 @@ struct Ticking {
     Settings settings;
     FakeBar bar;
     Ticker ticker;
-    qint16 &newsNo = ticker.NewsNo;
-    qint32 &offset = ticker.ScrollOffset;
-    QDateTime &lastFetch = ticker.LastFetch;
+    TickerProbe state{ticker};
+    qint16 &newsNo = state.NewsNo;
+    qint32 &offset = state.ScrollOffset;
+    QDateTime &lastFetch = state.LastFetch;
     QDateTime now = at("10:01:00");
 
     explicit Ticking(int headlines) {
         fill(tree, headlines);
-        ticker.NewsNo = 1;
-        ticker.NewsCount = qint16(headlines);
-        ticker.LastFetch = at("10:00:30");
+        ticker.start(at("10:00:30"));
+        ticker.fetched(qint16(headlines), at("10:00:30"));
     }
     void tick() { ticker.advance(settings, tree, bar, now); }
 };
@@ -356,7 +357,7 @@ void TestTicker::noHeadlines() {
 
     HeadlineTree empty; // before the first fetch: not even a root
     Ticker never;       // never fetched
-    never.NewsNo = 1;
+    never.start(at("10:00:00"));
     FakeBar bar;
     never.advance(Settings(), empty, bar, at("10:00:00"));
     QVERIFY(bar.caption.isEmpty());
@@ -395,7 +396,7 @@ void TestTicker::heldAfterAFetchShowsTheHeadline() {
     Ticking t(3);
     t.bar.caption = QStringLiteral("ニュース取得中");
     t.bar.visible = true;
-    t.ticker.fetched();
+    t.ticker.fetched(3, t.lastFetch);
     t.ticker.hold(t.settings, t.tree, t.bar, t.now);
     QCOMPARE(t.bar.caption, QStringLiteral("【 国内】t1"));
     QCOMPARE(t.bar.left, 0.0f);
@@ -416,7 +417,7 @@ void TestTicker::heldAfterAFetchShowsTheHeadline() {
     // With no headlines, the hold shows nothing.
     Ticking none(0);
     none.bar.caption = QStringLiteral("見出しがありません");
-    none.ticker.fetched();
+    none.ticker.fetched(0, none.lastFetch);
     none.ticker.hold(none.settings, none.tree, none.bar, none.now);
     QCOMPARE(none.bar.caption, QStringLiteral("見出しがありません"));
 }

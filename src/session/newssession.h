@@ -1,0 +1,127 @@
+#pragma once
+
+#include "feeds/sourceentry.h"
+#include "feeds/sourcetree.h"
+#include "headlines/readliststore.h"
+#include "headlines/readmarkservice.h"
+#include "headlines/splitsource.h"
+#include "session/loadretry.h"
+#include "session/sourcechoice.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AccountSet;
+struct AccountEntry;
+class HeadlineTree;
+class PageLoader;
+class SessionAccounts;
+class SourceFetch;
+struct AccountEdit;
+struct Settings;
+struct TreeNode;
+
+// The news of a run, without a window: which sources a round fetches (SourceChoice), the round
+// itself (the portal page through the page loader, or SourceFetch with the accounts), the tree
+// it gives (built a slice per turn, taken over whole; a first load started on its first
+// sources; the old tree dropped while nobody sees it), the retries of failed loads, the road of
+// a read mark (ReadMarkService, with the read lists and the accounts as its keepers), and what
+// the last fetch gave. The bar window subscribes and draws; the listing runs the same rounds.
+class NewsSession : public QObject {
+    Q_OBJECT
+public:
+    NewsSession(PageLoader &loader, QString portalUrl, QObject *parent = nullptr);
+    ~NewsSession() override;
+
+    // The tree the window shows, built with its settings; without one the session only lists.
+    void showIn(HeadlineTree &tree, const Settings &settings);
+    // Whether nobody sees the tree now (the bar says it fetches, the list is closed): its nodes
+    // may go while the next round runs.
+    void setTreeUnseen(std::function<bool()> unseen) { m_treeUnseen = std::move(unseen); }
+    // Asks for an account's password where the secret store has none.
+    void setPasswordPrompt(std::function<std::optional<QString>(const AccountEntry &)> prompt);
+
+    // A round for the window: the portal page alone, or every source and account.
+    void fetch();
+    // A round for the listing: the chosen sources, the portal page read as one of them.
+    void fetchForListing(const SourceChoice &choice, AccountSet *accounts);
+    // The tree came into sight during a refresh: the old one is built again meanwhile.
+    void treeInSight();
+
+    qint16 newsCount() const { return m_newsCount; }
+    QDateTime lastFetch() const { return m_lastFetch; }
+    // The last tree came from the portal page, with no sources file.
+    bool fromPortal() const { return m_fromPortal; }
+    ReadMarkService &readMarks() { return m_marks; }
+    LoadRetry &retry() { return m_retry; }
+    // The feeds' own titles at the last fetch, by address.
+    const QHash<QString, QString> &feedTitles() const { return m_feedTitles; }
+
+    // The sources and accounts as the settings dialog edits them; a changed list is written
+    // (the caller fetches then).
+    QList<SourceEntry> appliedSources() const;
+    bool applySources(const QList<SourceEntry> &edited, QString *error, bool *changed);
+    QList<AccountEdit> appliedAccounts() const;
+    bool applyAccounts(const QList<AccountEdit> &edited, QString *error, bool *changed);
+
+    // The round in flight, for the tests: none before the first round of sources.
+    SourceFetch *sourceFetch() const { return m_sourceFetch; }
+    const std::unique_ptr<SourceTree::StagedBuild> &staged() const { return m_staged; }
+
+Q_SIGNALS:
+    // A round brought a tree (or the same one): the bar starts on it.
+    void fetched(const SplitResult &result);
+    // The page, or every source, failed; `tell` on the first failure of a row.
+    void failed(bool tell);
+    // No source can be fetched: the lists that name them could not be read.
+    void nothingToFetch();
+    // Every outcome of a round of sources, as it ended.
+    void roundEnded(const QList<SourceOutcome> &outcomes);
+
+private:
+    void pageLoaded();
+    void pageFailed();
+    void take(const SplitResult &result);
+    void startSources(const QList<FeedSource> &sources, bool withAccounts);
+    void sourcesFetched(const QList<SourceOutcome> &outcomes);
+    bool extendEarlyTree(MergedSources &merged);
+    void sourcesFilled(const QList<SourceOutcome> &first);
+    void sourcesDiffer();
+    bool treeIsUnseen() const { return m_treeUnseen && m_treeUnseen(); }
+    void restoreDroppedTree();
+    void buildNextSlice(quint64 generation);
+    void noteReadMeanwhile(TreeNode *node);
+    void cancelSources();
+    void reportFiles(const SourceChoice &choice);
+    SourceFetch &sourceFetchMade();
+    SessionAccounts &accountsMade();
+
+    PageLoader &m_loader;
+    const QString m_portalUrl;
+    HeadlineTree *m_tree = nullptr;
+    const Settings *m_settings = nullptr;
+    std::function<bool()> m_treeUnseen;
+    std::function<std::optional<QString>(const AccountEntry &)> m_prompt;
+    ReadMarkService m_marks;
+    ReadListStore m_readLists{[this] { return m_newsCount; }};
+    LoadRetry m_retry;
+
+    qint16 m_newsCount = 0;
+    QDateTime m_lastFetch;
+    bool m_fromPortal = false;
+    SourceFetch *m_sourceFetch = nullptr;  // made by the first fetch of a sources list
+    SessionAccounts *m_accounts = nullptr; // made by the first fetch with an account
+    MergedSources m_lastSources;           // what the tree was last built from
+    bool m_treeDropped = false;            // the tree of m_lastSources is freed while a round runs
+    bool m_treeIsEarly = false; // the tree holds the round's first sources, the rest to come
+    QHash<QString, QString> m_feedTitles;
+    QString m_sourcesFileError; // why the sources file was last not read whole
+    QString m_accountsFileError;
+    std::unique_ptr<SourceTree::StagedBuild> m_staged; // the next tree, while it is built
+    quint64 m_stagedGeneration = 0;
+};
