@@ -16,6 +16,7 @@ struct OpenedHeadline {
     QString article;
 
     static OpenedHeadline of(const TreeNode &headline);
+    bool operator==(const OpenedHeadline &) const = default;
 };
 
 // One keeper of read marks: the read lists, an account's server.

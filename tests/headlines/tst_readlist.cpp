@@ -57,6 +57,7 @@ private Q_SLOTS:
     void matching();
     void hostileNamesReadNothing_data();
     void hostileNamesReadNothing();
+    void marksOfHeadlinesNotShownStay();
     void unreadableFileListsNothing();
     void oversizedFileListsNothing();
     void renameCarriesTheMarks_data();
@@ -387,6 +388,29 @@ void TestReadList::readKeysNameUntitledHeadlines() {
     build(posts(u"初雪です（追記あり）…"_s));
     for (int n : {1, 2, 3})
         QVERIFY2(HeadlineTree::isRead(tree.headline(n)), qPrintable(QString::number(n)));
+}
+
+// A category past the tree's limit shows only its first headlines; the marks of the others are
+// marks of headlines the feed still has, and a rewrite of its read list keeps them. A mark of a
+// headline the feed no longer has goes, as it always did.
+void TestReadList::marksOfHeadlinesNotShownStay() {
+    const QString name = u"長い一覧"_s;
+    CutCategory category{name, {}};
+    for (qsizetype n = 1; n <= MaxHeadlines + 2; ++n)
+        category.headlines.append({u"t%1"_s.arg(n), u"https://news.example/%1"_s.arg(n)});
+    const QString past = u"t%1"_s.arg(MaxHeadlines + 2);
+    QVERIFY(writeBytes(ReadList::pathFor(name), ReadList::format(name, {past, u"gone"_s})));
+    HeadlineTree tree;
+    ReadMarks marks(&tree.unsavedMarks());
+    const qint16 count =
+        buildTree(tree, {category}, u"Root"_s,
+                  [&marks](const QString &c, const QString &k) { return marks.isListed(c, k); });
+    QCOMPARE(count, qint16(MaxHeadlines));
+    UrlOpener::setOpener([](const QUrl &) { return true; });
+    ReadListRoad road(count);
+    OpenHeadline(tree, tree.headline(1), road.marks);
+    QCOMPARE(*ReadList::readText(ReadList::pathFor(name)),
+             ReadList::header(name) + u"\r\nt1\r\n"_s + past + u"\r\n"_s);
 }
 
 void TestReadList::unreadableFileListsNothing() {
