@@ -175,6 +175,7 @@ private:
     // The news session's rounds on the bar (form1news.cpp).
     void createSession();
     bool treeIsUnseen() const;
+    bool refreshesInPlace() const;
     void takeFetch(const SplitResult &result);
     void showNoHeadlines();
     void showError();

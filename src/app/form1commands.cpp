@@ -8,6 +8,7 @@
 #include "desktop/trayservice.h"
 #include "desktop/zorder.h"
 #include "headlines/headlinetree.h"
+#include "platform/clock.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
 #include "session/newssession.h"
@@ -88,7 +89,15 @@ void Form1::Picture3_MouseMove(TrayService::Click click) {
         m_menu->popup(EntryPoint::Tray);
 }
 
+// A refresh of sources leaves the bar scrolling the headlines it has until the new tree is taken
+// over; the portal page alone (about a tenth of a second) and a bar without headlines say that
+// they fetch.
 void Form1::mnNewsGet_Click() {
+    if (refreshesInPlace()) {
+        m_ticker.refreshStarted(Clock::now());
+        m_session->fetch();
+        return;
+    }
     Timer1->setInterval(0);
     m_smooth.stop();
     setCaption(fetchingCaption());

@@ -29,11 +29,23 @@ bool Form1::treeIsUnseen() const {
     return !Timer1->isRunning() && Command1->text() == BarLayout::closedCaption();
 }
 
-// What a fetch that brought a tree leaves: the ticker running again on its headlines.
+bool Form1::refreshesInPlace() const {
+    return Timer1->isRunning() && !m_emptyFetch && !m_session->fromPortal() &&
+           m_ticker.newsCount() > 0;
+}
+
+// What a fetch that brought a tree leaves: the ticker running again on its headlines. A bar that
+// scrolled on through the round takes the tree between two steps, without a stop.
 void Form1::takeFetch(const SplitResult &result) {
-    m_ticker.fetched(result.NewsCount, result.LastFetch);
+    if (Timer1->isRunning() && !m_emptyFetch) {
+        m_ticker.replaced(result.NewsCount, result.LastFetch, *m_tree);
+        if (Timer1->interval() != result.timerInterval)
+            Timer1->setInterval(result.timerInterval);
+    } else {
+        m_ticker.fetched(result.NewsCount, result.LastFetch);
+        Timer1->setInterval(result.timerInterval);
+    }
     m_tipCaption.clear(); // the headlines' summaries may have changed
-    Timer1->setInterval(result.timerInterval);
     m_emptyFetch = m_ticker.newsCount() < 1;
     if (m_emptyFetch)
         showNoHeadlines();
@@ -57,6 +69,9 @@ void Form1::showError() {
 // Retries that fail again keep "エラー" on the bar without a box each time, and a box that is
 // still open is never joined by a second one.
 void Form1::WebBrowser1_NavigateError(bool tell) {
+    // A refresh that let the bar scroll on ends the way one that stopped it does.
+    Timer1->setInterval(0);
+    m_smooth.stop();
     showError();
     if (!tell || m_loadErrorShown)
         return;

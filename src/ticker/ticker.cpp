@@ -95,11 +95,14 @@ const QString &Ticker::caption(const QString &category, const QString &title) {
     return m_caption;
 }
 
+// A refresh that stops the bar leaves it due; one that lets the bar scroll on restarts the
+// interval (refreshStarted), and the step goes on.
 void Ticker::advance(const Settings &settings, const HeadlineTree &tree, TickerBar &bar,
                      const QDateTime &now) {
     if (refreshIsDue(settings, now)) {
         bar.refresh();
-        return;
+        if (refreshIsDue(settings, now))
+            return;
     }
     bar.setLabelVisible(false);
     const TreeNode *node = currentHeadline(tree);
@@ -124,7 +127,8 @@ void Ticker::hold(const Settings &settings, const HeadlineTree &tree, TickerBar 
                   const QDateTime &now) {
     if (refreshIsDue(settings, now)) {
         bar.refresh();
-        return;
+        if (refreshIsDue(settings, now))
+            return;
     }
     if (m_headlineShown)
         return;
@@ -153,4 +157,23 @@ void Ticker::fetched(qint16 newsCount, const QDateTime &at) {
 void Ticker::start(const QDateTime &now) {
     NewsNo = 1;
     LastFetch = now;
+}
+
+bool Ticker::isShown(const TreeNode *node) const {
+    return node && node->Parent && HeadlineTree::shownText(*node) == m_captionTitle &&
+           HeadlineTree::shownText(*node->Parent) == m_captionCategory;
+}
+
+void Ticker::replaced(qint16 newsCount, const QDateTime &at, const HeadlineTree &tree) {
+    NewsCount = newsCount;
+    LastFetch = at;
+    if (!m_headlineShown || isShown(tree.headline(NewsNo)))
+        return;
+    for (int n = 1; n <= newsCount; ++n) {
+        if (isShown(tree.headline(n))) {
+            NewsNo = qint16(n);
+            return;
+        }
+    }
+    ScrollOffset = 0;
 }

@@ -29,6 +29,11 @@ public:
     void fetched(qint16 newsCount, const QDateTime &at);
     // A click on a headline node makes it the one shown from the next tick on.
     void showClicked(const TreeNode *node);
+    // A refresh that leaves the bar scrolling began: the next one is due an interval from now.
+    void refreshStarted(const QDateTime &now) { LastFetch = now; }
+    // Such a refresh brought the tree: the headline on the bar goes on where it is in the new
+    // tree, and when the tree no longer has it, the headline of its number starts its pass.
+    void replaced(qint16 newsCount, const QDateTime &at, const HeadlineTree &tree);
     // The start: the first headline comes first, and the periodic refresh counts from `now`
     // until the first fetch ends.
     void start(const QDateTime &now);
@@ -56,6 +61,7 @@ private:
     void endPass(TickerBar &bar);
     void show(const TreeNode &node, TickerBar &bar);
     const QString &caption(const QString &category, const QString &title);
+    bool isShown(const TreeNode *node) const;
 
     // The caption changes with the headline, not with the tick: while the category and the
     // title read the same, the tick hands on the caption it made before (a shared copy).

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void aLongListsLaterSourcesJoinTheEarlyTree();
     void aChangedRoundFreesTheClosedList_data();
     void aChangedRoundFreesTheClosedList();
+    void aRefreshLetsTheBarScrollOn();
 
 private:
     void writeSources(const QList<FeedSource> &sources);
@@ -214,7 +216,8 @@ void TestSources::unchangedRoundKeepsTheTree() {
 
     now = now.addSecs(3600);
     m_form->mnNewsGet_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
+    QVERIFY(p.Timer1->isRunning()); // the bar scrolls on through the round
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->tree()->node(u"Root"_s)->Text != stamp, WaitMs);
     QCOMPARE(m_form->tree()->headline(1), first);
     QVERIFY(HeadlineTree::isRead(first));
     QCOMPARE(m_form->tree()->selectedItem(), nullptr);
@@ -223,8 +226,9 @@ void TestSources::unchangedRoundKeepsTheTree() {
     QCOMPARE(p.NewsCount, qint16(2));
 
     m_server->answer("/a", rss("A2"));
+    QSignalSpy fetched(&p.session, &NewsSession::fetched);
     m_form->mnNewsGet_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(p.Timer1->isRunning(), WaitMs);
+    QVERIFY(fetched.wait(WaitMs));
     QCOMPARE(m_form->tree()->headline(1)->Text, u"A2"_s);
 }
 
@@ -381,8 +385,8 @@ void TestSources::aLongListsLaterSourcesJoinTheEarlyTree() {
 }
 
 // A refresh that brings other headlines frees the old tree while the list is closed and the bar
-// says that it fetches; the old tree comes back as it was when the list is opened meanwhile, or
-// when every source fails.
+// says that it fetches (it stands, as after a failed round); the old tree comes back as it was
+// when the list is opened meanwhile, or when every source fails.
 void TestSources::aChangedRoundFreesTheClosedList_data() {
     QTest::addColumn<QByteArray>("changedA"); // empty: /a is missing now
     QTest::addColumn<bool>("openMeanwhile");
@@ -409,6 +413,7 @@ void TestSources::aChangedRoundFreesTheClosedList() {
     else
         m_server->answer("/a", rss(changedA));
     m_server->answer("/b", {}, ScriptedServer::Then::Stall);
+    p.Timer1->setInterval(0); // the bar stands
     m_form->mnNewsGet_Click();
     QTRY_VERIFY_WITH_TIMEOUT(!m_form->tree()->node(u"Root"_s), WaitMs);
     if (openMeanwhile) {
@@ -422,6 +427,42 @@ void TestSources::aChangedRoundFreesTheClosedList() {
     QCOMPARE(categories(), after);
     QCOMPARE(m_form->tree()->headline(1)->Text,
              changedA.isEmpty() ? u"A1"_s : QString::fromUtf8(changedA));
+}
+
+// A refresh of sources leaves the headlines scrolling while it runs: the new tree is taken over
+// between two steps, the headline on the bar goes on where the new tree has it, and one the new
+// tree lacks gives way to the headline of its number from the bar's right edge. A refresh where
+// every source fails stands on "エラー", as one that stopped the bar did.
+void TestSources::aRefreshLetsTheBarScrollOn() {
+    writeSources({{u"A"_s, m_server->url(u"/a"_s)}, {u"B"_s, m_server->url(u"/b"_s)}});
+    QVERIFY(m_form->Load());
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(2), WaitMs);
+    const auto refresh = [&](const QByteArray &a, const QByteArray &b) {
+        m_server->answer("/a", a);
+        m_server->answer("/b", b);
+        QSignalSpy fetched(&p.session, &NewsSession::fetched);
+        QSignalSpy failed(&p.session, &NewsSession::failed);
+        p.NewsNo = 2;
+        p.ScrollOffset = 600;
+        m_form->Timer1_Timer();
+        m_form->mnNewsGet_Click();
+        QVERIFY(p.Timer1->isRunning());
+        QVERIFY(p.Label1->text() != u"ニュース取得中"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(fetched.size() + failed.size() > 0, WaitMs);
+    };
+    refresh(rss("A2"), rss("B1")); // #2 is B1 before and after
+    QCOMPARE(categories(), (QStringList{u"A/1"_s, u"B/1"_s}));
+    QCOMPARE(p.NewsNo, qint16(2));
+    QVERIFY(p.ScrollOffset >= 600);
+    refresh(rss("A3"), rss("B2")); // B1 is gone: #2, now B2, starts its pass
+    QCOMPARE(m_form->tree()->headline(2)->Text, u"B2"_s);
+    QCOMPARE(p.NewsNo, qint16(2));
+    QVERIFY(p.ScrollOffset < 600);
+    const QByteArray gone = httpAnswer("404 Not Found", "gone");
+    refresh(gone, gone);
+    QCOMPARE(p.Label1->text(), u"エラー"_s);
+    QCOMPARE(p.Timer1->interval(), 0);
 }
 
 QTEST_MAIN(TestSources)
