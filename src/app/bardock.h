@@ -17,16 +17,18 @@ class QWidget;
 class DockHost {
 public:
     virtual ~DockHost() = default;
-    // The window at this place (the full width of its screen, or the free bar's own place when
-    // edge is None), its parts laid out for the edge.
+    // The window at this place (the full width of its screen beside the other docks there, or
+    // the free bar's own place when edge is None), its parts laid out for the edge.
     virtual void placeWindow(const QRect &geometry, DockGeometry::DockEdge edge) = 0;
     virtual int barPixels() const = 0; // the height of the bar alone, without its list
     virtual void stepAside(bool aside) = 0;
 };
 
-// The bar docked at the top or bottom edge of a screen: it spans the screen, asks the window
-// manager to keep the bar's strip free, follows the screen through resolution changes and
-// monitors coming and going, and hides while a full-screen window is active there. Undocked,
+// The bar docked at the top or bottom edge of a screen: it spans the screen, beside the strips
+// other docks keep there (a panel at the same edge: the bar stands next to it, never over it,
+// and follows it as it changes), asks the window manager to keep the bar's strip free, follows
+// the screen through resolution changes and monitors coming and going, and hides while a
+// full-screen window is active there. Undocked,
 // the bar goes back to the place it had as a free bar. This is the policy; what the window
 // system is told, and what it tells of full-screen windows, goes through DockHints.
 class BarDock : public QObject {
@@ -65,6 +67,8 @@ private:
     void screenRemoved(QScreen *screen);
     void screenAdded(QScreen *screen);
     QRect nativeGeometry(const QScreen *screen) const;
+    QRect nativeArea() const;
+    QRect logicalArea() const;
     QRect nativeDesktop() const;
 
     QWidget *m_window;

@@ -4,7 +4,7 @@
 #include <QTest>
 
 using DockGeometry::DockEdge;
-using Strut = std::array<quint32, 12>;
+using DockGeometry::Strut;
 
 Q_DECLARE_METATYPE(DockEdge)
 Q_DECLARE_METATYPE(Strut)
@@ -18,6 +18,8 @@ private Q_SLOTS:
     void edgeFromSettings();
     void window_data();
     void window();
+    void freeArea_data();
+    void freeArea();
     void strut_data();
     void strut();
     void parts_data();
@@ -78,6 +80,50 @@ void TestDockGeometry::window() {
     QCOMPARE(DockGeometry::window(screen, height, edge), expected);
 }
 
+void TestDockGeometry::freeArea_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QList<Strut>>("others");
+    QTest::addColumn<QRect>("expected");
+    const Strut panelOnLeft{0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 1023};
+    // At the second screen's bottom edge, 168 pixels above the desktop's.
+    const Strut panelOnRight{0, 0, 0, 192, 0, 0, 0, 0, 0, 0, 1024, 1823};
+    const quint32 Whole = 0xFFFFFFFF;
+    QTest::newRow("no other docks") << Left << QList<Strut>{} << Left;
+    QTest::newRow("a panel at the bottom")
+        << Left << QList<Strut>{panelOnLeft} << QRect(0, 0, 1024, 744);
+    QTest::newRow("a panel at the second screen's own bottom edge")
+        << Right << QList<Strut>{panelOnRight} << QRect(1024, 0, 800, 576);
+    QTest::newRow("a panel on the other screen takes nothing")
+        << Right << QList<Strut>{panelOnLeft} << Right;
+    QTest::newRow("nor does one reaching under the other screen's bottom")
+        << Left << QList<Strut>{panelOnRight} << Left;
+    QTest::newRow("a panel along part of the edge keeps the edge's rows")
+        << Left << QList<Strut>{{0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 300, 700}}
+        << QRect(0, 0, 1024, 738);
+    QTest::newRow("the taller of two panels at the edge")
+        << Left << QList<Strut>{panelOnLeft, {0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 200}}
+        << QRect(0, 0, 1024, 728);
+    QTest::newRow("panels at the top and at the left")
+        << Left
+        << QList<Strut>{{0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0},
+                        {48, 0, 0, 0, 0, 767, 0, 0, 0, 0, 0, 0}}
+        << QRect(48, 30, 976, 738);
+    QTest::newRow("a strut without its spans keeps the whole edge of the desktop")
+        << Left << QList<Strut>{{0, 0, 0, 30, 0, Whole, 0, Whole, 0, Whole, 0, Whole}}
+        << QRect(0, 0, 1024, 738);
+    QTest::newRow("struts that leave nothing: the whole screen")
+        << Left << QList<Strut>{{0, 0, 400, 400, 0, 0, 0, 0, 0, 1023, 0, 1023}} << Left;
+    QTest::newRow("a strip deeper than the desktop: the whole screen")
+        << Left << QList<Strut>{{0, 0, Whole, 0, 0, 0, 0, 0, 0, Whole, 0, 0}} << Left;
+}
+
+void TestDockGeometry::freeArea() {
+    QFETCH(QRect, screen);
+    QFETCH(QList<Strut>, others);
+    QFETCH(QRect, expected);
+    QCOMPARE(DockGeometry::freeArea(screen, Desktop, others), expected);
+}
+
 void TestDockGeometry::strut_data() {
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<int>("barHeight");
@@ -92,6 +138,10 @@ void TestDockGeometry::strut_data() {
     // The desktop's bottom edge is 168 pixels below the second screen's.
     QTest::newRow("bottom of the second, from the desktop's edge")
         << Right << 20 << DockEdge::Bottom << Strut{0, 0, 0, 188, 0, 0, 0, 0, 0, 0, 1024, 1823};
+    // Above a 24-pixel panel: the strip covers the panel too, as far as the desktop's edge.
+    QTest::newRow("bottom of the first, above a panel")
+        << QRect(0, 0, 1024, 744) << 20 << DockEdge::Bottom
+        << Strut{0, 0, 0, 44, 0, 0, 0, 0, 0, 0, 0, 1023};
     QTest::newRow("free bar") << Right << 20 << DockEdge::None << Strut{};
     QTest::newRow("a screen outside the desktop")
         << QRect(3000, 0, 800, 600) << 20 << DockEdge::Top << Strut{};
