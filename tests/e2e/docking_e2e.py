@@ -175,13 +175,18 @@ class DockSession(Session):
 
     # -- a tray panel beside the bar
 
+    def require_panel(self):
+        """Fails, never skips, where the panel is missing: the edge shared with it is a part of
+        docking."""
+        if shutil.which("tint2") is None:
+            raise E2EFailure("tint2, the tray panel of this test, is missing "
+                             "(scripts/install-deps test installs it)")
+
     def start_panel(self, monitor_number, height):
         """tint2 at the bottom of the monitor_number-th monitor (from 1), height pixels high,
         with a notification area and a strut of its own; returns its window once it keeps its
         strip and holds the notification area."""
-        if shutil.which("tint2") is None:
-            raise E2EFailure("tint2, the tray panel of this test, is missing "
-                             "(scripts/install-deps test installs it)")
+        self.require_panel()
         self._panel_config = os.path.join(self._tmp, "tint2rc")
         self._write_panel_config(monitor_number, height)
         self.panel = self._start_helper("tint2", ["tint2", "-c", self._panel_config])
@@ -195,7 +200,7 @@ class DockSession(Session):
                                      % (self.panel.returncode, self._helper_log("tint2")))
                 if not connection.selection_owner(tray_atom):
                     return None
-                panels = [w for w in self.panel_windows()
+                panels = [w for w in self._search("--class", "tint2")
                           if self.cardinals(w, "_NET_WM_STRUT_PARTIAL")]
                 return panels[0] if panels else None
             return self._wait("tint2 to keep its strip and hold the notification area", ready,
@@ -203,8 +208,21 @@ class DockSession(Session):
         finally:
             connection.close()
 
-    def panel_windows(self):
-        return [w for w in self._search("--class", "tint2") if w != self.root]
+    def wait_for_panel(self, monitor, height):
+        """The panel's window once it spans the bottom height pixels of monitor (tint2 makes
+        its window anew when it reads its configuration again)."""
+        place = (monitor.x, monitor.y + monitor.height - height, monitor.width, height)
+
+        def placed(window):
+            info = self.xtool("xwininfo", "-id", str(window), check=False)
+            fields = [re.search(r"^\s*%s:\s*(-?\d+)" % label, info, re.M) for label in (
+                "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+            return all(fields) and tuple(int(f.group(1)) for f in fields) == place  # or gone
+        return self.wait_until("the panel to span the bottom %d pixels of %s"
+                               % (height, monitor.name),
+                               lambda: next((w for w in self._search("--class", "tint2")
+                                             if placed(w)), None),
+                               details=lambda: self._helper_log("tint2"))
 
     def panel_icons_of(self, panel, pid):
         """The program's windows that the panel's notification area embeds and shows."""

@@ -7,7 +7,9 @@ monitor starts below it; choosing なし in the settings dialog puts the free ba
 and gives the space back. Docked at the bottom (and on top of other windows), the list opens
 upwards and stays on the monitor; a full-screen window on that monitor hides the bar, and its
 end, or another window becoming active, brings the bar back; one on the other monitor leaves
-the bar alone. The bar follows its monitor through a new resolution, docks on the primary
+the bar alone. Beside a tray panel (tint2) with a strut of its own at the same bottom edge, the
+docked bar stands on the panel, its tray icon in sight there, and follows the panel as it grows
+and goes away. The bar follows its monitor through a new resolution, docks on the primary
 monitor while its own is gone and goes back when it returns. The settings file keeps the
 sixteen lines and the dock keys after them. With MORIWA_DOCK_SCREENSHOTS naming a folder, the
 docked bar's screenshots go there (docs/docked-top.png, docs/docked-bottom.png)."""
@@ -30,6 +32,9 @@ BUTTON_X = 5
 DOCS = os.environ.get("MORIWA_DOCK_SCREENSHOTS", "")
 DOCS_SETTLE = 4
 OTHER_SCREEN_SETTLE = 0.5  # long enough for the bar to have hidden, were it to
+# The tray panel beside the bottom dock, as it starts and once it grows.
+PANEL_HEIGHT = 24
+GROWN_PANEL_HEIGHT = 40
 
 
 def full_workarea(s):
@@ -198,6 +203,54 @@ def docked_bottom(s):
     s.end_client(client)
 
 
+def at_the_bottom(s, bar, monitor, kept, what):
+    """The bar's geometry once it spans monitor's width and ends where the strip of kept pixels
+    at its bottom edge begins, after checking that its strut reaches from the root window's
+    bottom edge over that strip to the bar's top."""
+    bottom = monitor.y + monitor.height - kept
+    geometry = s.wait_for_geometry(
+        bar, lambda g: (g.x, g.width, g.y + g.height) == (monitor.x, monitor.width, bottom), what)
+    root_bottom = max(m.y + m.height for m in s.monitors)
+    reserved = root_bottom - bottom + geometry.height
+    expected = [0, 0, 0, reserved, 0, 0, 0, 0, 0, 0, monitor.x, monitor.x + monitor.width - 1]
+    s.wait_until("the bar %s to reserve %s" % (geometry, expected),
+                 lambda: s.cardinals(bar, "_NET_WM_STRUT_PARTIAL") == expected,
+                 details=lambda: "it reserves %s" % s.cardinals(bar, "_NET_WM_STRUT_PARTIAL"))
+    return geometry
+
+
+def beside_a_panel(s):
+    """A tray panel with its own strut at the bottom of the second monitor: the bar docked at
+    that edge stands on it, never over it, its own tray icon in sight in the panel, and follows
+    the panel as it grows and goes away."""
+    left, right = s.monitors
+    s.start_panel(2, PANEL_HEIGHT)
+    panel = s.wait_for_panel(right, PANEL_HEIGHT)
+    client = s.start_client("client-panel", right)
+    s.maximise(client)
+    s.write_settings(docked_settings(s, "Bottom", right))
+    program = s.start_program("panel")
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    closed = at_the_bottom(s, bar, right, PANEL_HEIGHT, "the bar to stand on the panel")
+    icons = s.wait_until("the bar's tray icon to show in the panel",
+                         lambda: s.panel_icons_of(panel, program.pid))
+    icon = s.geometry(icons[0])
+    check(icon.y >= closed.y + closed.height, "the tray icon %s lies under the bar %s"
+          % (icon, closed), s)
+    s.wait_for_geometry(client, lambda g: g.y + g.height <= closed.y,
+                        "the maximised window to end above the bar")
+    s.screenshot("beside-panel")
+    s.resize_panel(2, GROWN_PANEL_HEIGHT)
+    s.wait_for_panel(right, GROWN_PANEL_HEIGHT)
+    at_the_bottom(s, bar, right, GROWN_PANEL_HEIGHT, "the bar to follow the panel as it grows")
+    s.screenshot("beside-grown-panel")
+    s.end_panel()
+    at_the_bottom(s, bar, right, 0, "the bar to take the edge once the panel is gone")
+    exit_by_menu(s, program, bar, "menu-exit-panel")
+    s.end_client(client)
+
+
 def spans(s, bar, monitor, what):
     return s.wait_for_geometry(bar, lambda g: (g.x, g.y, g.width) == (monitor.x, monitor.y,
                                                                        monitor.width), what)
@@ -263,9 +316,11 @@ def starts_aside(s):
 
 
 def test(s):
+    s.require_panel()
     free_bar_reserves_nothing(s)
     docked_top(s)
     docked_bottom(s)
+    beside_a_panel(s)
     scaled(s)
     starts_aside(s)
     follows_its_screen(s)
