@@ -20,7 +20,7 @@ BarDock::BarDock(QWidget *window, DockHost &host, std::unique_ptr<DockHints> hin
     connect(m_hints.get(), &DockHints::fullScreenChanged, this, [this](bool fullScreen) {
         m_host.stepAside(fullScreen && m_hideForFullScreen && isDocked());
     });
-    connect(m_hints.get(), &DockHints::reservationsChanged, this, &BarDock::place);
+    connect(m_hints.get(), &DockHints::otherDocksChanged, this, &BarDock::place);
 }
 
 BarDock::~BarDock() = default;
@@ -77,7 +77,7 @@ void BarDock::follow(QScreen *screen) {
     if (m_screen)
         connect(m_screen, &QScreen::geometryChanged, this, &BarDock::place);
     m_hints->watchFullScreen(m_screen ? nativeGeometry(m_screen) : QRect());
-    m_hints->watchReservations(m_screen != nullptr);
+    m_hints->watchOtherDocks(m_screen != nullptr);
 }
 
 void BarDock::place() {
@@ -105,15 +105,19 @@ void BarDock::writeStrut() {
         m_hints->reserveEdge(handle, {}, {}, 0, DockEdge::None);
         return;
     }
-    const int bar = qRound(m_host.barPixels() * m_screen->devicePixelRatio());
-    m_hints->reserveEdge(handle, nativeArea(), nativeDesktop(), bar, m_edge);
+    m_hints->reserveEdge(handle, nativeArea(), nativeDesktop(), nativeBarPixels(), m_edge);
+}
+
+int BarDock::nativeBarPixels() const {
+    return qRound(m_host.barPixels() * m_screen->devicePixelRatio());
 }
 
 // The part of the bar's screen that the other docks (a panel at the same edge, say) leave free:
 // the bar docks there, beside them.
 QRect BarDock::nativeArea() const {
     return DockGeometry::freeArea(nativeGeometry(m_screen), nativeDesktop(),
-                                  m_hints->reservedByOthers(m_window->windowHandle()));
+                                  m_hints->otherDocks(m_window->windowHandle()), m_edge,
+                                  nativeBarPixels());
 }
 
 QRect BarDock::logicalArea() const {

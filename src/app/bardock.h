@@ -67,6 +67,7 @@ private:
     void screenRemoved(QScreen *screen);
     void screenAdded(QScreen *screen);
     QRect nativeGeometry(const QScreen *screen) const;
+    int nativeBarPixels() const;
     QRect nativeArea() const;
     QRect logicalArea() const;
     QRect nativeDesktop() const;

@@ -1,6 +1,7 @@
 #include "dockgeometry.h"
 
 #include <QtGlobal>
+#include <algorithm>
 
 namespace DockGeometry {
 
@@ -22,22 +23,67 @@ std::array<QRect, 4> strips(const Strut &s, const QRect &desktop) {
             rect(s[10], bottom - s[3], span(s[10], s[11]), s[3])};
 }
 
+// The area less a strip at one of its sides (0 left, 1 right, 2 top, 3 bottom).
+QRect less(QRect area, int side, const QRect &strip) {
+    if (side == 0)
+        area.setLeft(qMax(area.left(), strip.right() + 1));
+    else if (side == 1)
+        area.setRight(qMin(area.right(), strip.left() - 1));
+    else if (side == 2)
+        area.setTop(qMax(area.top(), strip.bottom() + 1));
+    else
+        area.setBottom(qMin(area.bottom(), strip.top() - 1));
+    return area;
+}
+
+// Turned upside down within screen, so that the top edge's case reads as the bottom's.
+QRect flipped(const QRect &r, const QRect &screen) {
+    return QRect(r.left(), screen.top() + screen.bottom() - r.bottom(), r.width(), r.height());
+}
+
+// The lowest strip of area, depth rows deep, that none of windows covers; empty when none fits.
+// Each window met moves the strip above it for good, so one pass per window at the most.
+QRect lowestGap(const QRect &area, int depth, const QList<QRect> &windows) {
+    QRect strip(area.left(), area.bottom() + 1 - depth, area.width(), depth);
+    for (qsizetype met = 0; met <= windows.size() && strip.top() >= area.top(); ++met) {
+        const auto covering = std::find_if(windows.begin(), windows.end(),
+                                           [&](const QRect &w) { return w.intersects(strip); });
+        if (covering == windows.end())
+            return strip;
+        strip.moveBottom(covering->top() - 1);
+    }
+    return QRect();
+}
+
 } // namespace
 
-QRect freeArea(const QRect &screen, const QRect &desktop, const QList<Strut> &others) {
+QRect freeArea(const QRect &screen, const QRect &desktop, const QList<OtherDock> &others,
+               DockEdge edge, int barHeight) {
+    if (edge == DockEdge::None || screen.isEmpty())
+        return screen;
+    const bool top = edge == DockEdge::Top;
+    const int side = top ? 2 : 3;
     QRect area = screen;
-    for (const Strut &strut : others) {
-        const auto s = strips(strut, desktop);
-        if (s[0].intersects(screen))
-            area.setLeft(qMax(area.left(), s[0].right() + 1));
-        if (s[1].intersects(screen))
-            area.setRight(qMin(area.right(), s[1].left() - 1));
-        if (s[2].intersects(screen))
-            area.setTop(qMax(area.top(), s[2].bottom() + 1));
-        if (s[3].intersects(screen))
-            area.setBottom(qMin(area.bottom(), s[3].top() - 1));
+    QList<QRect> standing; // the windows of the docks at the bar's edge, as if at the bottom
+    for (const OtherDock &other : others) {
+        const auto s = strips(other.strut, desktop);
+        for (int i = 0; i < 4; ++i) {
+            if (!s[size_t(i)].intersects(screen))
+                continue;
+            if (i == side)
+                standing << (top ? flipped(other.window, screen) : other.window);
+            else
+                area = less(area, i, s[size_t(i)]);
+        }
     }
-    return area.isValid() ? area : screen;
+    if (!area.isValid())
+        return screen;
+    QRect upright = top ? flipped(area, screen) : area;
+    const QRect gap = lowestGap(upright, qBound(1, barHeight, upright.height()), standing);
+    if (gap.isEmpty())
+        return screen;
+    upright.setBottom(gap.bottom());
+    return top ? flipped(upright, screen) : upright;
 }
 
 QRect window(const QRect &screen, int windowHeight, DockEdge edge) {

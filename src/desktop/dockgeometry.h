@@ -18,11 +18,21 @@ using DockEdge = SettingValues::DockEdge;
 // its edge, in the coordinates of the whole desktop.
 using Strut = std::array<quint32, 12>;
 
-// The part of screen that the strips other docks keep (their struts) leave free: each strip
-// that reaches into the screen takes its side of it away, up to the strip's inner edge. A strip
-// on another screen, or along another part of this screen's edge, takes nothing. When the
-// others leave nothing, the whole screen: a bar over a panel is better than no bar.
-QRect freeArea(const QRect &screen, const QRect &desktop, const QList<Strut> &others);
+// Another dock (a panel, a tray, another bar): the strips it keeps and where its window is.
+struct OtherDock {
+    Strut strut;
+    QRect window;
+};
+
+// Where a bar docked at `edge` of screen may lie: the screen less the strips that other docks
+// keep at its other sides, and at the edge itself the first stretch `barHeight` deep, from the
+// edge inwards, that no window of a dock at that edge covers. So the bar stands on a panel
+// there, and a dock standing on the bar (another bar docked after it) leaves it where it is. A
+// strip or a dock on another screen, or along another part of this screen's edge, takes
+// nothing. When the others leave no room, the whole screen: a bar over a panel is better than
+// no bar.
+QRect freeArea(const QRect &screen, const QRect &desktop, const QList<OtherDock> &others,
+               DockEdge edge, int barHeight);
 
 // The docked window: the screen's full width at its top or bottom edge, as high as asked but no
 // higher than the screen. At the top the window reaches down from the edge; at the bottom it

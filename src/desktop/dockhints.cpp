@@ -15,8 +15,8 @@ public:
     void forgetSent() override {}
     void watchFullScreen(const QRect &) override {}
     bool isFullScreen() const override { return false; }
-    void watchReservations(bool) override {}
-    QList<DockGeometry::Strut> reservedByOthers(const QWindow *) const override { return {}; }
+    void watchOtherDocks(bool) override {}
+    QList<DockGeometry::OtherDock> otherDocks(const QWindow *) const override { return {}; }
 };
 
 } // namespace

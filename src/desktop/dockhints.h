@@ -33,14 +33,15 @@ public:
     // Watches `screen` (the window system's pixels) for a full-screen window; empty: stops.
     virtual void watchFullScreen(const QRect &screen) = 0;
     virtual bool isFullScreen() const = 0;
-    // Follows the strips that other docks (panels, trays) keep free, while `on`.
-    virtual void watchReservations(bool on) = 0;
-    // Those strips, in the window system's pixels, the window's own left out: none where the
-    // window system has no docks or nothing is watched.
-    virtual QList<DockGeometry::Strut> reservedByOthers(const QWindow *own) const = 0;
+    // Follows the other docks (panels, trays, other bars: windows that keep a strip free) while
+    // `on`.
+    virtual void watchOtherDocks(bool on) = 0;
+    // Their strips and windows, in the window system's pixels, the window's own left out: none
+    // where the window system has no docks or nothing is watched.
+    virtual QList<DockGeometry::OtherDock> otherDocks(const QWindow *own) const = 0;
 
 Q_SIGNALS:
     void fullScreenChanged(bool fullScreen);
-    // A dock came, went, or changed the strip it keeps.
-    void reservationsChanged();
+    // A dock came, went, moved, or changed the strip it keeps.
+    void otherDocksChanged();
 };

@@ -48,14 +48,14 @@ public:
     }
 
     bool watching = false;
-    QList<DockGeometry::Strut> others;
-    void watchReservations(bool on) override { watching = on; }
-    QList<DockGeometry::Strut> reservedByOthers(const QWindow *) const override {
-        return watching ? others : QList<DockGeometry::Strut>{};
+    QList<DockGeometry::OtherDock> others;
+    void watchOtherDocks(bool on) override { watching = on; }
+    QList<DockGeometry::OtherDock> otherDocks(const QWindow *) const override {
+        return watching ? others : QList<DockGeometry::OtherDock>{};
     }
-    void tellOthers(const QList<DockGeometry::Strut> &struts) {
-        others = struts;
-        Q_EMIT reservationsChanged();
+    void tellOthers(const QList<DockGeometry::OtherDock> &docks) {
+        others = docks;
+        Q_EMIT otherDocksChanged();
     }
 };
 
@@ -152,13 +152,16 @@ void TestDockPolicy::sharesTheEdge() {
     if (!qFuzzyCompare(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0))
         QSKIP("the panel's strut is given in the screen's own pixels");
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const auto panel = [&](quint32 height) {
-        DockGeometry::Strut strut{};
-        const int side = edge == DockEdge::Top ? 2 : 3;
-        strut[size_t(side)] = height;
-        strut[size_t(side == 2 ? 8 : 10)] = quint32(screen.left());
-        strut[size_t(side == 2 ? 9 : 11)] = quint32(screen.right());
-        return strut;
+    const auto panel = [&](int height) {
+        DockGeometry::OtherDock dock{{}, screen};
+        const size_t side = edge == DockEdge::Top ? 2 : 3;
+        dock.strut[side] = quint32(height);
+        dock.strut[side == 2 ? 8 : 10] = quint32(screen.left());
+        dock.strut[side == 2 ? 9 : 11] = quint32(screen.right());
+        dock.window.setHeight(height);
+        if (edge == DockEdge::Bottom)
+            dock.window.moveBottom(screen.bottom());
+        return dock;
     };
     const auto expected = [&](int kept) {
         const int top =

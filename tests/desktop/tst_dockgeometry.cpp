@@ -4,10 +4,12 @@
 #include <QTest>
 
 using DockGeometry::DockEdge;
+using DockGeometry::OtherDock;
 using DockGeometry::Strut;
 
 Q_DECLARE_METATYPE(DockEdge)
 Q_DECLARE_METATYPE(Strut)
+Q_DECLARE_METATYPE(OtherDock)
 
 // The docked bar's rules, on a desktop of two screens side by side whose second one is smaller:
 // its bottom edge is not the desktop's.
@@ -82,46 +84,68 @@ void TestDockGeometry::window() {
 
 void TestDockGeometry::freeArea_data() {
     QTest::addColumn<QRect>("screen");
-    QTest::addColumn<QList<Strut>>("others");
+    QTest::addColumn<DockEdge>("edge");
+    QTest::addColumn<QList<OtherDock>>("others");
     QTest::addColumn<QRect>("expected");
-    const Strut panelOnLeft{0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 1023};
-    // At the second screen's bottom edge, 168 pixels above the desktop's.
-    const Strut panelOnRight{0, 0, 0, 192, 0, 0, 0, 0, 0, 0, 1024, 1823};
     const quint32 Whole = 0xFFFFFFFF;
-    QTest::newRow("no other docks") << Left << QList<Strut>{} << Left;
-    QTest::newRow("a panel at the bottom")
-        << Left << QList<Strut>{panelOnLeft} << QRect(0, 0, 1024, 744);
+    const OtherDock panelOnLeft{{0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 1023}, {0, 744, 1024, 24}};
+    // At the second screen's bottom edge, 168 pixels above the desktop's.
+    const OtherDock panelOnRight{{0, 0, 0, 192, 0, 0, 0, 0, 0, 0, 1024, 1823},
+                                 {1024, 576, 800, 24}};
+    // A 20-pixel bar docked on the first screen's panel, and one standing on that bar.
+    const OtherDock barOnPanel{{0, 0, 0, 44, 0, 0, 0, 0, 0, 0, 0, 1023}, {0, 724, 1024, 20}};
+    const OtherDock barOnBar{{0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 1023}, {0, 728, 1024, 20}};
+    QTest::newRow("no other docks") << Left << DockEdge::Bottom << QList<OtherDock>{} << Left;
+    QTest::newRow("a panel at the bottom: the bar stands on it")
+        << Left << DockEdge::Bottom << QList<OtherDock>{panelOnLeft} << QRect(0, 0, 1024, 744);
+    QTest::newRow("a panel at the other edge: the open list stops at it")
+        << Left << DockEdge::Top << QList<OtherDock>{panelOnLeft} << QRect(0, 0, 1024, 744);
     QTest::newRow("a panel at the second screen's own bottom edge")
-        << Right << QList<Strut>{panelOnRight} << QRect(1024, 0, 800, 576);
+        << Right << DockEdge::Bottom << QList<OtherDock>{panelOnRight} << QRect(1024, 0, 800, 576);
     QTest::newRow("a panel on the other screen takes nothing")
-        << Right << QList<Strut>{panelOnLeft} << Right;
+        << Right << DockEdge::Bottom << QList<OtherDock>{panelOnLeft} << Right;
     QTest::newRow("nor does one reaching under the other screen's bottom")
-        << Left << QList<Strut>{panelOnRight} << Left;
-    QTest::newRow("a panel along part of the edge keeps the edge's rows")
-        << Left << QList<Strut>{{0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 300, 700}}
+        << Left << DockEdge::Bottom << QList<OtherDock>{panelOnRight} << Left;
+    QTest::newRow("on a panel and the bar on it")
+        << Left << DockEdge::Bottom << QList<OtherDock>{barOnPanel, panelOnLeft}
+        << QRect(0, 0, 1024, 724);
+    QTest::newRow("a bar standing on this one leaves it at the edge")
+        << Left << DockEdge::Bottom << QList<OtherDock>{barOnBar} << Left;
+    QTest::newRow("a panel 5 pixels above the edge: too little room under it")
+        << Left << DockEdge::Bottom
+        << QList<OtherDock>{{{0, 0, 0, 29, 0, 0, 0, 0, 0, 0, 0, 1023}, {0, 739, 1024, 24}}}
+        << QRect(0, 0, 1024, 739);
+    QTest::newRow("a panel along part of the edge")
+        << Left << DockEdge::Bottom
+        << QList<OtherDock>{{{0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 300, 700}, {300, 738, 401, 30}}}
         << QRect(0, 0, 1024, 738);
-    QTest::newRow("the taller of two panels at the edge")
-        << Left << QList<Strut>{panelOnLeft, {0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 200}}
-        << QRect(0, 0, 1024, 728);
-    QTest::newRow("panels at the top and at the left")
-        << Left
-        << QList<Strut>{{0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0},
-                        {48, 0, 0, 0, 0, 767, 0, 0, 0, 0, 0, 0}}
+    QTest::newRow("docked at the top, panels at the top and at the left")
+        << Left << DockEdge::Top
+        << QList<OtherDock>{{{0, 0, 30, 0, 0, 0, 0, 0, 0, 1023, 0, 0}, {0, 0, 1024, 30}},
+                            {{48, 0, 0, 0, 0, 767, 0, 0, 0, 0, 0, 0}, {0, 0, 48, 768}}}
         << QRect(48, 30, 976, 738);
     QTest::newRow("a strut without its spans keeps the whole edge of the desktop")
-        << Left << QList<Strut>{{0, 0, 0, 30, 0, Whole, 0, Whole, 0, Whole, 0, Whole}}
+        << Left << DockEdge::Top
+        << QList<OtherDock>{{{0, 0, 0, 30, 0, Whole, 0, Whole, 0, Whole, 0, Whole},
+                             {0, 738, 1824, 30}}}
         << QRect(0, 0, 1024, 738);
-    QTest::newRow("struts that leave nothing: the whole screen")
-        << Left << QList<Strut>{{0, 0, 400, 400, 0, 0, 0, 0, 0, 1023, 0, 1023}} << Left;
+    QTest::newRow("docks that leave no room: the whole screen")
+        << Left << DockEdge::Bottom
+        << QList<OtherDock>{{{0, 0, 400, 0, 0, 0, 0, 0, 0, 1023, 0, 0}, {0, 0, 1024, 400}},
+                            {{0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 1023}, {0, 368, 1024, 400}}}
+        << Left;
     QTest::newRow("a strip deeper than the desktop: the whole screen")
-        << Left << QList<Strut>{{0, 0, Whole, 0, 0, 0, 0, 0, 0, Whole, 0, 0}} << Left;
+        << Left << DockEdge::Bottom
+        << QList<OtherDock>{{{0, 0, Whole, 0, 0, 0, 0, 0, 0, Whole, 0, 0}, {0, 0, 1024, 768}}}
+        << Left;
 }
 
 void TestDockGeometry::freeArea() {
     QFETCH(QRect, screen);
-    QFETCH(QList<Strut>, others);
+    QFETCH(DockEdge, edge);
+    QFETCH(QList<OtherDock>, others);
     QFETCH(QRect, expected);
-    QCOMPARE(DockGeometry::freeArea(screen, Desktop, others), expected);
+    QCOMPARE(DockGeometry::freeArea(screen, Desktop, others, edge, 20), expected);
 }
 
 void TestDockGeometry::strut_data() {

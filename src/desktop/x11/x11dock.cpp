@@ -105,9 +105,9 @@ void FullScreenWatch::watch(const QRect &screen) {
         else
             QCoreApplication::instance()->removeNativeEventFilter(this);
         if (on)
-            hearProperties(c, rootWindow(c));
+            hearEvents(c, rootWindow(c), XCB_EVENT_MASK_PROPERTY_CHANGE);
         else
-            stopHearingProperties(c, rootWindow(c));
+            stopHearingEvents(c, rootWindow(c), XCB_EVENT_MASK_PROPERTY_CHANGE);
     }
     if (!on) {
         follow(0);
@@ -138,10 +138,10 @@ void FullScreenWatch::follow(quint32 window) {
     if (!c || window == m_active)
         return;
     if (m_active)
-        stopHearingProperties(c, m_active);
+        stopHearingEvents(c, m_active, XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_active = window;
     if (m_active)
-        hearProperties(c, m_active);
+        hearEvents(c, m_active, XCB_EVENT_MASK_PROPERTY_CHANGE);
 #else
     Q_UNUSED(window);
 #endif

@@ -5,7 +5,7 @@
 X11DockHints::X11DockHints() {
     connect(&m_fullScreen, &FullScreenWatch::fullScreenChanged, this,
             &DockHints::fullScreenChanged);
-    connect(&m_others, &StrutWatch::changed, this, &DockHints::reservationsChanged);
+    connect(&m_others, &OtherDocksWatch::changed, this, &DockHints::otherDocksChanged);
 }
 
 void X11DockHints::setDockRole(QWindow *window, bool dock) {
@@ -23,6 +23,6 @@ void X11DockHints::reserveEdge(QWindow *window, const QRect &screen, const QRect
     X11Dock::setStrut(window, strut);
 }
 
-QList<DockGeometry::Strut> X11DockHints::reservedByOthers(const QWindow *own) const {
-    return m_others.struts(own ? quint32(own->winId()) : 0);
+QList<DockGeometry::OtherDock> X11DockHints::otherDocks(const QWindow *own) const {
+    return m_others.docks(own ? quint32(own->winId()) : 0);
 }

@@ -2,18 +2,20 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QPair>
 
 namespace XcbCalls {
 
 namespace {
 
-// How many watchers hear a window's property changes, and whether this program added them.
+// How many watchers hear one kind of a window's events, and whether this program added them.
 struct Hearing {
     int watchers = 0;
     bool added = false;
 };
-QHash<xcb_window_t, Hearing> &hearings() {
-    static QHash<xcb_window_t, Hearing> map;
+using Heard = QPair<xcb_window_t, uint32_t>; // the window and the mask bit
+QHash<Heard, Hearing> &hearings() {
+    static QHash<Heard, Hearing> map;
     return map;
 }
 
@@ -64,18 +66,18 @@ void check(xcb_connection_t *c, xcb_void_cookie_t cookie) {
     std::free(xcb_request_check(c, cookie));
 }
 
-void hearProperties(xcb_connection_t *c, xcb_window_t window) {
-    Hearing &hearing = hearings()[window];
+void hearEvents(xcb_connection_t *c, xcb_window_t window, uint32_t mask) {
+    Hearing &hearing = hearings()[Heard(window, mask)];
     if (hearing.watchers++ > 0)
         return;
     const auto attributes = attributesOf(c, window);
-    hearing.added = attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE);
+    hearing.added = attributes && !(attributes->your_event_mask & mask);
     if (hearing.added)
-        setEventMask(c, window, attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE);
+        setEventMask(c, window, attributes->your_event_mask | mask);
 }
 
-void stopHearingProperties(xcb_connection_t *c, xcb_window_t window) {
-    const auto found = hearings().find(window);
+void stopHearingEvents(xcb_connection_t *c, xcb_window_t window, uint32_t mask) {
+    const auto found = hearings().find(Heard(window, mask));
     if (found == hearings().end() || --found->watchers > 0)
         return;
     const bool added = found->added;
@@ -83,8 +85,7 @@ void stopHearingProperties(xcb_connection_t *c, xcb_window_t window) {
     if (!added)
         return;                                          // Qt's own, or gone when first asked
     if (const auto attributes = attributesOf(c, window)) // else gone already
-        setEventMask(c, window,
-                     attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_PROPERTY_CHANGE));
+        setEventMask(c, window, attributes->your_event_mask & ~mask);
 }
 
 QRect frameOf(xcb_connection_t *c, xcb_window_t window) {

@@ -26,11 +26,12 @@ std::vector<quint32> readProperty(xcb_connection_t *c, xcb_window_t window, xcb_
 
 void check(xcb_connection_t *c, xcb_void_cookie_t cookie);
 
-// Adds property changes to what this client hears from window, as long as one watcher asks for
-// them: the connection is Qt's own, which hears the root window and its own windows already, and
-// what it heard before is never taken away.
-void hearProperties(xcb_connection_t *c, xcb_window_t window);
-void stopHearingProperties(xcb_connection_t *c, xcb_window_t window);
+// Adds the events of one mask bit (XCB_EVENT_MASK_PROPERTY_CHANGE, say) to what this client
+// hears from window, as long as one watcher asks for them: the connection is Qt's own, which
+// hears the root window and its own windows already, and what it heard before is never taken
+// away.
+void hearEvents(xcb_connection_t *c, xcb_window_t window, uint32_t mask);
+void stopHearingEvents(xcb_connection_t *c, xcb_window_t window, uint32_t mask);
 
 // The window's rectangle in the root window's coordinates, or an empty one when it is gone.
 QRect frameOf(xcb_connection_t *c, xcb_window_t window);
