@@ -241,6 +241,20 @@ class DockSession(Session):
         with open(self._panel_config, "w") as f:
             f.write(PANEL_CONFIG % {"monitor": monitor_number, "height": height})
 
+    # -- another copy of the program
+
+    def copy_program(self, name, settings):
+        """The program copied into a folder of its own, with these settings (key, value) pairs
+        beside it: a second bar that is no second instance of the first."""
+        folder = os.path.join(self._tmp, name)
+        os.mkdir(folder)
+        binary = os.path.join(folder, os.path.basename(self.binary))
+        shutil.copy2(self.binary, binary)
+        stem = os.path.splitext(os.path.basename(binary))[0]
+        moriwa_e2e._write_lines(os.path.join(folder, stem + ".ini"),
+                                ["%s=%s" % pair for pair in settings])
+        return binary
+
     # -- reading the desktop
 
     def window_id_property(self, window, name):

@@ -8,8 +8,8 @@ and gives the space back. Docked at the bottom (and on top of other windows), th
 upwards and stays on the monitor; a full-screen window on that monitor hides the bar, and its
 end, or another window becoming active, brings the bar back; one on the other monitor leaves
 the bar alone. Beside a tray panel (tint2) with a strut of its own at the same bottom edge, the
-docked bar stands on the panel, its tray icon in sight there, and follows the panel as it grows
-and goes away. The bar follows its monitor through a new resolution, docks on the primary
+docked bar stands on the panel, its tray icon in sight there, a second bar docked there stands
+on the first, and the bar follows the panel as it grows and goes away. The bar follows its monitor through a new resolution, docks on the primary
 monitor while its own is gone and goes back when it returns. The settings file keeps the
 sixteen lines and the dock keys after them. With MORIWA_DOCK_SCREENSHOTS naming a folder, the
 docked bar's screenshots go there (docs/docked-top.png, docs/docked-bottom.png)."""
@@ -35,6 +35,7 @@ OTHER_SCREEN_SETTLE = 0.5  # long enough for the bar to have hidden, were it to
 # The tray panel beside the bottom dock, as it starts and once it grows.
 PANEL_HEIGHT = 24
 GROWN_PANEL_HEIGHT = 40
+STACK_SETTLE = 1  # long enough for two bars to climb over each other, were they to
 
 
 def full_workarea(s):
@@ -241,6 +242,7 @@ def beside_a_panel(s):
     s.wait_for_geometry(client, lambda g: g.y + g.height <= closed.y,
                         "the maximised window to end above the bar")
     s.screenshot("beside-panel")
+    stacks_on_the_bar(s, bar, closed, right)
     s.resize_panel(2, GROWN_PANEL_HEIGHT)
     s.wait_for_panel(right, GROWN_PANEL_HEIGHT)
     at_the_bottom(s, bar, right, GROWN_PANEL_HEIGHT, "the bar to follow the panel as it grows")
@@ -249,6 +251,26 @@ def beside_a_panel(s):
     at_the_bottom(s, bar, right, 0, "the bar to take the edge once the panel is gone")
     exit_by_menu(s, program, bar, "menu-exit-panel")
     s.end_client(client)
+
+
+def stacks_on_the_bar(s, bar, closed, monitor):
+    """A second copy of the program, docked at the same edge, stands on the first bar, and both
+    stay where they are; the first keeps its place when the second ends."""
+    second = s.copy_program("second", docked_settings(s, "Bottom", monitor))
+    program = s.start_program("panel-second", binary=second)
+    other = s.wait_for_bar(program)
+    stacked = s.wait_for_geometry(
+        other, lambda g: (g.x, g.width, g.y + g.height) == (monitor.x, monitor.width, closed.y),
+        "the second bar to stand on the first")
+    time.sleep(STACK_SETTLE)
+    check(s.geometry(bar) == closed and s.geometry(other) == stacked,
+          "the stacked bars moved on: %s and %s, not %s and %s"
+          % (s.geometry(bar), s.geometry(other), closed, stacked), s)
+    s.screenshot("beside-panel-stacked")
+    exit_by_menu(s, program, other, "menu-exit-second")
+    time.sleep(STACK_SETTLE)
+    check(s.geometry(bar) == closed, "the first bar moved to %s when the second ended"
+          % (s.geometry(bar),), s)
 
 
 def spans(s, bar, monitor, what):
