@@ -68,7 +68,8 @@ void OtherDocksWatch::stopHearing(quint32 window) {
 
 void OtherDocksWatch::stop() {
     xcb_connection_t *c = connection();
-    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance()) // else gone at the program's end
+        app->removeNativeEventFilter(this);
     if (c) {
         stopHearingEvents(c, rootWindow(c), XCB_EVENT_MASK_PROPERTY_CHANGE);
         for (quint32 window : m_clients)
