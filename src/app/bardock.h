@@ -24,13 +24,13 @@ public:
     virtual void stepAside(bool aside) = 0;
 };
 
-// The bar docked at the top or bottom edge of a screen: it spans the screen, beside the strips
-// other docks keep there (a panel at the same edge: the bar stands next to it, never over it,
-// and follows it as it changes), asks the window manager to keep the bar's strip free, follows
-// the screen through resolution changes and monitors coming and going, and hides while a
-// full-screen window is active there. Undocked,
-// the bar goes back to the place it had as a free bar. This is the policy; what the window
-// system is told, and what it tells of full-screen windows, goes through DockHints.
+// The bar docked at the top or bottom edge of a screen: it spans the screen beside the other
+// docks there (it stands on a panel at the same edge, never over it, and follows the panel as it
+// changes), asks the window manager to keep the bar's strip free, follows the screen through
+// resolution changes and monitors coming and going, and hides while a full-screen window is
+// active there. Undocked, the bar goes back to the place it had as a free bar. This is the
+// policy; what the window system is told, and what it tells of full-screen windows and other
+// docks, goes through DockHints.
 class BarDock : public QObject {
     Q_OBJECT
 public:

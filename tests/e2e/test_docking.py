@@ -9,9 +9,10 @@ upwards and stays on the monitor; a full-screen window on that monitor hides the
 end, or another window becoming active, brings the bar back; one on the other monitor leaves
 the bar alone. Beside a tray panel (tint2) with a strut of its own at the same bottom edge, the
 docked bar stands on the panel, its tray icon in sight there, a second bar docked there stands
-on the first, and the bar follows the panel as it grows and goes away. The bar follows its monitor through a new resolution, docks on the primary
-monitor while its own is gone and goes back when it returns. The settings file keeps the
-sixteen lines and the dock keys after them. With MORIWA_DOCK_SCREENSHOTS naming a folder, the
+on the first, and the bar follows the panel as it grows, goes away and comes back. The bar
+follows its monitor through a new resolution, docks on the primary monitor while its own is
+gone and goes back when it returns. The settings file keeps the sixteen lines and the dock keys
+after them. With MORIWA_DOCK_SCREENSHOTS naming a folder, the
 docked bar's screenshots go there (docs/docked-top.png, docs/docked-bottom.png)."""
 
 import os
@@ -223,7 +224,7 @@ def at_the_bottom(s, bar, monitor, kept, what):
 def beside_a_panel(s):
     """A tray panel with its own strut at the bottom of the second monitor: the bar docked at
     that edge stands on it, never over it, its own tray icon in sight in the panel, and follows
-    the panel as it grows and goes away."""
+    the panel as it grows, goes away and comes back."""
     left, right = s.monitors
     s.start_panel(2, PANEL_HEIGHT)
     panel = s.wait_for_panel(right, PANEL_HEIGHT)
@@ -249,6 +250,10 @@ def beside_a_panel(s):
     s.screenshot("beside-grown-panel")
     s.end_panel()
     at_the_bottom(s, bar, right, 0, "the bar to take the edge once the panel is gone")
+    # A panel that starts after the bar (as at a login) takes its edge back from it.
+    s.start_panel(2, PANEL_HEIGHT)
+    s.wait_for_panel(right, PANEL_HEIGHT)
+    at_the_bottom(s, bar, right, PANEL_HEIGHT, "the bar to stand on the panel started after it")
     exit_by_menu(s, program, bar, "menu-exit-panel")
     s.end_client(client)
 
