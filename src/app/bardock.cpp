@@ -20,6 +20,7 @@ BarDock::BarDock(QWidget *window, DockHost &host, std::unique_ptr<DockHints> hin
     connect(m_hints.get(), &DockHints::fullScreenChanged, this, [this](bool fullScreen) {
         m_host.stepAside(fullScreen && m_hideForFullScreen && isDocked());
     });
+    connect(m_hints.get(), &DockHints::otherDocksChanged, this, &BarDock::place);
 }
 
 BarDock::~BarDock() = default;
@@ -76,12 +77,13 @@ void BarDock::follow(QScreen *screen) {
     if (m_screen)
         connect(m_screen, &QScreen::geometryChanged, this, &BarDock::place);
     m_hints->watchFullScreen(m_screen ? nativeGeometry(m_screen) : QRect());
+    m_hints->watchOtherDocks(m_screen != nullptr);
 }
 
 void BarDock::place() {
     if (!isDocked() || !m_screen)
         return;
-    const QRect target = DockGeometry::window(m_screen->geometry(), m_window->height(), m_edge);
+    const QRect target = DockGeometry::window(logicalArea(), m_window->height(), m_edge);
     m_placing = true;
     if (m_window->geometry() != target)
         m_host.placeWindow(target, m_edge);
@@ -103,8 +105,29 @@ void BarDock::writeStrut() {
         m_hints->reserveEdge(handle, {}, {}, 0, DockEdge::None);
         return;
     }
-    const int bar = qRound(m_host.barPixels() * m_screen->devicePixelRatio());
-    m_hints->reserveEdge(handle, nativeGeometry(m_screen), nativeDesktop(), bar, m_edge);
+    m_hints->reserveEdge(handle, nativeArea(), nativeDesktop(), nativeBarPixels(), m_edge);
+}
+
+int BarDock::nativeBarPixels() const {
+    return qRound(m_host.barPixels() * m_screen->devicePixelRatio());
+}
+
+// The part of the bar's screen that the other docks (a panel at the same edge, say) leave free:
+// the bar docks there, beside them.
+QRect BarDock::nativeArea() const {
+    return DockGeometry::freeArea(nativeGeometry(m_screen), nativeDesktop(),
+                                  m_hints->otherDocks(m_window->windowHandle()), m_edge,
+                                  nativeBarPixels());
+}
+
+QRect BarDock::logicalArea() const {
+    const QRect native = nativeGeometry(m_screen);
+    const QRect area = nativeArea();
+    const qreal ratio = m_screen->devicePixelRatio();
+    const QPoint offset = area.topLeft() - native.topLeft();
+    return QRect(m_screen->geometry().topLeft() +
+                     QPoint(qRound(offset.x() / ratio), qRound(offset.y() / ratio)),
+                 QSize(qRound(area.width() / ratio), qRound(area.height() / ratio)));
 }
 
 // Qt keeps a screen's top-left corner in the window system's pixels and scales its size.

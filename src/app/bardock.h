@@ -17,18 +17,20 @@ class QWidget;
 class DockHost {
 public:
     virtual ~DockHost() = default;
-    // The window at this place (the full width of its screen, or the free bar's own place when
-    // edge is None), its parts laid out for the edge.
+    // The window at this place (the full width of its screen beside the other docks there, or
+    // the free bar's own place when edge is None), its parts laid out for the edge.
     virtual void placeWindow(const QRect &geometry, DockGeometry::DockEdge edge) = 0;
     virtual int barPixels() const = 0; // the height of the bar alone, without its list
     virtual void stepAside(bool aside) = 0;
 };
 
-// The bar docked at the top or bottom edge of a screen: it spans the screen, asks the window
-// manager to keep the bar's strip free, follows the screen through resolution changes and
-// monitors coming and going, and hides while a full-screen window is active there. Undocked,
-// the bar goes back to the place it had as a free bar. This is the policy; what the window
-// system is told, and what it tells of full-screen windows, goes through DockHints.
+// The bar docked at the top or bottom edge of a screen: it spans the screen beside the other
+// docks there (it stands on a panel at the same edge, never over it, and follows the panel as it
+// changes), asks the window manager to keep the bar's strip free, follows the screen through
+// resolution changes and monitors coming and going, and hides while a full-screen window is
+// active there. Undocked, the bar goes back to the place it had as a free bar. This is the
+// policy; what the window system is told, and what it tells of full-screen windows and other
+// docks, goes through DockHints.
 class BarDock : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +67,9 @@ private:
     void screenRemoved(QScreen *screen);
     void screenAdded(QScreen *screen);
     QRect nativeGeometry(const QScreen *screen) const;
+    int nativeBarPixels() const;
+    QRect nativeArea() const;
+    QRect logicalArea() const;
     QRect nativeDesktop() const;
 
     QWidget *m_window;

@@ -15,6 +15,8 @@ public:
     void forgetSent() override {}
     void watchFullScreen(const QRect &) override {}
     bool isFullScreen() const override { return false; }
+    void watchOtherDocks(bool) override {}
+    QList<DockGeometry::OtherDock> otherDocks(const QWindow *) const override { return {}; }
 };
 
 } // namespace

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void docksAndUndocks();
     void fullScreenStepsAside_data();
     void fullScreenStepsAside();
+    void sharesTheEdge_data();
+    void sharesTheEdge();
 };
 
 namespace {
@@ -43,6 +45,17 @@ public:
     void tell(bool on) {
         fullScreen = on;
         Q_EMIT fullScreenChanged(on);
+    }
+
+    bool watching = false;
+    QList<DockGeometry::OtherDock> others;
+    void watchOtherDocks(bool on) override { watching = on; }
+    QList<DockGeometry::OtherDock> otherDocks(const QWindow *) const override {
+        return watching ? others : QList<DockGeometry::OtherDock>{};
+    }
+    void tellOthers(const QList<DockGeometry::OtherDock> &docks) {
+        others = docks;
+        Q_EMIT otherDocksChanged();
     }
 };
 
@@ -124,6 +137,52 @@ void TestDockPolicy::fullScreenStepsAside() {
     d.hints->tell(true);
     d.hints->tell(false);
     QTEST(d.host.asides, "asides");
+}
+
+void TestDockPolicy::sharesTheEdge_data() {
+    QTest::addColumn<DockEdge>("edge");
+    QTest::newRow("bottom") << DockEdge::Bottom;
+    QTest::newRow("top") << DockEdge::Top;
+}
+
+// A panel keeps 24 pixels at the edge; it grows to 40 and goes away: the bar docks beside it,
+// follows it, and reserves the strip from the edge to its own inner side.
+void TestDockPolicy::sharesTheEdge() {
+    QFETCH(DockEdge, edge);
+    if (!qFuzzyCompare(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0))
+        QSKIP("the panel's strut is given in the screen's own pixels");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const auto panel = [&](int height) {
+        DockGeometry::OtherDock dock{{}, screen};
+        const size_t side = edge == DockEdge::Top ? 2 : 3;
+        dock.strut[side] = quint32(height);
+        dock.strut[side == 2 ? 8 : 10] = quint32(screen.left());
+        dock.strut[side == 2 ? 9 : 11] = quint32(screen.right());
+        dock.window.setHeight(height);
+        if (edge == DockEdge::Bottom)
+            dock.window.moveBottom(screen.bottom());
+        return dock;
+    };
+    const auto expected = [&](int kept) {
+        const int top =
+            edge == DockEdge::Top ? screen.top() + kept : screen.bottom() + 1 - kept - 20;
+        return QRect(screen.left(), top, screen.width(), 20);
+    };
+    Docked d;
+    d.hints->others = {panel(24)};
+    d.dock.apply(edge, {}, true);
+    QVERIFY(d.hints->watching);
+    QCOMPARE(d.window.geometry(), expected(24));
+    QCOMPARE(d.hints->calls.last(), QStringLiteral("reserve 20 at %1 of %2x%3")
+                                        .arg(edge == DockEdge::Top ? "top" : "bottom")
+                                        .arg(screen.width())
+                                        .arg(screen.height() - 24));
+    d.hints->tellOthers({panel(40)});
+    QCOMPARE(d.window.geometry(), expected(40));
+    d.hints->tellOthers({});
+    QCOMPARE(d.window.geometry(), expected(0));
+    d.dock.apply(DockEdge::None, {}, true);
+    QVERIFY(!d.hints->watching);
 }
 
 QTEST_MAIN(TestDockPolicy)

@@ -22,6 +22,7 @@ import collections
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -39,7 +40,27 @@ DOCK_TOOLS = ("Xorg", "openbox", "xrandr", "wmctrl", "xmessage")
 
 XORG_START_LIMIT = 20
 WM_START_LIMIT = 10
+PANEL_START_LIMIT = 10
 WM_SETTLE = 0.3  # openbox moves a window a moment after the request that asked for it
+
+# A panel as a user might keep one: its monitor's full width at the bottom, a notification area
+# (S) and a clock (C), its strut as high as the panel.
+PANEL_CONFIG = """\
+panel_items = SC
+panel_monitor = %(monitor)d
+panel_position = bottom center horizontal
+panel_size = 100%% %(height)d
+panel_margin = 0 0
+panel_padding = 0 0 0
+panel_layer = top
+panel_dock = 0
+strut_policy = follow_size
+autohide = 0
+wm_menu = 0
+systray_padding = 2 2 4
+systray_icon_size = 0
+time1_format = %%H:%%M
+"""
 
 XORG_CONF = """\
 Section "ServerFlags"
@@ -151,6 +172,88 @@ class DockSession(Session):
             _end_process(client)
         self._clients = []
         super()._tear_down()
+
+    # -- a tray panel beside the bar
+
+    def require_panel(self):
+        """Fails, never skips, where the panel is missing: the edge shared with it is a part of
+        docking."""
+        if shutil.which("tint2") is None:
+            raise E2EFailure("tint2, the tray panel of this test, is missing "
+                             "(scripts/install-deps test installs it)")
+
+    def start_panel(self, monitor_number, height):
+        """tint2 at the bottom of the monitor_number-th monitor (from 1), height pixels high,
+        with a notification area and a strut of its own; returns its window once it keeps its
+        strip and holds the notification area."""
+        self.require_panel()
+        self._panel_config = os.path.join(self._tmp, "tint2rc")
+        self._write_panel_config(monitor_number, height)
+        self.panel = self._start_helper("tint2", ["tint2", "-c", self._panel_config])
+        connection = moriwa_e2e._XConnection(self.display_number)
+        try:
+            tray_atom = connection.intern_atom("_NET_SYSTEM_TRAY_S0")
+
+            def ready():
+                if self.panel.poll() is not None:
+                    raise E2EFailure("tint2 ended with status %d:\n%s"
+                                     % (self.panel.returncode, self._helper_log("tint2")))
+                if not connection.selection_owner(tray_atom):
+                    return None
+                panels = [w for w in self._search("--class", "tint2")
+                          if self.cardinals(w, "_NET_WM_STRUT_PARTIAL")]
+                return panels[0] if panels else None
+            return self._wait("tint2 to keep its strip and hold the notification area", ready,
+                              PANEL_START_LIMIT, lambda: self._helper_log("tint2"))
+        finally:
+            connection.close()
+
+    def wait_for_panel(self, monitor, height):
+        """The panel's window once it spans the bottom height pixels of monitor (tint2 makes
+        its window anew when it reads its configuration again)."""
+        place = (monitor.x, monitor.y + monitor.height - height, monitor.width, height)
+
+        def placed(window):
+            info = self.xtool("xwininfo", "-id", str(window), check=False)
+            fields = [re.search(r"^\s*%s:\s*(-?\d+)" % label, info, re.M) for label in (
+                "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+            return all(fields) and tuple(int(f.group(1)) for f in fields) == place  # or gone
+        return self.wait_until("the panel to span the bottom %d pixels of %s"
+                               % (height, monitor.name),
+                               lambda: next((w for w in self._search("--class", "tint2")
+                                             if placed(w)), None),
+                               details=lambda: self._helper_log("tint2"))
+
+    def panel_icons_of(self, panel, pid):
+        """The program's windows that the panel's notification area embeds and shows."""
+        return [w for w in self.descendants(panel)
+                if self.window_pid(w) == pid and self.is_viewable(w)]
+
+    def resize_panel(self, monitor_number, height):
+        """Gives the panel a new height: tint2 reads its configuration again on SIGUSR1."""
+        self._write_panel_config(monitor_number, height)
+        self.panel.send_signal(signal.SIGUSR1)
+
+    def end_panel(self):
+        _end_process(self.panel)
+
+    def _write_panel_config(self, monitor_number, height):
+        with open(self._panel_config, "w") as f:
+            f.write(PANEL_CONFIG % {"monitor": monitor_number, "height": height})
+
+    # -- another copy of the program
+
+    def copy_program(self, name, settings):
+        """The program copied into a folder of its own, with these settings (key, value) pairs
+        beside it: a second bar that is no second instance of the first."""
+        folder = os.path.join(self._tmp, name)
+        os.mkdir(folder)
+        binary = os.path.join(folder, os.path.basename(self.binary))
+        shutil.copy2(self.binary, binary)
+        stem = os.path.splitext(os.path.basename(binary))[0]
+        moriwa_e2e._write_lines(os.path.join(folder, stem + ".ini"),
+                                ["%s=%s" % pair for pair in settings])
+        return binary
 
     # -- reading the desktop
 

@@ -7,9 +7,12 @@ monitor starts below it; choosing なし in the settings dialog puts the free ba
 and gives the space back. Docked at the bottom (and on top of other windows), the list opens
 upwards and stays on the monitor; a full-screen window on that monitor hides the bar, and its
 end, or another window becoming active, brings the bar back; one on the other monitor leaves
-the bar alone. The bar follows its monitor through a new resolution, docks on the primary
-monitor while its own is gone and goes back when it returns. The settings file keeps the
-sixteen lines and the dock keys after them. With MORIWA_DOCK_SCREENSHOTS naming a folder, the
+the bar alone. Beside a tray panel (tint2) with a strut of its own at the same bottom edge, the
+docked bar stands on the panel, its tray icon in sight there, a second bar docked there stands
+on the first, and the bar follows the panel as it grows, goes away and comes back. The bar
+follows its monitor through a new resolution, docks on the primary monitor while its own is
+gone and goes back when it returns. The settings file keeps the sixteen lines and the dock keys
+after them. With MORIWA_DOCK_SCREENSHOTS naming a folder, the
 docked bar's screenshots go there (docs/docked-top.png, docs/docked-bottom.png)."""
 
 import os
@@ -30,6 +33,10 @@ BUTTON_X = 5
 DOCS = os.environ.get("MORIWA_DOCK_SCREENSHOTS", "")
 DOCS_SETTLE = 4
 OTHER_SCREEN_SETTLE = 0.5  # long enough for the bar to have hidden, were it to
+# The tray panel beside the bottom dock, as it starts and once it grows.
+PANEL_HEIGHT = 24
+GROWN_PANEL_HEIGHT = 40
+STACK_SETTLE = 1  # long enough for two bars to climb over each other, were they to
 
 
 def full_workarea(s):
@@ -198,6 +205,79 @@ def docked_bottom(s):
     s.end_client(client)
 
 
+def at_the_bottom(s, bar, monitor, kept, what):
+    """The bar's geometry once it spans monitor's width and ends where the strip of kept pixels
+    at its bottom edge begins, after checking that its strut reaches from the root window's
+    bottom edge over that strip to the bar's top."""
+    bottom = monitor.y + monitor.height - kept
+    geometry = s.wait_for_geometry(
+        bar, lambda g: (g.x, g.width, g.y + g.height) == (monitor.x, monitor.width, bottom), what)
+    root_bottom = max(m.y + m.height for m in s.monitors)
+    reserved = root_bottom - bottom + geometry.height
+    expected = [0, 0, 0, reserved, 0, 0, 0, 0, 0, 0, monitor.x, monitor.x + monitor.width - 1]
+    s.wait_until("the bar %s to reserve %s" % (geometry, expected),
+                 lambda: s.cardinals(bar, "_NET_WM_STRUT_PARTIAL") == expected,
+                 details=lambda: "it reserves %s" % s.cardinals(bar, "_NET_WM_STRUT_PARTIAL"))
+    return geometry
+
+
+def beside_a_panel(s):
+    """A tray panel with its own strut at the bottom of the second monitor: the bar docked at
+    that edge stands on it, never over it, its own tray icon in sight in the panel, and follows
+    the panel as it grows, goes away and comes back."""
+    left, right = s.monitors
+    s.start_panel(2, PANEL_HEIGHT)
+    panel = s.wait_for_panel(right, PANEL_HEIGHT)
+    client = s.start_client("client-panel", right)
+    s.maximise(client)
+    s.write_settings(docked_settings(s, "Bottom", right))
+    program = s.start_program("panel")
+    bar = s.wait_for_bar(program)
+    s.wait_for_get("/")
+    closed = at_the_bottom(s, bar, right, PANEL_HEIGHT, "the bar to stand on the panel")
+    icons = s.wait_until("the bar's tray icon to show in the panel",
+                         lambda: s.panel_icons_of(panel, program.pid))
+    icon = s.geometry(icons[0])
+    check(icon.y >= closed.y + closed.height, "the tray icon %s lies under the bar %s"
+          % (icon, closed), s)
+    s.wait_for_geometry(client, lambda g: g.y + g.height <= closed.y,
+                        "the maximised window to end above the bar")
+    s.screenshot("beside-panel")
+    stacks_on_the_bar(s, bar, closed, right)
+    s.resize_panel(2, GROWN_PANEL_HEIGHT)
+    s.wait_for_panel(right, GROWN_PANEL_HEIGHT)
+    at_the_bottom(s, bar, right, GROWN_PANEL_HEIGHT, "the bar to follow the panel as it grows")
+    s.screenshot("beside-grown-panel")
+    s.end_panel()
+    at_the_bottom(s, bar, right, 0, "the bar to take the edge once the panel is gone")
+    # A panel that starts after the bar (as at a login) takes its edge back from it.
+    s.start_panel(2, PANEL_HEIGHT)
+    s.wait_for_panel(right, PANEL_HEIGHT)
+    at_the_bottom(s, bar, right, PANEL_HEIGHT, "the bar to stand on the panel started after it")
+    exit_by_menu(s, program, bar, "menu-exit-panel")
+    s.end_client(client)
+
+
+def stacks_on_the_bar(s, bar, closed, monitor):
+    """A second copy of the program, docked at the same edge, stands on the first bar, and both
+    stay where they are; the first keeps its place when the second ends."""
+    second = s.copy_program("second", docked_settings(s, "Bottom", monitor))
+    program = s.start_program("panel-second", binary=second)
+    other = s.wait_for_bar(program)
+    stacked = s.wait_for_geometry(
+        other, lambda g: (g.x, g.width, g.y + g.height) == (monitor.x, monitor.width, closed.y),
+        "the second bar to stand on the first")
+    time.sleep(STACK_SETTLE)
+    check(s.geometry(bar) == closed and s.geometry(other) == stacked,
+          "the stacked bars moved on: %s and %s, not %s and %s"
+          % (s.geometry(bar), s.geometry(other), closed, stacked), s)
+    s.screenshot("beside-panel-stacked")
+    exit_by_menu(s, program, other, "menu-exit-second")
+    time.sleep(STACK_SETTLE)
+    check(s.geometry(bar) == closed, "the first bar moved to %s when the second ended"
+          % (s.geometry(bar),), s)
+
+
 def spans(s, bar, monitor, what):
     return s.wait_for_geometry(bar, lambda g: (g.x, g.y, g.width) == (monitor.x, monitor.y,
                                                                        monitor.width), what)
@@ -263,9 +343,11 @@ def starts_aside(s):
 
 
 def test(s):
+    s.require_panel()
     free_bar_reserves_nothing(s)
     docked_top(s)
     docked_bottom(s)
+    beside_a_panel(s)
     scaled(s)
     starts_aside(s)
     follows_its_screen(s)

@@ -5,104 +5,23 @@
 #include <QWindow>
 
 #ifdef MORIWA_HAVE_XCB
+#include "desktop/x11/xcbcalls.h"
+
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <vector>
-#include <xcb/xcb.h>
 #endif
 
+#ifdef MORIWA_HAVE_XCB
 namespace {
 
-#ifdef MORIWA_HAVE_XCB
+using namespace XcbCalls;
 
 // Qt's own value for a dock in the window-type property its xcb window reads (QXcbWindow::Dock).
 constexpr int QtXcbDockType = 0x000004;
 const char *const QtXcbWindowTypeProperty = "_q_xcb_wm_window_type";
-
-xcb_connection_t *connection() {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t rootWindow(xcb_connection_t *c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-// Errors come back here rather than as Qt's warnings: the window watched may be gone already.
-xcb_atom_t atom(xcb_connection_t *c, const char *name) {
-    xcb_generic_error_t *error = nullptr;
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, uint16_t(qstrlen(name)), name), &error));
-    std::free(error);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-std::vector<quint32> readProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name,
-                                  xcb_atom_t type) {
-    constexpr uint32_t MaxValues = 64; // a state list is a handful of atoms
-    xcb_generic_error_t *error = nullptr;
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, false, window, name, type, 0, MaxValues), &error));
-    std::free(error);
-    if (!reply || reply->format != 32)
-        return {};
-    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
-    return std::vector<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
-}
-
-void check(xcb_connection_t *c, xcb_void_cookie_t cookie) {
-    std::free(xcb_request_check(c, cookie));
-}
-
-// Adds property changes to what this client hears from window, keeping what it heard before:
-// the connection is Qt's own, which hears the root window and its own windows already. True
-// when the change was added here, and so is to be taken back here.
-bool hearProperties(xcb_connection_t *c, xcb_window_t window) {
-    xcb_generic_error_t *error = nullptr;
-    Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error));
-    std::free(error);
-    if (!attributes || attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)
-        return false;
-    const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    check(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
-    return true;
-}
-
-void stopHearingProperties(xcb_connection_t *c, xcb_window_t window) {
-    xcb_generic_error_t *error = nullptr;
-    Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error));
-    std::free(error);
-    if (!attributes)
-        return; // gone already
-    const uint32_t mask = attributes->your_event_mask & ~uint32_t(XCB_EVENT_MASK_PROPERTY_CHANGE);
-    check(c, xcb_change_window_attributes_checked(c, window, XCB_CW_EVENT_MASK, &mask));
-}
-
-QRect frameOf(xcb_connection_t *c, xcb_window_t window) {
-    xcb_generic_error_t *error = nullptr;
-    Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), &error));
-    std::free(error);
-    error = nullptr;
-    Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, window, rootWindow(c), 0, 0), &error));
-    std::free(error);
-    if (!geometry || !origin)
-        return QRect();
-    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-}
-
-#endif
+constexpr uint32_t MaxStates = 64; // a state list is a handful of atoms
 
 } // namespace
+#endif
 
 namespace X11Dock {
 
@@ -186,9 +105,9 @@ void FullScreenWatch::watch(const QRect &screen) {
         else
             QCoreApplication::instance()->removeNativeEventFilter(this);
         if (on)
-            m_heardRoot = hearProperties(c, rootWindow(c));
-        else if (m_heardRoot)
-            stopHearingProperties(c, rootWindow(c));
+            hearEvents(c, rootWindow(c), XCB_EVENT_MASK_PROPERTY_CHANGE);
+        else
+            stopHearingEvents(c, rootWindow(c), XCB_EVENT_MASK_PROPERTY_CHANGE);
     }
     if (!on) {
         follow(0);
@@ -207,7 +126,7 @@ void FullScreenWatch::followActive() {
     xcb_connection_t *c = connection();
     if (!c)
         return;
-    const auto active = readProperty(c, rootWindow(c), m_atoms[ActiveWindow], XCB_ATOM_WINDOW);
+    const auto active = readProperty(c, rootWindow(c), m_atoms[ActiveWindow], XCB_ATOM_WINDOW, 1);
     follow(active.empty() ? 0 : active.front());
     evaluate();
 #endif
@@ -218,10 +137,11 @@ void FullScreenWatch::follow(quint32 window) {
     xcb_connection_t *c = connection();
     if (!c || window == m_active)
         return;
-    if (m_active && m_heardActive)
-        stopHearingProperties(c, m_active);
+    if (m_active)
+        stopHearingEvents(c, m_active, XCB_EVENT_MASK_PROPERTY_CHANGE);
     m_active = window;
-    m_heardActive = m_active && hearProperties(c, m_active);
+    if (m_active)
+        hearEvents(c, m_active, XCB_EVENT_MASK_PROPERTY_CHANGE);
 #else
     Q_UNUSED(window);
 #endif
@@ -232,7 +152,7 @@ void FullScreenWatch::evaluate() {
     xcb_connection_t *c = connection();
     bool fullScreen = false;
     if (c && m_active && !m_screen.isEmpty()) {
-        const auto states = readProperty(c, m_active, m_atoms[State], XCB_ATOM_ATOM);
+        const auto states = readProperty(c, m_active, m_atoms[State], XCB_ATOM_ATOM, MaxStates);
         if (std::find(states.begin(), states.end(), m_atoms[FullScreen]) != states.end())
             fullScreen = m_screen.contains(frameOf(c, m_active).center());
     }

@@ -55,6 +55,4 @@ private:
     quint32 m_active = 0; // the active window whose properties are watched
     bool m_fullScreen = false;
     bool m_filtering = false;
-    bool m_heardRoot = false;   // property changes of the root window were added here
-    bool m_heardActive = false; // and of the active window
 };
