@@ -11,6 +11,7 @@
 #include "feeds/sourcetree.h"
 #include "fuzzcheck.h"
 #include "net/pageloader.h"
+#include "text/headlinetext.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -73,7 +74,7 @@ void checkFeed(const QByteArray &body) {
                   u"read key is no line"_s);
         fuzzCheck(item.readKey.isEmpty() || item.readKey == item.link || item.link.isEmpty(),
                   u"read key of a linked item is not its link"_s);
-        fuzzCheck(item.title.size() <= FeedText::MaxTitleLength, u"title too long"_s);
+        fuzzCheck(item.title.size() <= HeadlineText::MaxTitleLength, u"title too long"_s);
         fuzzCheck(isFolded(item.title), u"title not folded"_s);
         fuzzCheck(FeedLinks::isOpenable(item.link), u"link not http or https"_s);
     }

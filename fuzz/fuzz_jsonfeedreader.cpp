@@ -7,6 +7,7 @@
 #include "feeds/jsonfeedreader.h"
 #include "feeds/jsonshape.h"
 #include "fuzzcheck.h"
+#include "text/headlinetext.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -28,7 +29,7 @@ void checkItems(const FeedContent &content) {
     fuzzCheck(FeedLinks::isOpenable(content.siteLink), u"site link not http or https"_s);
     for (const FeedItem &item : content.items) {
         fuzzCheck(!item.title.isEmpty(), u"empty title"_s);
-        fuzzCheck(item.title.size() <= FeedText::MaxTitleLength, u"title too long"_s);
+        fuzzCheck(item.title.size() <= HeadlineText::MaxTitleLength, u"title too long"_s);
         fuzzCheck(isFolded(item.title), u"title not folded"_s);
         fuzzCheck(FeedLinks::isOpenable(item.link), u"link not http or https"_s);
         fuzzCheck(item.summary.size() <= FeedReader::MaxSummaryLength, u"summary too long"_s);
@@ -36,7 +37,7 @@ void checkItems(const FeedContent &content) {
         // longer than a title.
         fuzzCheck(!item.readKey.contains(u'\n') && !item.readKey.contains(u'\r') &&
                       item.readKey.trimmed() == item.readKey &&
-                      item.readKey.size() <= FeedLinks::MaxLinkLength,
+                      item.readKey.size() <= HeadlineText::MaxLinkLength,
                   u"read key is no line"_s);
         fuzzCheck(item.readKey.isEmpty() || item.readKey == item.link || item.link.isEmpty(),
                   u"read key of a linked item is not its link"_s);

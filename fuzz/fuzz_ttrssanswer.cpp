@@ -5,6 +5,7 @@
 #include "accounts/pendingmarks.h"
 #include "accounts/ttrssanswer.h"
 #include "fuzzcheck.h"
+#include "text/headlinetext.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +18,7 @@ constexpr qsizetype Max = 50;
 
 void checkTitle(const QString &title) {
     fuzzCheck(!title.isEmpty(), u"an empty title"_s);
-    fuzzCheck(title.size() <= TtrssAnswer::MaxTitleLength, u"a title past its bound"_s);
+    fuzzCheck(title.size() <= HeadlineText::MaxTitleLength, u"a title past its bound"_s);
     fuzzCheck(!title.contains(u'\n') && !title.contains(u'\t') && !title.startsWith(u' ') &&
                   !title.endsWith(u' '),
               u"a title not on one line"_s);

@@ -52,7 +52,7 @@ Parsed parse(const QString &typed) {
     url.setPath(serverPath(url.path()));
     if (url.port() == defaultPort(url.scheme()))
         url.setPort(-1);
-    return {url, {}};
+    return {url, {}, !hasScheme};
 }
 
 QString normalised(const QString &address) {

@@ -7,8 +7,9 @@
 namespace AccountAddress {
 
 struct Parsed {
-    QUrl server;   // scheme, host, port and path; no user, query or fragment
-    QString error; // why the typed text is no server address; empty when it is one
+    QUrl server;               // scheme, host, port and path; no user, query or fragment
+    QString error;             // why the typed text is no server address; empty when it is one
+    bool schemeChosen = false; // no scheme was typed: https was chosen for it
     bool inClear() const { return server.scheme() == u"http"; }
 };
 

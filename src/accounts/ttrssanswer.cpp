@@ -1,18 +1,20 @@
 #include "ttrssanswer.h"
 
 #include "text/characterreferences.h"
+#include "text/headlinetext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QUrl>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace TtrssAnswer {
+
+using HeadlineText::MaxTitleLength;
 
 namespace {
 
@@ -30,10 +32,6 @@ QString idText(const QJsonValue &value) {
 // Ids are positive numbers; anything else names no article the server could mark.
 bool isValidId(const QString &id) {
     return !id.isEmpty() && !id.startsWith(u'-');
-}
-
-bool isBlank(QChar c) {
-    return c.isSpace() || c.category() == QChar::Other_Control;
 }
 
 QString cut(const QString &text, qsizetype length) {
@@ -90,10 +88,10 @@ QList<AccountFeed> feeds(const QJsonValue &content, QString *error) {
             continue;
         feed.title = plainTitle(object.value(u"title"_s).toString());
         if (feed.title.isEmpty())
-            feed.title = webLink(object.value(u"feed_url"_s).toString());
+            feed.title = HeadlineText::cleanLink(object.value(u"feed_url"_s).toString());
         if (feed.title.isEmpty())
             feed.title = QStringLiteral("#") + feed.id;
-        feed.siteUrl = webLink(object.value(u"site_url"_s).toString());
+        feed.siteUrl = HeadlineText::cleanLink(object.value(u"site_url"_s).toString());
         list.append(feed);
     }
     return list;
@@ -118,7 +116,7 @@ QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QStri
         headline.id = idText(object.value(u"id"_s));
         if (!isValidId(headline.id))
             headline.id.clear();
-        headline.url = webLink(object.value(u"link"_s).toString());
+        headline.url = HeadlineText::cleanLink(object.value(u"link"_s).toString());
         headline.title = plainTitle(object.value(u"title"_s).toString());
         // A headline needs words to scroll; the address or the id stand in for a missing title.
         if (headline.title.isEmpty() && !headline.url.isEmpty())
@@ -133,39 +131,7 @@ QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QStri
 }
 
 QString plainTitle(const QString &text) {
-    const QString decoded = CharacterReferences::decoded(cut(text, 4 * MaxTitleLength));
-    QString folded;
-    folded.reserve(decoded.size());
-    bool blank = false;
-    for (const QChar c : decoded) {
-        if (isBlank(c)) {
-            blank = !folded.isEmpty();
-            continue;
-        }
-        if (blank)
-            folded.append(u' ');
-        blank = false;
-        folded.append(c);
-    }
-    // The cut may fall just after a blank.
-    QString title = cut(folded, MaxTitleLength);
-    while (title.endsWith(u' '))
-        title.chop(1);
-    return title;
-}
-
-QString webLink(const QString &text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.size() > MaxLinkLength)
-        return {};
-    // As feeds' links are: read tolerantly, kept fully encoded, so that the tree, the browser and
-    // the read marks see one spelling of an address.
-    const QUrl url(trimmed, QUrl::TolerantMode);
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
-        (url.scheme() != u"http" && url.scheme() != u"https"))
-        return {};
-    const QString link = QString::fromLatin1(url.toEncoded(QUrl::FullyEncoded));
-    return link.size() > MaxLinkLength ? QString() : link;
+    return HeadlineText::cleanTitle(CharacterReferences::decoded(cut(text, 4 * MaxTitleLength)));
 }
 
 } // namespace TtrssAnswer

@@ -38,14 +38,9 @@ QList<AccountFeed> feeds(const QJsonValue &content, QString *error);
 QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QString *error,
                                  bool *more = nullptr);
 
-// A title for the bar: references decoded, blanks and control characters folded into one
-// blank, the ends trimmed, held to MaxTitleLength.
-constexpr qsizetype MaxTitleLength = 2000;
+// A title for the bar: the server writes titles with character references, so they are decoded;
+// then the headline rule (HeadlineText::cleanTitle) makes it one line. Links are cleaned by
+// HeadlineText::cleanLink, as feeds' links are.
 QString plainTitle(const QString &text);
-
-// An absolute http or https address of at most MaxLinkLength, fully encoded; empty for anything
-// else.
-constexpr qsizetype MaxLinkLength = 8 * 1024;
-QString webLink(const QString &text);
 
 } // namespace TtrssAnswer

@@ -86,6 +86,18 @@ QString inClearNote(const AccountEntry &entry) {
         .arg(entry.server);
 }
 
+// Said after a failed login when https was only chosen for want of a scheme: the server may
+// speak http alone, which only the user may decide to use.
+QString httpHint(const QString &typed, const AccountEntry &entry) {
+    if (!AccountAddress::parse(typed).schemeChosen)
+        return {};
+    QUrl http(entry.server);
+    http.setScheme(QStringLiteral("http"));
+    return QStringLiteral("moriwa: https was tried, as the address has no scheme; if the server "
+                          "speaks only http, give %1 (the password then travels unencrypted)\n")
+        .arg(http.toString());
+}
+
 QString checkLogin(const AccountEntry &entry, const QString &password, qsizetype *feeds) {
     PageLoader loader;
     TinyTinyRssAccount account(loader, QUrl(entry.server), entry.user, password);
@@ -132,8 +144,11 @@ Done add(const QString &server, const QString &user, const QString &password, Se
     const QString notes = inClearNote(*entry);
     qsizetype feeds = 0;
     error = checkLogin(*entry, password, &feeds);
-    if (!error.isEmpty())
-        return failed(QStringLiteral("%1: %2").arg(entry->server, error), notes);
+    if (!error.isEmpty()) {
+        Done done = failed(QStringLiteral("%1: %2").arg(entry->server, error), notes);
+        done.err += httpHint(server, *entry);
+        return done;
+    }
     error = kept(*entry);
     if (!error.isEmpty())
         return failed(error, notes);

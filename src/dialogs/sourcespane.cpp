@@ -274,6 +274,10 @@ void SourcesPane::addEntry(const QString &name, const QString &url) {
 void SourcesPane::takeChecked(const QString &name, const QString &url,
                               const CheckedSource &checked) {
     Add->setEnabled(true);
+    if (checked.isGone()) {
+        showStatus(QStringLiteral("追加しませんでした: HTTP %1").arg(checked.status));
+        return;
+    }
     if (checked.feeds.isEmpty() && checked.answered) {
         showStatus(QStringLiteral("フィードが見つかりませんでした: ") + url);
         return;
@@ -289,9 +293,12 @@ void SourcesPane::takeChecked(const QString &name, const QString &url,
         showStatus(QStringLiteral("このフィードは既に登録されています: ") + feed);
         return;
     }
-    if (!checked.title.isEmpty())
+    // A feed keeps following its own title. A feed found through its site's page is named by
+    // the page, and that name is stored, so that the list, the file and the tree say the same.
+    const bool throughPage = feed != url;
+    if (!checked.title.isEmpty() && !throughPage)
         m_feedTitles.insert(feed, checked.title);
-    addEntry(name, feed);
+    addEntry(name.isEmpty() && throughPage ? checked.title : name, feed);
     showStatus(feed == url ? QStringLiteral("フィードを追加しました: ") + feed
                            : QStringLiteral("このページのフィードを追加しました: ") + feed);
     offerOthers(checked);

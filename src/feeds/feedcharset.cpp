@@ -1,6 +1,7 @@
 #include "feedcharset.h"
 
 #include "text/charsetnames.h"
+#include "text/charsetorder.h"
 #include "text/headerparameters.h"
 
 #include <QByteArrayList>
@@ -60,16 +61,17 @@ QByteArray charsetFromDeclaration(const QByteArray &body) {
     return charset;
 }
 
+// XML's default.
+QByteArray xmlDefault(const QByteArray &) {
+    return "UTF-8";
+}
+
 } // namespace
 
 QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader) {
-    for (const QByteArray &candidate :
-         {knownCharset(HeaderParameters::value(contentTypeHeader.toLower(), "charset")),
-          charsetFromBom(body), charsetFromDeclaration(body)}) {
-        if (!candidate.isEmpty())
-            return candidate;
-    }
-    return "UTF-8";
+    return CharsetOrder::charsetOf(
+        body, contentTypeHeader,
+        {knownCharset, charsetFromBom, charsetFromDeclaration, xmlDefault});
 }
 
 bool isUnmarkedUtf16(const QByteArray &body, const QByteArray &contentTypeHeader) {

@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Turning a fetched feed into text. The charset comes from the Content-Type header, then a
-// byte-order mark, then the XML declaration; UTF-8 (XML's default) when none is given or the name
-// is unknown.
+// Turning a fetched feed into text. The charset comes, in CharsetOrder's order, from the
+// Content-Type header, then a byte-order mark, then the XML declaration; UTF-8 (XML's default)
+// when none is given or the name is unknown.
 namespace FeedCharset {
 
 // The decoder name chosen for a feed: a name QStringDecoder accepts, never empty.

@@ -3,6 +3,7 @@
 #include "feeds/feedlinks.h"
 #include "feeds/feedtext.h"
 #include "text/characterreferences.h"
+#include "text/headlinetext.h"
 
 #include <QHash>
 
@@ -124,7 +125,7 @@ private:
             const qsizetype close = m_html.indexOf(u"</title", end, Qt::CaseInsensitive);
             const QStringView text = m_html.sliced(end, (close < 0 ? m_html.size() : close) - end);
             m_found.title = FeedText::folded(
-                CharacterReferences::decoded(text.left(FeedText::MaxTitleLength * 4)));
+                CharacterReferences::decoded(text.left(HeadlineText::MaxTitleLength * 4)));
         }
     }
 

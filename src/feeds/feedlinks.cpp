@@ -1,7 +1,11 @@
 #include "feedlinks.h"
 
+#include "text/headlinetext.h"
+
 namespace FeedLinks {
 namespace {
+
+using HeadlineText::MaxLinkLength;
 
 bool isWeb(const QUrl &url) {
     const QString scheme = url.scheme();
@@ -31,19 +35,11 @@ QUrl withXmlBase(const QUrl &base, QStringView xmlBase) {
 }
 
 QString openable(const QUrl &base, QStringView reference) {
-    const QStringView text = reference.trimmed();
-    if (text.isEmpty() || text.size() > MaxLinkLength)
-        return {};
-    const QUrl url = resolved(base, QUrl(text.toString(), QUrl::TolerantMode));
-    if (!isWeb(url))
-        return {};
-    const QString link = QString::fromLatin1(url.toEncoded(QUrl::FullyEncoded));
-    return link.size() > MaxLinkLength ? QString() : link;
+    return HeadlineText::cleanLink(reference, base);
 }
 
 bool isOpenable(const QString &link) {
-    return link.isEmpty() ||
-           (link.size() <= MaxLinkLength && isWeb(QUrl(link)) && !QUrl(link).isRelative());
+    return HeadlineText::isCleanLink(link);
 }
 
 } // namespace FeedLinks

@@ -1,16 +1,12 @@
 #include "feedtext.h"
 
 #include "text/characterreferences.h"
+#include "text/headlinetext.h"
 
 #include <QStringList>
 
 namespace FeedText {
 namespace {
-
-bool isFoldable(QChar c) {
-    const char16_t u = c.unicode();
-    return u <= 0x20 || (u >= 0x7F && u <= 0xA0) || u == 0x2028 || u == 0x2029;
-}
 
 // Where the tag opened at html[from] == '<' ends, or -1 when that "<" opens no tag.
 qsizetype tagEnd(QStringView html, qsizetype from, qsizetype lastClose) {
@@ -89,28 +85,7 @@ qsizetype annotationEnd(QStringView html, qsizetype from, qsizetype lastClose) {
 } // namespace
 
 QString folded(QStringView text) {
-    QString out;
-    out.reserve(qMin(text.size(), MaxTitleLength + 1));
-    bool blank = false;
-    for (const QChar c : text) {
-        if (isFoldable(c)) {
-            blank = !out.isEmpty();
-            continue;
-        }
-        if (blank)
-            out += u' ';
-        blank = false;
-        out += c;
-        if (out.size() >= MaxTitleLength)
-            break;
-    }
-    if (out.size() > MaxTitleLength)
-        out.truncate(MaxTitleLength);
-    if (!out.isEmpty() && out.back().isHighSurrogate())
-        out.chop(1);
-    while (!out.isEmpty() && isFoldable(out.back()))
-        out.chop(1);
-    return out;
+    return HeadlineText::cleanTitle(text);
 }
 
 QString fromHtml(QStringView html) {

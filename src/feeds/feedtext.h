@@ -6,13 +6,8 @@
 // and blanks fold.
 namespace FeedText {
 
-// Titles are held to this many UTF-16 code units. The cut is a pure function of the text, so a
-// long title reads the same at every fetch and its read mark still matches.
-constexpr qsizetype MaxTitleLength = 2000;
-
-// Runs of blanks, tabs, line breaks (and the no-break space and control characters, which draw
-// as nothing useful) become one blank; the ends are trimmed; the result is cut to
-// MaxTitleLength, never inside a surrogate pair.
+// One line of a feed's text (titles, names, summaries) by the headline rule:
+// HeadlineText::cleanTitle, held to HeadlineText::MaxTitleLength.
 QString folded(QStringView text);
 
 // The text of an HTML fragment: tags and comments removed, the contents of script and style

@@ -19,8 +19,11 @@ void SourceCheck::take(const FetchResult &result) {
     Pending pending = std::move(*found);
     m_pending.erase(found);
     const bool jsonLink = pending.page.declaredJson;
-    if (!jsonLink && !result.error.isEmpty())
-        return pending.done(checkedOf(pending.url, result.error, {}));
+    if (!jsonLink && !result.error.isEmpty()) {
+        CheckedSource checked = checkedOf(pending.url, result.error, {});
+        checked.status = result.status;
+        return pending.done(checked);
+    }
     SourceOutcome outcome = jsonLink ? SourceReading::readDeclared(pending.page, result)
                                      : SourceReading::read({QString(), pending.url}, result);
     if (outcome.declaredJson && outcome.awaitsDeclared()) {

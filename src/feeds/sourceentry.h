@@ -22,6 +22,10 @@ struct CheckedSource {
     QString title;         // the feed's title, or the page's
     QString failure;       // why no feed was found (the English reason); empty when one was
     bool answered = false; // the server answered (a failure is then "no feed", not "no reach")
+    int status = 0;        // the HTTP status of a failed answer; 0 when none came
+    // The server says there is nothing at the address (404 Not Found, 410 Gone): adding it
+    // would only fail at every fetch. A server error or no answer may pass; those are added.
+    bool isGone() const { return status == 404 || status == 410; }
 };
 
 // How the dialog turns an OPML file into entries and back, supplied by the window. parse gives

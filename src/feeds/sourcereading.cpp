@@ -10,6 +10,7 @@
 #include "headlines/treebuilder.h"
 #include "net/pagedecoding.h"
 #include "net/pageloader.h"
+#include "text/headlinetext.h"
 
 #include <QUrl>
 
@@ -111,9 +112,9 @@ QString portalBase(const QString &sourceUrl) {
 }
 
 QString refusalOf(const FeedSource &source) {
-    if (source.url.size() > FeedLinks::MaxLinkLength)
+    if (source.url.size() > HeadlineText::MaxLinkLength)
         return QStringLiteral("the address is longer than %1 characters")
-            .arg(FeedLinks::MaxLinkLength);
+            .arg(HeadlineText::MaxLinkLength);
     const QUrl url(source.url.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") ||
         url.host().isEmpty())

@@ -1,8 +1,7 @@
 #include "headlinetree.h"
 
 #include "headlines/displaytext.h"
-
-#include <QLocale>
+#include "headlines/fetchstamp.h"
 
 HeadlineTree::HeadlineTree(QObject *parent)
     : QObject(parent) {}
@@ -159,7 +158,7 @@ QString HeadlineTree::tip(const TreeNode &node) {
         return DisplayText::withoutControls(node.ToolTip);
     QString tip;
     if (node.Published.isValid())
-        tip = QLocale::system().toString(node.Published.toLocalTime(), QLocale::ShortFormat);
+        tip = shownDate(node.Published);
     if (!node.Summary.isEmpty())
         tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + node.Summary;
     return DisplayText::withoutControls(tip);

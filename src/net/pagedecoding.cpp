@@ -1,6 +1,7 @@
 #include "pagedecoding.h"
 
 #include "text/charsetnames.h"
+#include "text/charsetorder.h"
 #include "text/headerparameters.h"
 
 #include <QByteArrayList>
@@ -186,17 +187,17 @@ bool isUtf8BeyondAscii(const QByteArray &body) {
     return beyondAscii;
 }
 
+// Undeclared: many pages today are UTF-8 without saying so.
+QByteArray undeclaredCharset(const QByteArray &body) {
+    return isUtf8BeyondAscii(body) ? QByteArray("UTF-8") : QByteArray(DefaultCharset);
+}
+
 } // namespace
 
 QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader) {
-    for (const QByteArray &candidate :
-         {CharsetNames::decoderFor(HeaderParameters::value(contentTypeHeader.toLower(), "charset")),
-          charsetFromBom(body), charsetFromMeta(body)}) {
-        if (!candidate.isEmpty())
-            return candidate;
-    }
-    // Undeclared: many pages today are UTF-8 without saying so.
-    return isUtf8BeyondAscii(body) ? QByteArray("UTF-8") : DefaultCharset;
+    return CharsetOrder::charsetOf(
+        body, contentTypeHeader,
+        {CharsetNames::decoderFor, charsetFromBom, charsetFromMeta, undeclaredCharset});
 }
 
 QString decode(const QByteArray &body, const QByteArray &contentTypeHeader) {

@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// Turning a fetched page into text: the charset comes from the Content-Type header, then a
-// byte-order mark, then a <meta> declaration near the start of the document; Shift_JIS (read
-// as its Windows superset CP932) when none is given or the name is unknown.
+// Turning a fetched page into text: the charset comes, in CharsetOrder's order, from the
+// Content-Type header, then a byte-order mark, then a <meta> declaration near the start of the
+// document; Shift_JIS (read as its Windows superset CP932) when none is given or the name is
+// unknown.
 namespace PageDecoding {
 
 QString decode(const QByteArray &body, const QByteArray &contentTypeHeader);

@@ -1,5 +1,6 @@
 #include "accounts/accountaddress.h"
 #include "accounts/ttrssanswer.h"
+#include "text/headlinetext.h"
 
 #include <QTest>
 
@@ -66,12 +67,12 @@ void TestTtrssAnswer::plainTitle_data() {
     QTest::newRow("control characters") << u"a\u0001\u0007b"_s << u"a b"_s;
     QTest::newRow("only blanks") << u" \n\t "_s << QString();
     QTest::newRow("held to the bound")
-        << QString(3000, u'x') << QString(TtrssAnswer::MaxTitleLength, u'x');
+        << QString(3000, u'x') << QString(HeadlineText::MaxTitleLength, u'x');
     QTest::newRow("no blank left by the cut")
-        << QString(TtrssAnswer::MaxTitleLength - 1, u'x') + u" yz"_s
-        << QString(TtrssAnswer::MaxTitleLength - 1, u'x');
-    QString pair = QString(TtrssAnswer::MaxTitleLength - 1, u'x') + u"😀"_s;
-    QTest::newRow("never half a pair") << pair << QString(TtrssAnswer::MaxTitleLength - 1, u'x');
+        << QString(HeadlineText::MaxTitleLength - 1, u'x') + u" yz"_s
+        << QString(HeadlineText::MaxTitleLength - 1, u'x');
+    QString pair = QString(HeadlineText::MaxTitleLength - 1, u'x') + u"😀"_s;
+    QTest::newRow("never half a pair") << pair << QString(HeadlineText::MaxTitleLength - 1, u'x');
 }
 
 void TestTtrssAnswer::plainTitle() {
@@ -96,7 +97,7 @@ void TestTtrssAnswer::webLink_data() {
 void TestTtrssAnswer::webLink() {
     QFETCH(QString, text);
     QFETCH(QString, link);
-    QCOMPARE(TtrssAnswer::webLink(text), link);
+    QCOMPARE(HeadlineText::cleanLink(text), link);
 }
 
 void TestTtrssAnswer::serverAddress_data() {

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void refusedBeforeTheLogin_data();
     void refusedBeforeTheLogin();
     void removesAnAccountTypedAnotherWay();
+    void httpsTriedForNoSchemeNamesHttp_data();
+    void httpsTriedForNoSchemeNamesHttp();
 };
 
 void TestAccountCommand::addsAndRemoves() {
@@ -180,6 +182,33 @@ void TestAccountCommand::removesAnAccountTypedAnotherWay() {
     QCOMPARE(done.status, 0);
     QVERIFY(AccountsFile::load().accounts.isEmpty());
     QCOMPARE(stored(store, old.key()), QString());
+    ProgramFolder::setPath({});
+}
+
+// An address typed without a scheme is tried over https; a server that speaks only http then
+// fails, and the user is told that http:// can be given. With the scheme typed, nothing is said.
+void TestAccountCommand::httpsTriedForNoSchemeNamesHttp_data() {
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("hint");
+    QTest::newRow("no scheme") << QString() << true;
+    QTest::newRow("https typed") << u"https://"_s << false;
+}
+
+void TestAccountCommand::httpsTriedForNoSchemeNamesHttp() {
+    QFETCH(QString, scheme);
+    QFETCH(bool, hint);
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    ScriptedServer scripted;
+    FakeTtrss ttrss(scripted);
+    MemorySecretStore store;
+    const QString hostPort = scripted.url().chopped(1).section(u"://"_s, 1);
+    const AccountCommand::Done done =
+        AccountCommand::add(scheme + hostPort, u"admin"_s, u"secret"_s, store);
+    QCOMPARE(done.status, 1);
+    const QString named = u"give http://"_s + hostPort + u" "_s;
+    QVERIFY2(done.err.contains(named) == hint, qPrintable(done.err));
+    QVERIFY(!QFile::exists(AccountsFile::path()));
     ProgramFolder::setPath({});
 }
 

@@ -17,7 +17,6 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <QLocale>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -333,8 +332,8 @@ void TestSources::summariesAreTips() {
     Form1Probe p(*m_form);
     QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(1), WaitMs);
     const QDateTime when(QDate(2026, 12, 20), QTime(1, 30), Qt::UTC);
-    const QString tip =
-        QLocale::system().toString(when.toLocalTime(), QLocale::ShortFormat) + u"\nWhat happened"_s;
+    // In local time, written the Japanese way whatever the locale: 2026/12/20 01:30 in UTC.
+    const QString tip = when.toLocalTime().toString(u"yyyy/MM/dd HH:mm"_s) + u"\nWhat happened"_s;
     QCOMPARE(p.TreeView1->indexOf(m_form->tree()->headline(1)).data(Qt::ToolTipRole).toString(),
              tip);
     m_form->Timer1_Timer();

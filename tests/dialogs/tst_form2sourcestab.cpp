@@ -328,32 +328,44 @@ void TestForm2SourcesTab::aLargerDialogGivesTheListTheRoom() {
 
 // 追加 looks at the address first: a feed is added as it is, a site's page by the feed it
 // declares (the others offered in its place), a page without one not at all, and an address
-// that cannot be reached as typed; one line says which.
+// that cannot be reached as typed, one the server says is not there not at all; one line says
+// which. A feed found through its site's page is stored under the name the list shows, the
+// page's; a feed itself keeps following its own title.
 void TestForm2SourcesTab::addLooksAtTheAddress_data() {
     QTest::addColumn<CheckedSource>("checked");
     QTest::addColumn<QString>("added"); // the address added; empty: none
+    QTest::addColumn<QString>("name");  // the name stored, and shown
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("others");
 
     const QString site = u"http://site.example/"_s;
     const QString f1 = u"http://site.example/atom.xml"_s;
     const QString f2 = u"http://site.example/rss.xml"_s;
-    QTest::newRow("a feed") << CheckedSource{{site}, u"Site"_s, {}, true} << site
+    const QString missing = u"the server answered with HTTP status 404"_s;
+    QTest::newRow("a feed") << CheckedSource{{site}, u"Site"_s, {}, true} << site << QString()
                             << u"フィードを追加しました: "_s + site << false;
     QTest::newRow("a page with two feeds")
-        << CheckedSource{{f1, f2}, u"Site"_s, {}, true} << f1
+        << CheckedSource{{f1, f2}, u"Site"_s, {}, true} << f1 << u"Site"_s
         << u"このページのフィードを追加しました: "_s + f1 << true;
     QTest::newRow("a page without feeds")
-        << CheckedSource{{}, {}, u"not a feed (an HTML page)"_s, true} << QString()
+        << CheckedSource{{}, {}, u"not a feed (an HTML page)"_s, true} << QString() << QString()
         << u"フィードが見つかりませんでした: "_s + site << false;
     QTest::newRow("no answer")
         << CheckedSource{{}, {}, u"the server sent nothing within the time-out"_s, false} << site
-        << u"確認できないまま追加しました（応答がありません）"_s << false;
+        << QString() << u"確認できないまま追加しました（応答がありません）"_s << false;
+    QTest::newRow("not found") << CheckedSource{{}, {}, missing, false, 404} << QString()
+                               << QString() << u"追加しませんでした: HTTP 404"_s << false;
+    QTest::newRow("gone") << CheckedSource{{}, {}, missing, false, 410} << QString() << QString()
+                          << u"追加しませんでした: HTTP 410"_s << false;
+    QTest::newRow("a server error")
+        << CheckedSource{{}, {}, u"the server answered with HTTP status 503"_s, false, 503} << site
+        << QString() << u"確認できないまま追加しました（HTTP 503）"_s << false;
 }
 
 void TestForm2SourcesTab::addLooksAtTheAddress() {
     QFETCH(CheckedSource, checked);
     QFETCH(QString, added);
+    QFETCH(QString, name);
     QFETCH(QString, status);
     QFETCH(bool, others);
     SourcesFormat format = lineFormat();
@@ -368,8 +380,11 @@ void TestForm2SourcesTab::addLooksAtTheAddress() {
     QCOMPARE(asked, u"http://site.example/"_s);
     Entries expected{A, B};
     if (!added.isEmpty())
-        expected.append({QString(), added});
+        expected.append({name, added});
     QCOMPARE(pane()->entries(), expected);
+    const QTreeWidget *list = pane()->findChild<QTreeWidget *>();
+    if (!name.isEmpty())
+        QCOMPARE(list->topLevelItem(list->topLevelItemCount() - 1)->text(0), name);
     QStringList texts;
     for (const QLabel *label : pane()->findChildren<QLabel *>())
         texts << label->toolTip(); // the whole line; the label itself may elide it

@@ -274,18 +274,25 @@ void TestSourceFetch::checks_data() {
     QTest::addColumn<QStringList>("feeds"); // paths
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("gone"); // the address is not to be added at all
 
-    QTest::newRow("a feed is itself") << u"/atom"_s << QStringList{u"/atom"_s} << u"Bee"_s << true;
+    QTest::newRow("a feed is itself")
+        << u"/atom"_s << QStringList{u"/atom"_s} << u"Bee"_s << true << false;
     QTest::newRow("a site's page names its feeds, first the first")
-        << u"/site"_s << QStringList{u"/atom"_s, u"/rss"_s} << u"A & B site"_s << true;
-    QTest::newRow("a page without one") << u"/page"_s << QStringList() << QString() << true;
-    QTest::newRow("a missing page") << u"/missing"_s << QStringList() << QString() << false;
+        << u"/site"_s << QStringList{u"/atom"_s, u"/rss"_s} << u"A & B site"_s << true << false;
+    QTest::newRow("a page without one")
+        << u"/page"_s << QStringList() << QString() << true << false;
+    QTest::newRow("a missing page") << u"/missing"_s << QStringList() << QString() << false << true;
+    QTest::newRow("a page gone for good")
+        << u"/removed"_s << QStringList() << QString() << false << true;
+    QTest::newRow("a server error may pass")
+        << u"/broken"_s << QStringList() << QString() << false << false;
     QTest::newRow("a JSON Feed is itself")
-        << u"/json"_s << QStringList{u"/json"_s} << u"Jay"_s << true;
+        << u"/json"_s << QStringList{u"/json"_s} << u"Jay"_s << true << false;
     QTest::newRow("a site's page names the first of its JSON links that is a JSON Feed")
-        << u"/jsonsite"_s << QStringList{u"/json"_s} << u"J site"_s << true;
+        << u"/jsonsite"_s << QStringList{u"/json"_s} << u"J site"_s << true << false;
     QTest::newRow("a site's page whose JSON links are no JSON Feed")
-        << u"/apisite"_s << QStringList() << QString() << true;
+        << u"/apisite"_s << QStringList() << QString() << true << false;
 }
 
 void TestSourceFetch::checks() {
@@ -296,6 +303,8 @@ void TestSourceFetch::checks() {
     server.answer("/site", ok(Site, "Content-Type: text/html\r\n"));
     server.answer("/page", ok(Page, "Content-Type: text/html\r\n"));
     server.answer("/missing", httpAnswer("404 Not Found", "gone"));
+    server.answer("/removed", httpAnswer("410 Gone", "gone"));
+    server.answer("/broken", httpAnswer("500 Internal Server Error", "later"));
     server.answer("/json", ok(JsonFeed, "Content-Type: application/feed+json\r\n"));
     server.answer("/api", ok(Api, "Content-Type: application/json\r\n"));
     server.answer("/jsonsite", ok(JsonSite, "Content-Type: text/html\r\n"));
@@ -311,6 +320,7 @@ void TestSourceFetch::checks() {
     QCOMPARE(checked->feeds, expected);
     QTEST(checked->title, "title");
     QTEST(checked->answered, "answered");
+    QTEST(checked->isGone(), "gone");
     QCOMPARE(checked->failure.isEmpty(), !feeds.isEmpty());
 }
 

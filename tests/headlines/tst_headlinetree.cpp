@@ -1,8 +1,6 @@
 #include "headlines/headlinetree.h"
 #include "headlines/treebuilder.h"
 
-#include <QLocale>
-
 #include <QSignalSpy>
 #include <QTest>
 
@@ -184,8 +182,9 @@ void TestHeadlineTree::headlineTips_data() {
     QTest::addColumn<QDateTime>("published");
     QTest::addColumn<QString>("tip");
 
-    const QDateTime when(QDate(2026, 12, 20), QTime(1, 30), Qt::UTC);
-    const QString shown = QLocale::system().toString(when.toLocalTime(), QLocale::ShortFormat);
+    // Written the Japanese way whatever the locale (the tests run under C.UTF-8).
+    const QDateTime when(QDate(2027, 1, 2), QTime(12, 5, 59), Qt::LocalTime);
+    const QString shown = u"2027/01/02 12:05"_s;
     QTest::newRow("date, then summary")
         << u"What happened"_s << when << shown + u"\nWhat happened"_s;
     QTest::newRow("summary alone") << u"What happened"_s << QDateTime() << u"What happened"_s;

@@ -320,12 +320,12 @@ void TestSplitSource::fetchStamp_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("rootText");
 
-    QTest::newRow("Japanese: year cut to two digits")
-        << QLocale(QLocale::Japanese, QLocale::Japan) << u"ニュース一覧 (04/08/11 9:05:07)"_s;
-    QTest::newRow("United States: the whole short date")
-        << QLocale(QLocale::English, QLocale::UnitedStates) << u"ニュース一覧 (8/11/04 9:05:07)"_s;
-    QTest::newRow("Germany: the whole short date")
-        << QLocale(QLocale::German, QLocale::Germany) << u"ニュース一覧 (11.08.04 9:05:07)"_s;
+    // The Japanese form whatever the locale: the year cut to two digits, the time with seconds.
+    const QString japanese = u"ニュース一覧 (04/08/11 9:05:07)"_s;
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << japanese;
+    QTest::newRow("C") << QLocale::c() << japanese;
+    QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates) << japanese;
+    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << japanese;
 }
 
 // The stamp reads the clock after LastFetch, on its own.
