@@ -3,13 +3,13 @@
 #include "accounts/accountset.h"
 #include "accounts/accountsfile.h"
 #include "accounts/secretstore.h"
-#include "feeds/sourcefailures.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
 #include "feeds/sourcetree.h"
 #include "headlines/displaytext.h"
 #include "headlines/openheadline.h"
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 
 #include <QEventLoop>
 
@@ -63,15 +63,14 @@ QString shown(const QString &text) {
 // What an answered source leaves out, and the read marks that still wait for an account's
 // server, which leave nothing out: a line each.
 QString shortfallLines(const SourceOutcome &outcome) {
-    QStringList left;
+    Reasons left;
     QString lines;
-    for (const QString &reason :
-         outcome.shortfall.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
-        if (SourceFailures::isMarksWaiting(reason))
-            lines +=
-                QStringLiteral("moriwa: %1: %2\n").arg(field(outcome.source.url), field(reason));
+    for (const Reason &reason : outcome.shortfall) {
+        if (reason.kind == Reason::MarksWaiting)
+            lines += QStringLiteral("moriwa: %1: %2\n")
+                         .arg(field(outcome.source.url), field(ReasonText::english(reason)));
         else
-            left << reason;
+            left.add(reason);
     }
     if (left.isEmpty())
         return lines;
@@ -79,7 +78,7 @@ QString shortfallLines(const SourceOutcome &outcome) {
     return QStringLiteral("moriwa: %1: %2: %3\n")
                .arg(field(outcome.source.url),
                     none ? QStringLiteral("no headlines") : QStringLiteral("shown in part"),
-                    field(left.join(QStringLiteral("; ")))) +
+                    field(ReasonText::english(left))) +
            lines;
 }
 
@@ -121,7 +120,8 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
         }
         printed.status = 1;
         printed.err += QStringLiteral("moriwa: %1: %2\n")
-                           .arg(field(outcome.source.url), field(outcome.failure));
+                           .arg(field(outcome.source.url),
+                                field(ReasonText::english(outcome.failure)));
     }
     for (const CutCategory &category : SourceTree::merged(outcomes).categories) {
         for (const CutHeadline &headline : category.headlines)
