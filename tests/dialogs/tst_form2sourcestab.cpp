@@ -344,10 +344,10 @@ void TestForm2SourcesTab::addLooksAtTheAddress_data() {
         << CheckedSource{{f1, f2}, u"Site"_s, {}, true} << f1
         << u"このページのフィードを追加しました: "_s + f1 << true;
     QTest::newRow("a page without feeds")
-        << CheckedSource{{}, {}, u"not a feed (an HTML page)"_s, true} << QString()
+        << CheckedSource{{}, {}, Reason{Reason::NotAFeed, 0, 0, u"an HTML page"_s}, true} << QString()
         << u"フィードが見つかりませんでした: "_s + site << false;
     QTest::newRow("no answer")
-        << CheckedSource{{}, {}, u"the server sent nothing within the time-out"_s, false} << site
+        << CheckedSource{{}, {}, Reason{Reason::TimedOut}, false} << site
         << u"確認できないまま追加しました（応答がありません）"_s << false;
 }
 

@@ -3,6 +3,7 @@
 #include "accounts/accountset.h"
 #include "feeds/accountoutcomes.h"
 #include "feeds/sourcefailures.h"
+#include "net/reasontext.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
@@ -199,7 +200,8 @@ void TestAccountOutcomes::waitingMarksAreTold() {
     QFETCH(QString, base);
     QList<AccountResult> results = kasou({{u"31"_s, u"One"_s, u"http://a/1"_s, false}});
     results[0].waitingMarks = 2;
-    results[0].content.failure = failure;
+    if (!failure.isEmpty())
+        results[0].content.failure = {Reason::Unreached, 0, 0, failure};
     HeadlineTree tree;
     Settings settings;
     SourceTree::build(SourceTree::merged(AccountOutcomes::of(results)), settings, tree);
@@ -243,8 +245,8 @@ void TestAccountOutcomes::aLateAccountFailsAlone() {
     QVERIFY(finished.wait(5000));
     const auto outcomes = finished.first().first().value<QList<SourceOutcome>>();
     QCOMPARE(outcomes.size(), 2);
-    QVERIFY(outcomes[0].failure.startsWith(u"no answer within"_s));
-    QVERIFY2(!outcomes[1].failed(), qPrintable(outcomes[1].failure));
+    QVERIFY(ReasonText::english(outcomes[0].failure).startsWith(u"no answer within"_s));
+    QVERIFY2(!outcomes[1].failed(), qPrintable(ReasonText::english(outcomes[1].failure)));
     QCOMPARE(outcomes[1].categories.at(0).headlines.size(), 1);
     ProgramFolder::setPath({});
 }

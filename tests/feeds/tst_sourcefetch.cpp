@@ -2,6 +2,7 @@
 #include "feeds/retryafter.h"
 #include "feeds/sourcecheck.h"
 #include "feeds/sourcefailures.h"
+#include "net/reasontext.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcemerger.h"
 #include "feeds/sourcetree.h"
@@ -360,7 +361,7 @@ void TestSourceFetch::reasons() {
     SourceFetch fetcher(loader);
     const QList<SourceOutcome> outcomes = fetch(fetcher, {{u"S"_s, server.url(u"/source"_s)}});
     QCOMPARE(outcomes.size(), 1);
-    QTEST(outcomes[0].failure, "reason");
+    QTEST(ReasonText::english(outcomes[0].failure), "reason");
     QTEST(SourceTree::merged(outcomes).failures.value(u"S"_s), "tip");
 }
 
@@ -537,7 +538,7 @@ void TestSourceFetch::roundEndsByItsDeadline() {
     QVERIFY(!outcomes[0].failed());
     QStringList failures;
     for (const SourceOutcome &outcome : outcomes.mid(1))
-        failures << outcome.failure.section(u':', 0, 0).section(u' ', 0, 1);
+        failures << ReasonText::english(outcome.failure).section(u':', 0, 0).section(u' ', 0, 1);
     // Four at a time: the rss and three silent ones first, one more when the rss is read.
     QCOMPARE(failures, QStringList({u"no answer"_s, u"no answer"_s, u"no answer"_s, u"no answer"_s,
                                     u"not asked"_s, u"not asked"_s}));
@@ -568,13 +569,13 @@ void TestSourceFetch::retryAfterHoldsTheNextTry() {
                              [](const QByteArray &r) { return r.startsWith("GET /busy "); });
     };
     QList<SourceOutcome> outcomes = fetch(fetcher, sources);
-    QVERIFY2(outcomes[0].failure.contains(u"429"), qPrintable(outcomes[0].failure));
-    QVERIFY2(outcomes[0].failure.contains(u"09:05:00"), qPrintable(outcomes[0].failure));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"429"), qPrintable(ReasonText::english(outcomes[0].failure)));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"09:05:00"), qPrintable(ReasonText::english(outcomes[0].failure)));
     QCOMPARE(busyRequests(), 1);
 
     now = now.addSecs(299);
     outcomes = fetch(fetcher, sources);
-    QVERIFY2(outcomes[0].failure.contains(u"Retry-After"), qPrintable(outcomes[0].failure));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"Retry-After"), qPrintable(ReasonText::english(outcomes[0].failure)));
     QVERIFY(!outcomes[1].failed());
     QCOMPARE(busyRequests(), 1);
 
@@ -622,8 +623,8 @@ void TestSourceFetch::cutPortalPageFails() {
                                                           {u"E"_s, server.url(u"/empty"_s)},
                                                           {u"W"_s, server.url(u"/whole"_s)}});
     QCOMPARE(outcomes.size(), 3);
-    QVERIFY2(outcomes[0].failure.contains(u"</html>"), qPrintable(outcomes[0].failure));
-    QVERIFY2(outcomes[1].failure.contains(u"empty"), qPrintable(outcomes[1].failure));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"</html>"), qPrintable(ReasonText::english(outcomes[0].failure)));
+    QVERIFY2(ReasonText::english(outcomes[1].failure).contains(u"empty"), qPrintable(ReasonText::english(outcomes[1].failure)));
     QVERIFY(!outcomes[2].failed());
 }
 
@@ -638,7 +639,8 @@ void TestSourceFetch::mergerGivesBackWhatItTook() {
         return SourceOutcome{{name, u"http://e.org/"_s + name}, {category}, {}, true, {}};
     };
     const SourceOutcome first = outcome(u"A"_s, MaxHeadlines - 2);
-    const SourceOutcome failed{{u"F"_s, u"http://e.org/f"_s}, {}, u"refused"_s, false, {}};
+    const Reason refused{Reason::Unreached, 0, 0, u"refused"_s};
+    const SourceOutcome failed{{u"F"_s, u"http://e.org/f"_s}, {}, refused, false, {}};
     SourceMerger merger;
     const QList<CutCategory> whole = merger.add(first);
     QCOMPARE(whole.size(), 1);
@@ -655,7 +657,7 @@ void TestSourceFetch::mergerGivesBackWhatItTook() {
     QVERIFY(late[0].headlines.isEmpty());
     const MergedSources merged = merger.take();
     QCOMPARE(merged.categories.size(), 4);
-    QCOMPARE(merged.failures.value(u"F"_s), SourceFailures::tip(u"refused"_s));
+    QCOMPARE(merged.failures.value(u"F"_s), SourceFailures::tip(refused));
     QVERIFY(!merged.allFailed);
 }
 
@@ -713,7 +715,7 @@ void TestSourceFetch::aCutListIsFetchedAgainWhenThereIsRoom() {
     before = server.requests().size();
     const QList<SourceOutcome> last = fetch(fetcher, sources);
     QCOMPARE(last.size(), 2);
-    QVERIFY2(last[1].failure.contains(u"304"_s), qPrintable(last[1].failure));
+    QVERIFY2(ReasonText::english(last[1].failure).contains(u"304"_s), qPrintable(ReasonText::english(last[1].failure)));
     QCOMPARE(smallRequests(before).size(), 2);
 }
 
@@ -854,7 +856,7 @@ void TestSourceFetch::whatASourceLeavesOutIsInItsTip() {
     for (const char *round : {"first round", "a round of 304 answers"}) {
         const QList<SourceOutcome> outcomes = fetch(fetcher, sources);
         QCOMPARE(outcomes.size(), sources.size());
-        QCOMPARE(outcomes.last().shortfall, printed);
+        QCOMPARE(ReasonText::english(outcomes.last().shortfall), printed);
         HeadlineTree tree;
         SourceTree::build(SourceTree::merged(outcomes), Settings(), tree);
         const TreeNode *node = tree.node(category);
