@@ -72,10 +72,7 @@ void TinyTinyRssAccount::markRead(const QStringList &ids) {
     flush();
     if (!refused.isEmpty())
         QMetaObject::invokeMethod(
-            this,
-            [this, refused] {
-                Q_EMIT marked(refused, {Reason::NotArticleId});
-            },
+            this, [this, refused] { Q_EMIT marked(refused, {Reason::NotArticleId}); },
             Qt::QueuedConnection);
 }
 

@@ -119,9 +119,9 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
             continue;
         }
         printed.status = 1;
-        printed.err += QStringLiteral("moriwa: %1: %2\n")
-                           .arg(field(outcome.source.url),
-                                field(ReasonText::english(outcome.failure)));
+        printed.err +=
+            QStringLiteral("moriwa: %1: %2\n")
+                .arg(field(outcome.source.url), field(ReasonText::english(outcome.failure)));
     }
     for (const CutCategory &category : SourceTree::merged(outcomes).categories) {
         for (const CutHeadline &headline : category.headlines)

@@ -74,7 +74,8 @@ void AccountDialog::tryLogin() {
 
 void AccountDialog::tried(const Reason &failure, qsizetype feeds) {
     m_try->setEnabled(true);
-    m_status->setText(failure.isEmpty()
-                          ? QStringLiteral("ログインできました（フィード %1 件）").arg(feeds)
-                          : QStringLiteral("ログインできません: %1").arg(ReasonText::english(failure).left(200)));
+    m_status->setText(
+        failure.isEmpty()
+            ? QStringLiteral("ログインできました（フィード %1 件）").arg(feeds)
+            : QStringLiteral("ログインできません: %1").arg(ReasonText::english(failure).left(200)));
 }

@@ -87,9 +87,8 @@ constexpr Known FixedTips[] = {
 
 // The kinds that say what an answered source leaves out, each a line of its own.
 bool isShortfall(Reason::Kind kind) {
-    return kind == Reason::MoreItems || kind == Reason::TreeFull ||
-           kind == Reason::WithoutText || kind == Reason::NoItems ||
-           kind == Reason::MarksWaiting;
+    return kind == Reason::MoreItems || kind == Reason::TreeFull || kind == Reason::WithoutText ||
+           kind == Reason::NoItems || kind == Reason::MarksWaiting;
 }
 
 QString shortfallLine(const Reason &reason) {

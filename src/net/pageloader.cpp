@@ -181,9 +181,7 @@ void PageLoader::startIdleTimer(QNetworkReply *reply, int milliseconds) {
     auto *idle = new QTimer(reply);
     idle->setObjectName(IdleTimerName);
     idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, this, [this, reply] {
-        fail(reply, {Reason::TimedOut});
-    });
+    connect(idle, &QTimer::timeout, this, [this, reply] { fail(reply, {Reason::TimedOut}); });
     const auto alive = [idle] { idle->start(); };
     connect(reply, &QNetworkReply::metaDataChanged, idle, alive);
     connect(reply, &QNetworkReply::downloadProgress, idle, alive);

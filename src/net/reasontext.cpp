@@ -71,7 +71,9 @@ QString readerText(const Reason &r) {
             .arg(r.column)
             .arg(r.detail);
     case Reason::MalformedJson:
-        return QStringLiteral("malformed feed at byte %1: %2 (JSON Feed)").arg(r.count).arg(r.detail);
+        return QStringLiteral("malformed feed at byte %1: %2 (JSON Feed)")
+            .arg(r.count)
+            .arg(r.detail);
     case Reason::JsonTooDeep:
         return QStringLiteral("malformed feed: the JSON Feed nests deeper than %1 levels")
             .arg(r.count);

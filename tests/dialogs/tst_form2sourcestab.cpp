@@ -344,11 +344,10 @@ void TestForm2SourcesTab::addLooksAtTheAddress_data() {
         << CheckedSource{{f1, f2}, u"Site"_s, {}, true} << f1
         << u"このページのフィードを追加しました: "_s + f1 << true;
     QTest::newRow("a page without feeds")
-        << CheckedSource{{}, {}, Reason{Reason::NotAFeed, 0, 0, u"an HTML page"_s}, true} << QString()
-        << u"フィードが見つかりませんでした: "_s + site << false;
-    QTest::newRow("no answer")
-        << CheckedSource{{}, {}, Reason{Reason::TimedOut}, false} << site
-        << u"確認できないまま追加しました（応答がありません）"_s << false;
+        << CheckedSource{{}, {}, Reason{Reason::NotAFeed, 0, 0, u"an HTML page"_s}, true}
+        << QString() << u"フィードが見つかりませんでした: "_s + site << false;
+    QTest::newRow("no answer") << CheckedSource{{}, {}, Reason{Reason::TimedOut}, false} << site
+                               << u"確認できないまま追加しました（応答がありません）"_s << false;
 }
 
 void TestForm2SourcesTab::addLooksAtTheAddress() {

@@ -2,13 +2,13 @@
 #include "feeds/retryafter.h"
 #include "feeds/sourcecheck.h"
 #include "feeds/sourcefailures.h"
-#include "net/reasontext.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourcemerger.h"
 #include "feeds/sourcetree.h"
 #include "headlines/headlinetree.h"
 #include "headlines/treebuilder.h"
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 #include "platform/clock.h"
 #include "settings/settings.h"
 #include "support/scriptedserver.h"
@@ -569,13 +569,16 @@ void TestSourceFetch::retryAfterHoldsTheNextTry() {
                              [](const QByteArray &r) { return r.startsWith("GET /busy "); });
     };
     QList<SourceOutcome> outcomes = fetch(fetcher, sources);
-    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"429"), qPrintable(ReasonText::english(outcomes[0].failure)));
-    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"09:05:00"), qPrintable(ReasonText::english(outcomes[0].failure)));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"429"),
+             qPrintable(ReasonText::english(outcomes[0].failure)));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"09:05:00"),
+             qPrintable(ReasonText::english(outcomes[0].failure)));
     QCOMPARE(busyRequests(), 1);
 
     now = now.addSecs(299);
     outcomes = fetch(fetcher, sources);
-    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"Retry-After"), qPrintable(ReasonText::english(outcomes[0].failure)));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"Retry-After"),
+             qPrintable(ReasonText::english(outcomes[0].failure)));
     QVERIFY(!outcomes[1].failed());
     QCOMPARE(busyRequests(), 1);
 
@@ -623,8 +626,10 @@ void TestSourceFetch::cutPortalPageFails() {
                                                           {u"E"_s, server.url(u"/empty"_s)},
                                                           {u"W"_s, server.url(u"/whole"_s)}});
     QCOMPARE(outcomes.size(), 3);
-    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"</html>"), qPrintable(ReasonText::english(outcomes[0].failure)));
-    QVERIFY2(ReasonText::english(outcomes[1].failure).contains(u"empty"), qPrintable(ReasonText::english(outcomes[1].failure)));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"</html>"),
+             qPrintable(ReasonText::english(outcomes[0].failure)));
+    QVERIFY2(ReasonText::english(outcomes[1].failure).contains(u"empty"),
+             qPrintable(ReasonText::english(outcomes[1].failure)));
     QVERIFY(!outcomes[2].failed());
 }
 
@@ -715,7 +720,8 @@ void TestSourceFetch::aCutListIsFetchedAgainWhenThereIsRoom() {
     before = server.requests().size();
     const QList<SourceOutcome> last = fetch(fetcher, sources);
     QCOMPARE(last.size(), 2);
-    QVERIFY2(ReasonText::english(last[1].failure).contains(u"304"_s), qPrintable(ReasonText::english(last[1].failure)));
+    QVERIFY2(ReasonText::english(last[1].failure).contains(u"304"_s),
+             qPrintable(ReasonText::english(last[1].failure)));
     QCOMPARE(smallRequests(before).size(), 2);
 }
 
