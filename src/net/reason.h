@@ -85,7 +85,8 @@ struct Reason {
 class Reasons {
 public:
     Reasons() = default;
-    Reasons(const Reason &reason) { add(reason); } // NOLINT: one reason is a list of one
+    // One reason is a list of one: not explicit, so that either stands where reasons go.
+    Reasons(const Reason &reason) { add(reason); }
 
     void add(const Reason &reason);
     void add(const Reasons &reasons);

@@ -351,6 +351,26 @@ void TestSourceFetch::reasons_data() {
     QTest::newRow("JSON that is no feed")
         << ok(Api, "Content-Type: application/json\r\n")
         << u"not a feed (a JSON document, not a JSON Feed)"_s << u"フィードではありません"_s;
+    // The server answered each of these: none of them may send the user to the network.
+    const QByteArray gzipHeader("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    QTest::newRow("a damaged gzip body")
+        << ok(gzipHeader + "not deflated at all", "Content-Encoding: gzip\r\n")
+        << u"the compressed page is damaged"_s << u"圧縮が壊れています"_s;
+    QTest::newRow("a gzip body cut short")
+        << ok(gzipHeader, "Content-Encoding: gzip\r\n")
+        << u"the compressed page ends before its data does"_s << u"圧縮が途中で切れています"_s;
+    QTest::newRow("304 to a plain request")
+        << httpAnswer("304 Not Modified", {}) << u"the server answered 304 to a plain request"_s
+        << u"サーバーの応答が不正です（304）"_s;
+    QTest::newRow("a feed nested too deeply")
+        << ok("<rss version=\"2.0\"><channel>" + QByteArray("<x>").repeated(300))
+        << u"the feed is nested too deeply"_s << u"フィードが深すぎます"_s;
+    QTest::newRow("a page that names itself as its feed")
+        << ok("<html><head><link rel=alternate type=application/rss+xml href=/source></head>"
+              "<body></body></html>",
+              "Content-Type: text/html\r\n")
+        << u"not a feed (the page names %1 as its feed, which is none)"_s
+        << u"ページが示す先はフィードではありません"_s;
 }
 
 void TestSourceFetch::reasons() {
@@ -361,7 +381,11 @@ void TestSourceFetch::reasons() {
     SourceFetch fetcher(loader);
     const QList<SourceOutcome> outcomes = fetch(fetcher, {{u"S"_s, server.url(u"/source"_s)}});
     QCOMPARE(outcomes.size(), 1);
-    QTEST(ReasonText::english(outcomes[0].failure), "reason");
+    QFETCH(QString, reason);
+    // A reason may name the source's address.
+    if (reason.contains(u"%1"))
+        reason = reason.arg(server.url(u"/source"_s));
+    QCOMPARE(ReasonText::english(outcomes[0].failure), reason);
     QTEST(SourceTree::merged(outcomes).failures.value(u"S"_s), "tip");
 }
 
