@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/reason.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -27,12 +29,12 @@ struct AccountFeed {
     QString siteUrl;
     QList<AccountHeadline> headlines;
     bool moreHeadlines = false; // the server gave more than are held
-    QString failure;            // why this feed's articles could not be had; empty when they came
+    Reason failure;             // why this feed's articles could not be had; empty when they came
     bool failed() const { return !failure.isEmpty(); }
 };
 
 struct AccountContent {
-    QString failure; // why the account gave nothing at all (login refused, server down, ...)
+    Reason failure; // why the account gave nothing at all (login refused, server down, ...)
     QList<AccountFeed> feeds;
     bool failed() const { return !failure.isEmpty(); }
 };
@@ -63,8 +65,8 @@ Q_SIGNALS:
     void fetched(const AccountContent &content);
     // Reports a part of a markRead() call (large ones go in parts): ids that failed keep their
     // failure, so that the caller can keep them for later.
-    void marked(const QStringList &ids, const QString &failure);
-    void checked(const QString &failure, qsizetype feedCount);
+    void marked(const QStringList &ids, const Reason &failure);
+    void checked(const Reason &failure, qsizetype feedCount);
     // A call to the server worked, whichever it was: the server can be reached again.
     void reached();
 };

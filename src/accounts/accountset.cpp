@@ -57,7 +57,7 @@ void AccountSet::cancel() {
     ++m_round;
 }
 
-QList<AccountResult> AccountSet::cut(const QString &reason) {
+QList<AccountResult> AccountSet::cut(const Reason &reason) {
     cancel();
     QList<AccountResult> results = m_results;
     for (AccountResult &result : results) {
@@ -94,7 +94,7 @@ void AccountSet::startFetch(quint64 round, qsizetype index) {
             return;
         Member &member = memberFor(entry);
         if (password.isNull() || !member.account) {
-            took(round, index, {QStringLiteral("no password for this account"), {}});
+            took(round, index, {{Reason::NoPassword}, {}});
             return;
         }
         Account *account = member.account.get();
@@ -122,7 +122,7 @@ AccountSet::Member &AccountSet::memberFor(const AccountEntry &entry) {
             std::make_unique<TinyTinyRssAccount>(m_loader, server, entry.user, *password);
         const QString key = entry.key();
         connect(member->account.get(), &Account::marked, this,
-                [this, key](const QStringList &ids, const QString &failure) {
+                [this, key](const QStringList &ids, const Reason &failure) {
                     marked(key, ids, failure);
                 });
         connect(member->account.get(), &Account::reached, this,
@@ -298,7 +298,7 @@ bool AccountSet::markOpened(const OpenedArticle &opened) {
     return true;
 }
 
-void AccountSet::marked(const QString &key, const QStringList &ids, const QString &failure) {
+void AccountSet::marked(const QString &key, const QStringList &ids, const Reason &failure) {
     for (const QString &id : ids)
         m_sending.remove({key, id});
     if (!failure.isEmpty()) {

@@ -66,7 +66,7 @@ public:
     void cancel();
     // Ends the fetch under way: the accounts that answered keep what they gave, the others fail
     // with this reason. Each account is its own outcome.
-    QList<AccountResult> cut(const QString &reason);
+    QList<AccountResult> cut(const Reason &reason);
 
     // A headline was opened: marks its articles read on their servers. False when it is no
     // account's headline.
@@ -107,7 +107,7 @@ private:
     void send(const QString &key, const QStringList &ids);
     Account *accountOf(const QString &key) const;
     void showPendingRead(const QString &key, AccountContent &content) const;
-    void marked(const QString &key, const QStringList &ids, const QString &failure);
+    void marked(const QString &key, const QStringList &ids, const Reason &failure);
     void keep(const QString &key, const QStringList &ids);
     void savePending();
 

@@ -21,7 +21,7 @@ QJsonValue idValue(const QString &id) {
     return isArticleId(id) ? QJsonValue(id.toLongLong()) : QJsonValue(id);
 }
 
-TtrssAnswer::Envelope failure(const QString &why) {
+TtrssAnswer::Envelope failure(const Reason &why) {
     return {{}, {}, why};
 }
 
@@ -72,17 +72,14 @@ void TinyTinyRssAccount::markRead(const QStringList &ids) {
     flush();
     if (!refused.isEmpty())
         QMetaObject::invokeMethod(
-            this,
-            [this, refused] {
-                Q_EMIT marked(refused, QStringLiteral("not an article id of this server"));
-            },
+            this, [this, refused] { Q_EMIT marked(refused, {Reason::NotArticleId}); },
             Qt::QueuedConnection);
 }
 
 void TinyTinyRssAccount::check() {
     send({{{u"op"_s, u"getFeeds"_s}, {u"cat_id"_s, -3}},
           [this](const TtrssAnswer::Envelope &answer) {
-              QString error = answer.failure;
+              Reason error = answer.failure;
               const qsizetype count =
                   error.isEmpty() ? TtrssAnswer::feeds(answer.content, &error).size() : 0;
               Q_EMIT checked(error, error.isEmpty() ? count : 0);
@@ -122,7 +119,7 @@ void TinyTinyRssAccount::loggedIn(const TtrssAnswer::Envelope &answer) {
     if (!outcome.failed()) {
         m_session = TtrssAnswer::sessionId(answer.content);
         if (m_session.isEmpty())
-            outcome = failure(QStringLiteral("the server's login answer holds no session"));
+            outcome = failure({Reason::NoSession});
     }
     const QList<Call> waiting = std::exchange(m_waiting, {});
     for (const Call &call : waiting) {
@@ -162,7 +159,7 @@ void TinyTinyRssAccount::answered(const FetchResult &result) {
 void TinyTinyRssAccount::listed(quint64 round, const TtrssAnswer::Envelope &answer) {
     if (round != m_round)
         return;
-    QString error = answer.failure;
+    Reason error = answer.failure;
     if (error.isEmpty())
         m_content.feeds = TtrssAnswer::feeds(answer.content, &error);
     if (!error.isEmpty()) {
@@ -171,8 +168,7 @@ void TinyTinyRssAccount::listed(quint64 round, const TtrssAnswer::Envelope &answ
         return;
     }
     for (qsizetype i = MaxFeeds; i < m_content.feeds.size(); ++i)
-        m_content.feeds[i].failure =
-            QStringLiteral("not fetched: the account has more than %1 feeds").arg(MaxFeeds);
+        m_content.feeds[i].failure = {Reason::TooManyFeeds, MaxFeeds};
     pump();
     reportWhenDone();
 }

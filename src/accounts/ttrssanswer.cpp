@@ -48,7 +48,7 @@ Envelope read(const QByteArray &bytes) {
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const QJsonObject object = document.object();
     if (error.error != QJsonParseError::NoError || !object.contains(u"status"_s))
-        return {{}, {}, QStringLiteral("the server's answer is not one of Tiny Tiny RSS's API")};
+        return {{}, {}, {Reason::NotTtrss}};
     const QJsonValue content = object.value(u"content"_s);
     if (object.value(u"status"_s).toInt(-1) == 0)
         return {content, {}, {}};
@@ -56,17 +56,16 @@ Envelope read(const QByteArray &bytes) {
     return {content, code, reasonFor(code)};
 }
 
-QString reasonFor(const QString &errorCode) {
+Reason reasonFor(const QString &errorCode) {
     if (errorCode == u"LOGIN_ERROR")
-        return QStringLiteral("the server refused the login (user name or password)");
+        return {Reason::LoginRefused};
     if (errorCode == u"API_DISABLED")
-        return QStringLiteral("the server's API is disabled for this user (enable it in the "
-                              "server's preferences)");
+        return {Reason::ApiDisabled};
     if (errorCode == u"NOT_LOGGED_IN")
-        return QStringLiteral("the server ended the session");
+        return {Reason::SessionEnded};
     if (errorCode.isEmpty())
-        return QStringLiteral("the server reported an error");
-    return QStringLiteral("the server reported %1").arg(errorCode);
+        return {Reason::ServerError};
+    return {Reason::ServerReported, 0, 0, errorCode};
 }
 
 QString sessionId(const QJsonValue &content) {
@@ -74,9 +73,9 @@ QString sessionId(const QJsonValue &content) {
     return id.size() > 1024 ? QString() : id;
 }
 
-QList<AccountFeed> feeds(const QJsonValue &content, QString *error) {
+QList<AccountFeed> feeds(const QJsonValue &content, Reason *error) {
     if (!content.isArray()) {
-        *error = QStringLiteral("the server's list of feeds is not a list");
+        *error = {Reason::FeedListNotList};
         return {};
     }
     QList<AccountFeed> list;
@@ -97,10 +96,10 @@ QList<AccountFeed> feeds(const QJsonValue &content, QString *error) {
     return list;
 }
 
-QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QString *error,
+QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, Reason *error,
                                  bool *more) {
     if (!content.isArray()) {
-        *error = QStringLiteral("the server's list of articles is not a list");
+        *error = {Reason::ArticleListNotList};
         return {};
     }
     QList<AccountHeadline> list;

@@ -15,15 +15,15 @@ namespace TtrssAnswer {
 struct Envelope {
     QJsonValue content;
     QString errorCode; // the server's code when status is 1 ("LOGIN_ERROR", "NOT_LOGGED_IN", ...)
-    QString failure;   // a reason for people; empty when the call worked
+    Reason failure;    // empty when the call worked
     bool failed() const { return !failure.isEmpty(); }
     bool sessionExpired() const { return errorCode == u"NOT_LOGGED_IN"; }
 };
 
 Envelope read(const QByteArray &bytes);
 
-// A reason for people for a server's error code.
-QString reasonFor(const QString &errorCode);
+// The reason for a server's error code.
+Reason reasonFor(const QString &errorCode);
 
 // The session id of a login answer; empty when there is none.
 QString sessionId(const QJsonValue &content);
@@ -31,11 +31,11 @@ QString sessionId(const QJsonValue &content);
 // The feeds of a getFeeds answer, in the server's order, without their headlines, each with its
 // site where the server names one (site_url; not every version does). Entries that are no feed
 // (no id) are skipped; a content that is no list is an error.
-QList<AccountFeed> feeds(const QJsonValue &content, QString *error);
+QList<AccountFeed> feeds(const QJsonValue &content, Reason *error);
 
 // The first `max` articles of a getHeadlines answer; `more` (when given) says whether there were
 // more. An article without a usable id is kept with an empty one.
-QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, QString *error,
+QList<AccountHeadline> headlines(const QJsonValue &content, qsizetype max, Reason *error,
                                  bool *more = nullptr);
 
 // A title for the bar: the server writes titles with character references, so they are decoded;

@@ -7,6 +7,7 @@
 #include "accounts/ttrssaccount.h"
 #include "feeds/accountoutcomes.h"
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 
 #include <QEventLoop>
 
@@ -104,8 +105,8 @@ QString checkLogin(const AccountEntry &entry, const QString &password, qsizetype
     QString error;
     await(
         &account, &Account::checked, [&account] { account.check(); },
-        [&error, feeds](const QString &why, qsizetype count) {
-            error = why;
+        [&error, feeds](const Reason &why, qsizetype count) {
+            error = ReasonText::english(why);
             *feeds = count;
         });
     return error;

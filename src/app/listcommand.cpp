@@ -2,11 +2,11 @@
 
 #include "accounts/accountset.h"
 #include "accounts/secretstore.h"
-#include "feeds/sourcefailures.h"
 #include "feeds/sourcetree.h"
 #include "headlines/displaytext.h"
 #include "headlines/openheadline.h"
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 #include "session/newssession.h"
 #include "session/sourcechoice.h"
 
@@ -43,15 +43,14 @@ QString shown(const QString &text) {
 // What an answered source leaves out, and the read marks that still wait for an account's
 // server, which leave nothing out: a line each.
 QString shortfallLines(const SourceOutcome &outcome) {
-    QStringList left;
+    Reasons left;
     QString lines;
-    for (const QString &reason :
-         outcome.shortfall.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
-        if (SourceFailures::isMarksWaiting(reason))
-            lines +=
-                QStringLiteral("moriwa: %1: %2\n").arg(field(outcome.source.url), field(reason));
+    for (const Reason &reason : outcome.shortfall) {
+        if (reason.kind == Reason::MarksWaiting)
+            lines += QStringLiteral("moriwa: %1: %2\n")
+                         .arg(field(outcome.source.url), field(ReasonText::english(reason)));
         else
-            left << reason;
+            left.add(reason);
     }
     if (left.isEmpty())
         return lines;
@@ -59,7 +58,7 @@ QString shortfallLines(const SourceOutcome &outcome) {
     return QStringLiteral("moriwa: %1: %2: %3\n")
                .arg(field(outcome.source.url),
                     none ? QStringLiteral("no headlines") : QStringLiteral("shown in part"),
-                    field(left.join(QStringLiteral("; ")))) +
+                    field(ReasonText::english(left))) +
            lines;
 }
 
@@ -96,8 +95,9 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
             continue;
         }
         printed.status = 1;
-        printed.err += QStringLiteral("moriwa: %1: %2\n")
-                           .arg(field(outcome.source.url), field(outcome.failure));
+        printed.err +=
+            QStringLiteral("moriwa: %1: %2\n")
+                .arg(field(outcome.source.url), field(ReasonText::english(outcome.failure)));
     }
     for (const CutCategory &category : SourceTree::merged(outcomes).categories) {
         for (const CutHeadline &headline : category.headlines)

@@ -2,6 +2,7 @@
 
 #include "accounts/accountaddress.h"
 #include "accounts/ttrssaccount.h"
+#include "net/reasontext.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -71,9 +72,10 @@ void AccountDialog::tryLogin() {
     m_check->check();
 }
 
-void AccountDialog::tried(const QString &failure, qsizetype feeds) {
+void AccountDialog::tried(const Reason &failure, qsizetype feeds) {
     m_try->setEnabled(true);
-    m_status->setText(failure.isEmpty()
-                          ? QStringLiteral("ログインできました（フィード %1 件）").arg(feeds)
-                          : QStringLiteral("ログインできません: %1").arg(failure.left(200)));
+    m_status->setText(
+        failure.isEmpty()
+            ? QStringLiteral("ログインできました（フィード %1 件）").arg(feeds)
+            : QStringLiteral("ログインできません: %1").arg(ReasonText::english(failure).left(200)));
 }

@@ -29,7 +29,7 @@ private:
 
     void edited();
     void tryLogin();
-    void tried(const QString &failure, qsizetype feeds);
+    void tried(const Reason &failure, qsizetype feeds);
 
     QLineEdit *m_server;
     QLineEdit *m_user;

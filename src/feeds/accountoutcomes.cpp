@@ -1,6 +1,5 @@
 #include "accountoutcomes.h"
 
-#include "feeds/sourcefailures.h"
 #include "headlines/openheadline.h"
 
 #include <QUrl>
@@ -29,18 +28,16 @@ SourceOutcome outcomeOf(const AccountResult &result, const AccountFeed &feed) {
     }
     outcome.categories.append(category);
     if (feed.moreHeadlines)
-        outcome.shortfall = SourceFailures::moreItems(Account::MaxHeadlinesPerFeed);
+        outcome.shortfall = Reason{Reason::MoreItems, Account::MaxHeadlinesPerFeed};
     if (result.waitingMarks > 0)
-        outcome.shortfall = SourceFailures::withReason(
-            outcome.shortfall, SourceFailures::marksWaiting(result.waitingMarks));
+        outcome.shortfall.add({Reason::MarksWaiting, result.waitingMarks});
     return outcome;
 }
 
 SourceOutcome failedAccount(const AccountResult &result) {
-    QString failure = result.content.failure;
+    Reasons failure = result.content.failure;
     if (result.waitingMarks > 0)
-        failure =
-            SourceFailures::withReason(failure, SourceFailures::marksWaiting(result.waitingMarks));
+        failure.add({Reason::MarksWaiting, result.waitingMarks});
     return {{accountName(result.entry), result.entry.server}, {}, failure, false, {}};
 }
 

@@ -92,7 +92,7 @@ public:
     }
 
     bool atEnd() { return !available(m_pos); }
-    const QString &refusal() const { return m_refusal; }
+    const Reason &refusal() const { return m_refusal; }
 
 private:
     // Whether the character at `index` is there, decoding more of the document if need be.
@@ -276,7 +276,7 @@ private:
     void dropDoctype() {
         const qsizetype end = doctypeEnd();
         if (QStringView(m_text).sliced(m_pos, end - m_pos).contains(u"<!ENTITY"))
-            m_refusal = QStringLiteral("the document declares entities, which are not read");
+            m_refusal = {Reason::DeclaresEntities};
         dropUpTo(end);
     }
 
@@ -287,7 +287,7 @@ private:
     bool m_finished = false;
     bool m_rootSeen = false; // the root element's start tag has been passed
     QString m_out;
-    QString m_refusal;
+    Reason m_refusal;
 };
 
 namespace {
@@ -336,7 +336,7 @@ bool Stream::atEnd() const {
     return m_pass->atEnd();
 }
 
-QString Stream::refusal() const {
+Reason Stream::refusal() const {
     return m_pass->refusal();
 }
 

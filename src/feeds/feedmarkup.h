@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/reason.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
@@ -27,7 +29,7 @@ struct Prepared {
     QString xml;
     // Why the document is refused; empty when it may be read. `xml` holds the rest anyway, so
     // that the root element can still be told.
-    QString refusal;
+    Reason refusal;
 };
 
 Prepared prepare(QStringView text);
@@ -50,7 +52,7 @@ public:
     QString next();
     bool atEnd() const;
     // Why the document is refused, as soon as the pass has met the reason.
-    QString refusal() const;
+    Reason refusal() const;
 
 private:
     std::unique_ptr<Pass> m_pass;

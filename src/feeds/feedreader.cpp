@@ -141,25 +141,22 @@ private:
         }
     }
 
-    QString describeError() const {
+    Reason describeError() const {
         if (m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-            return m_stack.isEmpty() ? QStringLiteral("the document is empty")
-                                     : QStringLiteral("the feed breaks off at line %1")
-                                           .arg(m_reader.lineNumber());
-        return QStringLiteral("malformed feed at line %1, column %2: %3")
-            .arg(m_reader.lineNumber())
-            .arg(m_reader.columnNumber())
-            .arg(m_reader.errorString());
+            return m_stack.isEmpty() ? Reason{Reason::EmptyDocument}
+                                     : Reason{Reason::BreaksOff, m_reader.lineNumber()};
+        return {Reason::MalformedXml, m_reader.lineNumber(), m_reader.columnNumber(),
+                m_reader.errorString()};
     }
 
-    void stop(const QString &error) {
+    void stop(const Reason &error) {
         m_content.error = error;
         m_done = true;
     }
 
     void start() {
         if (m_stack.size() >= MaxDepth)
-            return stop(QStringLiteral("the feed is nested too deeply"));
+            return stop({Reason::NestedTooDeeply});
         const QUrl parentBase = m_stack.isEmpty() ? m_documentBase : m_stack.back().base;
         const QUrl base =
             FeedLinks::withXmlBase(parentBase, m_reader.attributes().value(XmlNamespace.toString(),
@@ -177,8 +174,7 @@ private:
     void startRoot(const QUrl &base) {
         m_family = FeedNamespaces::familyOfRoot(m_reader.namespaceUri(), m_reader.name());
         if (m_family == FeedFamily::None)
-            return stop(QStringLiteral("not a feed: the root element is <%1>")
-                            .arg(m_reader.qualifiedName().left(64)));
+            return stop({Reason::RootNotFeed, 0, 0, m_reader.qualifiedName().left(64).toString()});
         m_rootNamespace = m_reader.namespaceUri().toString();
         m_version = m_rootNamespace == FeedNamespaces::Atom03 ? TextConstruct::Version::Atom03
                                                               : TextConstruct::Version::Atom10;
@@ -471,7 +467,7 @@ QString summarised(const QString &plain) {
 FeedContent read(const QByteArray &body, const QByteArray &contentType,
                  const QByteArray &contentLocation, const QUrl &finalUrl) {
     if (FeedCharset::isUnmarkedUtf16(body, contentType))
-        return {{}, {}, {}, QStringLiteral("not a feed: UTF-16 text without a byte-order mark")};
+        return {{}, {}, {}, {Reason::UnmarkedUtf16}};
     return FeedWalk(body, contentType, FeedLinks::documentBase(contentLocation, finalUrl)).run();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/reason.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -28,7 +30,7 @@ struct FeedContent {
     QList<FeedItem> items;
     // Why the reading stopped early (malformed, broken off, refused, not a feed); empty when the
     // whole document was read. The items read before the fault are kept.
-    QString error;
+    Reason error;
     bool moreItems = false; // items after the first MaxItems were left unread
     // Items left out because they have no text of any kind and no link: nothing to show.
     qsizetype withoutText = 0;

@@ -21,7 +21,7 @@ namespace {
 // small enough that a hostile feed's one long member costs little.
 constexpr qsizetype MaxCollected = 64 * 1024;
 
-FeedContent failed(const QString &error) {
+FeedContent failed(const Reason &error) {
     FeedContent content;
     content.error = error;
     return content;
@@ -134,23 +134,17 @@ FeedContent read(const QByteArray &body, const QByteArray &contentLocation, cons
     const JsonShape::Shape shape = JsonShape::of(body);
     const Claim claim = claimOf(shape.version);
     if (claim == Claim::None)
-        return failed(QStringLiteral("not a feed: a JSON document without a JSON Feed version"));
+        return failed({Reason::JsonWithoutVersion});
     if (claim == Claim::Unknown)
-        return failed(QStringLiteral("not a feed: JSON Feed version %1 is not known")
-                          .arg(shape.version.left(64)));
+        return failed({Reason::JsonVersionUnknown, 0, 0, shape.version.left(64)});
     if (!shape.closed)
-        return failed(
-            QStringLiteral("the feed breaks off after %1 bytes: the JSON Feed does not end")
-                .arg(body.size()));
+        return failed({Reason::JsonBreaksOff, body.size()});
     if (shape.depth > MaxDepth)
-        return failed(QStringLiteral("malformed feed: the JSON Feed nests deeper than %1 levels")
-                          .arg(MaxDepth));
+        return failed({Reason::JsonTooDeep, MaxDepth});
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
-        return failed(QStringLiteral("malformed feed at byte %1: %2 (JSON Feed)")
-                          .arg(error.offset)
-                          .arg(error.errorString()));
+        return failed({Reason::MalformedJson, error.offset, 0, error.errorString()});
     return contentOf(document.object(), FeedLinks::documentBase(contentLocation, finalUrl));
 }
 

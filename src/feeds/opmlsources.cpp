@@ -4,6 +4,7 @@
 #include "feeds/feedlinks.h"
 #include "feeds/feedmarkup.h"
 #include "feeds/feedtext.h"
+#include "net/reasontext.h"
 
 #include <QSet>
 #include <QUrl>
@@ -92,7 +93,7 @@ QString addressKey(const QString &url) {
 OpmlList read(const QByteArray &opml) {
     const FeedMarkup::Prepared prepared = FeedMarkup::prepare(FeedCharset::decode(opml, {}));
     if (!prepared.refusal.isEmpty())
-        return {{}, prepared.refusal};
+        return {{}, ReasonText::english(prepared.refusal)};
     QXmlStreamReader reader(prepared.xml);
     reader.setEntityExpansionLimit(1024);
     return readOutlines(reader);

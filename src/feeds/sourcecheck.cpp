@@ -39,7 +39,7 @@ void SourceCheck::followJsonLink(Pending pending) {
     m_pending.insert(m_loader.fetch({link, {}, {}}), std::move(pending));
 }
 
-CheckedSource SourceCheck::checkedOf(const QString &url, const QString &error,
+CheckedSource SourceCheck::checkedOf(const QString &url, const Reason &error,
                                      const SourceOutcome &outcome) {
     CheckedSource checked;
     checked.answered = error.isEmpty();

@@ -34,7 +34,7 @@ private:
 
     void take(const FetchResult &result);
     void followJsonLink(Pending pending);
-    static CheckedSource checkedOf(const QString &url, const QString &error,
+    static CheckedSource checkedOf(const QString &url, const Reason &error,
                                    const SourceOutcome &outcome);
 
     PageLoader &m_loader;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/reason.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,7 +22,7 @@ struct SourceEntry {
 struct CheckedSource {
     QStringList feeds;     // the feed itself, or the feeds its page declares; empty: none found
     QString title;         // the feed's title, or the page's
-    QString failure;       // why no feed was found (the English reason); empty when one was
+    Reasons failure;       // why no feed was found; empty when one was
     bool answered = false; // the server answered (a failure is then "no feed", not "no reach")
     int status = 0;        // the HTTP status of a failed answer; 0 when none came
     // The server says there is nothing at the address (404 Not Found, 410 Gone): adding it

@@ -1,47 +1,131 @@
 #include "sourcefailures.h"
 
-#include "headlines/treebuilder.h"
-
 #include <QRegularExpression>
 #include <QStringList>
-#include <array>
 
 namespace SourceFailures {
-
-QString notAFeed(const QString &what) {
-    return QStringLiteral("not a feed (%1)").arg(what);
-}
-
 namespace {
 
-const QRegularExpression &waitingPattern() {
-    static const QRegularExpression waiting(
-        QStringLiteral("^(\\d+) read marks? waits? to be sent"));
-    return waiting;
-}
-
-QString waitingLine(const QString &count) {
+QString waitingLine(qint64 count) {
     return QStringLiteral("既読 %1 件がサーバーへの送信を待っています").arg(count);
 }
 
-// The tip's line for the marks still to be sent, when the reasons name them.
-QString waitingTip(const QString &reasons) {
-    for (const QString &reason : reasons.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
-        if (const QRegularExpressionMatch m = waitingPattern().match(reason); m.hasMatch())
-            return waitingLine(m.captured(1));
+// The tips that carry a number or a time.
+QString countedTip(const Reason &r) {
+    switch (r.kind) {
+    case Reason::HttpStatus:
+        return QStringLiteral("HTTP %1").arg(r.count);
+    case Reason::MoreItems:
+        return QStringLiteral("最初の %1 件だけを表示しています").arg(r.count);
+    case Reason::TreeFull:
+        return QStringLiteral("一覧に入る %1 件を超えた分は表示していません").arg(r.count);
+    case Reason::WithoutText:
+        return QStringLiteral("本文のない項目 %1 件を省略しました").arg(r.count);
+    case Reason::MarksWaiting:
+        return waitingLine(r.count);
+    case Reason::AskedAgainAt:
+        return QStringLiteral("早くても %1 に取得し直します").arg(r.detail);
+    default:
+        return {};
     }
-    return {};
+}
+
+struct Known {
+    Reason::Kind kind;
+    QStringView tip;
+};
+
+// Every other kind but Unreached (Qt's own failures of the connection).
+constexpr Known FixedTips[] = {
+    {Reason::CertificateExpired, u"証明書の期限が切れています"},
+    {Reason::CertificateUntrusted, u"証明書を信頼できません"},
+    {Reason::SecureConnectionFailed, u"安全に接続できません"},
+    {Reason::TimedOut, u"応答がありません"},
+    {Reason::NotInTime, u"応答がありません"},
+    {Reason::TooManyRedirects, u"転送が多すぎます"},
+    {Reason::TooLarge, u"大きすぎます"},
+    {Reason::UnknownEncoding, u"読めない形式です"},
+    {Reason::NotWebAddress, u"http・https のアドレスではありません"},
+    {Reason::AddressTooLong, u"アドレスが長すぎます"},
+    {Reason::GzipUnusable, u"圧縮を展開できません"},
+    {Reason::GzipCut, u"圧縮が途中で切れています"},
+    {Reason::GzipDamaged, u"圧縮が壊れています"},
+    {Reason::PageEmpty, u"ページが空です"},
+    {Reason::PageCut, u"ページが途中で切れています"},
+    {Reason::NotModifiedToPlain, u"サーバーの応答が不正です（304）"},
+    {Reason::NotAFeed, u"フィードではありません"},
+    {Reason::RootNotFeed, u"フィードではありません"},
+    {Reason::UnmarkedUtf16, u"フィードではありません"},
+    {Reason::JsonWithoutVersion, u"フィードではありません"},
+    {Reason::JsonVersionUnknown, u"フィードではありません"},
+    {Reason::DeclaredFeedIsNone, u"ページが示す先はフィードではありません"},
+    {Reason::MalformedXml, u"フィードを読めません"},
+    {Reason::MalformedJson, u"フィードを読めません"},
+    {Reason::JsonTooDeep, u"フィードが深すぎます"},
+    {Reason::BreaksOff, u"フィードが途中で切れています"},
+    {Reason::JsonBreaksOff, u"フィードが途中で切れています"},
+    {Reason::EmptyDocument, u"フィードが空です"},
+    {Reason::NestedTooDeeply, u"フィードが深すぎます"},
+    {Reason::DeclaresEntities, u"フィードを読めません"},
+    {Reason::NoItems, u"フィードに項目がありません"},
+    {Reason::RoundLate, u"時間内に応答がありません"},
+    {Reason::RoundNotAsked, u"時間切れで取得していません"},
+    {Reason::LeftAlone, u"サーバーの求めで待っています"},
+    {Reason::LoginRefused, u"ログインできません（ユーザー名かパスワード）"},
+    {Reason::ApiDisabled, u"このユーザーの API が無効です"},
+    {Reason::SessionEnded, u"セッションが切れました"},
+    {Reason::ServerError, u"サーバーがエラーを返しました"},
+    {Reason::ServerReported, u"サーバーがエラーを返しました"},
+    {Reason::NotTtrss, u"Tiny Tiny RSS の API ではありません"},
+    {Reason::NoPassword, u"パスワードがありません"},
+    {Reason::TooManyFeeds, u"フィードが多すぎます"},
+    {Reason::NoSession, u"ログインの応答が不正です"},
+    {Reason::FeedListNotList, u"フィード一覧の応答が不正です"},
+    {Reason::ArticleListNotList, u"記事一覧の応答が不正です"},
+    {Reason::NotArticleId, u"このサーバーの記事 ID ではありません"},
+};
+
+// The kinds that say what an answered source leaves out, each a line of its own.
+bool isShortfall(Reason::Kind kind) {
+    return kind == Reason::MoreItems || kind == Reason::TreeFull || kind == Reason::WithoutText ||
+           kind == Reason::NoItems || kind == Reason::MarksWaiting;
+}
+
+QString shortfallLine(const Reason &reason) {
+    if (isShortfall(reason.kind))
+        return tip(reason);
+    return QStringLiteral("途中までを表示しています（%1）").arg(tip(reason));
 }
 
 } // namespace
 
-QString marksWaiting(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 read mark waits to be sent to the server")
-                      : QStringLiteral("%1 read marks wait to be sent to the server").arg(count);
+QString tip(const Reason &reason) {
+    if (const QString counted = countedTip(reason); !counted.isEmpty())
+        return counted;
+    for (const Known &known : FixedTips) {
+        if (known.kind == reason.kind)
+            return known.tip.toString();
+    }
+    return QStringLiteral("接続できません");
 }
 
-bool isMarksWaiting(const QString &reason) {
-    return waitingPattern().match(reason).hasMatch();
+// A failed account's reasons may carry the marks that wait for it: a line of their own.
+QString tip(const Reasons &failure) {
+    if (failure.isEmpty())
+        return {};
+    QString text = tip(failure.first());
+    for (const Reason &reason : failure) {
+        if (reason.kind == Reason::MarksWaiting)
+            text += u'\n' + waitingLine(reason.count);
+    }
+    return text;
+}
+
+QString shortfallTip(const Reasons &reasons) {
+    QStringList lines;
+    for (const Reason &reason : reasons)
+        lines << shortfallLine(reason);
+    return lines.join(u'\n');
 }
 
 QString withMarksWaiting(const QString &tip, qsizetype count) {
@@ -50,122 +134,7 @@ QString withMarksWaiting(const QString &tip, qsizetype count) {
     QStringList lines = tip.split(u'\n', Qt::SkipEmptyParts);
     lines.removeIf([](const QString &each) { return line.match(each).hasMatch(); });
     if (count > 0)
-        lines << waitingLine(QString::number(count));
-    return lines.join(u'\n');
-}
-
-namespace {
-
-// The tip of a reason, by how it starts.
-QString firstTip(const QString &reason) {
-    static const QRegularExpression status(QStringLiteral("HTTP status (\\d{3})"));
-    if (const QRegularExpressionMatch match = status.match(reason); match.hasMatch())
-        return QStringLiteral("HTTP %1").arg(match.captured(1));
-    struct Known {
-        QStringView start;
-        QStringView tip;
-    };
-    // By the start of the loader's, the reader's and the list's own reasons.
-    static constexpr std::array<Known, 26> known{{
-        {u"not a feed", u"フィードではありません"},
-        {u"the server's certificate has expired", u"証明書の期限が切れています"},
-        {u"the server's certificate is not trusted", u"証明書を信頼できません"},
-        {u"the secure connection failed", u"安全に接続できません"},
-        {u"the server sent nothing", u"応答がありません"},
-        {u"the page did not arrive", u"応答がありません"},
-        {u"too many redirects", u"転送が多すぎます"},
-        {u"the page is larger", u"大きすぎます"},
-        {u"the page comes in an unknown encoding", u"読めない形式です"},
-        {u"not an http or https address", u"http・https のアドレスではありません"},
-        {u"the address is longer", u"アドレスが長すぎます"},
-        {u"malformed feed", u"フィードを読めません"},
-        {u"the feed breaks off", u"フィードが途中で切れています"},
-        {u"the document declares entities", u"フィードを読めません"},
-        {u"the page is empty", u"ページが空です"},
-        {u"the page ends before its", u"ページが途中で切れています"},
-        {u"no answer within the", u"時間内に応答がありません"},
-        {u"not asked: the round of sources ran out", u"時間切れで取得していません"},
-        {u"the server asked to be left alone", u"サーバーの求めで待っています"},
-        {u"the server refused the login", u"ログインできません（ユーザー名かパスワード）"},
-        {u"the server's API is disabled", u"このユーザーの API が無効です"},
-        {u"the server ended the session", u"セッションが切れました"},
-        {u"the server reported", u"サーバーがエラーを返しました"},
-        {u"the server's answer is not one of Tiny Tiny RSS",
-         u"Tiny Tiny RSS の API ではありません"},
-        {u"no password for this account", u"パスワードがありません"},
-        {u"not fetched: the account has more than", u"フィードが多すぎます"},
-    }};
-    for (const Known &k : known) {
-        if (reason.startsWith(k.start))
-            return k.tip.toString();
-    }
-    return QStringLiteral("接続できません");
-}
-
-} // namespace
-
-// A failed account's reason may carry the marks that wait for it: a line of their own.
-QString tip(const QString &reason) {
-    const QString waiting = waitingTip(reason);
-    return waiting.isEmpty() ? firstTip(reason) : firstTip(reason) + u'\n' + waiting;
-}
-
-QString moreItems(qsizetype held) {
-    return QStringLiteral("more than %1 items: the first %1 are shown").arg(held);
-}
-
-QString treeFull() {
-    // Every source past a full tree gives this reason: one text, shared by all of them.
-    static const QString reason =
-        QStringLiteral("the list holds %1 headlines: the rest are not shown").arg(MaxHeadlines);
-    return reason;
-}
-
-QString withoutText(qsizetype left) {
-    if (left == 1)
-        return QStringLiteral("1 item without any text or link was left out");
-    return QStringLiteral("%1 items without any text or link were left out").arg(left);
-}
-
-QString noItems() {
-    return QStringLiteral("the feed has no items");
-}
-
-QString withReason(const QString &reasons, const QString &reason) {
-    if (reasons.isEmpty())
-        return reason;
-    if (reasons.split(QStringLiteral("; ")).contains(reason))
-        return reasons;
-    return reasons + QStringLiteral("; ") + reason;
-}
-
-namespace {
-
-// The tip's line for one reason a source is shown only in part.
-QString shortfallLine(const QString &reason) {
-    static const QRegularExpression more(QStringLiteral("^more than (\\d+) items"));
-    static const QRegularExpression full(QStringLiteral("^the list holds (\\d+) headlines"));
-    static const QRegularExpression untexted(
-        QStringLiteral("^(\\d+) items? without any text or link"));
-    if (const QRegularExpressionMatch m = more.match(reason); m.hasMatch())
-        return QStringLiteral("最初の %1 件だけを表示しています").arg(m.captured(1));
-    if (const QRegularExpressionMatch m = full.match(reason); m.hasMatch())
-        return QStringLiteral("一覧に入る %1 件を超えた分は表示していません").arg(m.captured(1));
-    if (const QRegularExpressionMatch m = untexted.match(reason); m.hasMatch())
-        return QStringLiteral("本文のない項目 %1 件を省略しました").arg(m.captured(1));
-    if (reason == noItems())
-        return QStringLiteral("フィードに項目がありません");
-    if (const QRegularExpressionMatch m = waitingPattern().match(reason); m.hasMatch())
-        return waitingLine(m.captured(1));
-    return QStringLiteral("途中までを表示しています（%1）").arg(tip(reason));
-}
-
-} // namespace
-
-QString shortfallTip(const QString &reasons) {
-    QStringList lines;
-    for (const QString &reason : reasons.split(QStringLiteral("; "), Qt::SkipEmptyParts))
-        lines << shortfallLine(reason);
+        lines << waitingLine(count);
     return lines.join(u'\n');
 }
 

@@ -4,7 +4,6 @@
 #include "feeds/accountoutcomes.h"
 #include "feeds/retryafter.h"
 #include "feeds/sharedtexts.h"
-#include "feeds/sourcefailures.h"
 #include "net/pageloader.h"
 #include "platform/clock.h"
 
@@ -107,7 +106,7 @@ void SourceFetch::pump() {
         if (!startsFetch(index))
             continue;
         const QString url = m_outcomes[index].source.url;
-        if (const QString wait = waitAsked(url); !wait.isEmpty()) {
+        if (const Reason wait = waitAsked(url); !wait.isEmpty()) {
             m_outcomes[index].failure = wait;
             settle(index);
             continue;
@@ -160,11 +159,8 @@ void SourceFetch::readNext() {
 // The round's time is up: the fetches still under way end, the sources not asked yet are not
 // asked, and both fail saying why. Answers already in are read as usual.
 void SourceFetch::endRound() {
-    const QString seconds = QString::number(m_roundDeadlineMs / 1000.0);
-    const QString late =
-        QStringLiteral("no answer within the %1 s that a round of sources may take").arg(seconds);
-    const QString notAsked =
-        QStringLiteral("not asked: the round of sources ran out of its %1 s").arg(seconds);
+    const Reason late{Reason::RoundLate, m_roundDeadlineMs};
+    const Reason notAsked{Reason::RoundNotAsked, m_roundDeadlineMs};
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->round != m_round) {
             ++it;
@@ -195,12 +191,12 @@ void SourceFetch::endRound() {
 
 // Accounts still fetching when the round ends fail as late sources do; those that answered keep
 // what they gave.
-void SourceFetch::endAccounts(const QString &reason) {
+void SourceFetch::endAccounts(const Reason &reason) {
     accountsFetched(AccountOutcomes::of(m_accounts->cut(reason)));
 }
 
-// Why the source is not asked now, or an empty text when it may be.
-QString SourceFetch::waitAsked(const QString &url) {
+// Why the source is not asked now, or no reason when it may be.
+Reason SourceFetch::waitAsked(const QString &url) {
     const auto found = m_notBefore.constFind(url);
     if (found == m_notBefore.cend())
         return {};
@@ -208,20 +204,18 @@ QString SourceFetch::waitAsked(const QString &url) {
         m_notBefore.erase(found);
         return {};
     }
-    return QStringLiteral("the server asked to be left alone until %1 (Retry-After)")
-        .arg(found->toString(QStringLiteral("HH:mm:ss")));
+    return {Reason::LeftAlone, 0, 0, found->toString(QStringLiteral("HH:mm:ss"))};
 }
 
 // Keeps the wait that a failed answer asks for; returns what to add to its failure.
-QString SourceFetch::noteRetryAfter(const QString &url, const FetchResult &result) {
+Reason SourceFetch::noteRetryAfter(const QString &url, const FetchResult &result) {
     const QDateTime now = Clock::now();
     const auto seconds = RetryAfter::secondsToWait(result.status, result.retryAfter, now);
     if (!seconds)
         return {};
     const QDateTime until = now.addSecs(*seconds);
     m_notBefore.insert(url, until);
-    return QStringLiteral("; asked again at %1 at the earliest")
-        .arg(until.toString(QStringLiteral("HH:mm:ss")));
+    return {Reason::AskedAgainAt, 0, 0, until.toString(QStringLiteral("HH:mm:ss"))};
 }
 
 // A source is fetched once per round however often the list names its address, and not at all
@@ -239,7 +233,7 @@ void SourceFetch::findRepeats() {
 bool SourceFetch::startsFetch(qsizetype index) {
     if (m_firstOf[index] != index)
         return false; // answered with its first entry
-    const QString refusal = SourceReading::refusalOf(m_outcomes[index].source);
+    const Reason refusal = SourceReading::refusalOf(m_outcomes[index].source);
     if (refusal.isEmpty())
         return true;
     m_outcomes[index].failure = refusal;
@@ -303,8 +297,7 @@ void SourceFetch::keepShown(qsizetype index, const QList<CutCategory> &shown) {
     outcome.categories = shown;
     // The tree that is built from the outcomes again sees only what is kept; the cut is noted.
     if (cut)
-        outcome.shortfall =
-            SourceFailures::withReason(outcome.shortfall, SourceFailures::treeFull());
+        outcome.shortfall.add({Reason::TreeFull, MaxHeadlines});
     // A source listed twice keeps what its first place showed, the most of the two.
     if (m_keptThisRound.contains(outcome.source.url))
         return;
@@ -357,16 +350,15 @@ void SourceFetch::reportLater() {
 
 SourceOutcome SourceFetch::outcomeOf(const FeedSource &source, const FetchResult &result,
                                      bool plain, bool *fromCut) {
-    if (!result.error.isEmpty())
-        return {source, {}, result.error + noteRetryAfter(source.url, result), false, {}};
+    if (!result.error.isEmpty()) {
+        Reasons failure = result.error;
+        failure.add(noteRetryAfter(source.url, result));
+        return {source, {}, failure, false, {}};
+    }
     if (result.notModified) {
         const auto known = m_remembered.constFind(source.url);
         if (plain || known == m_remembered.cend())
-            return {source,
-                    {},
-                    QStringLiteral("the server answered 304 to a plain request"),
-                    false,
-                    {}};
+            return {source, {}, Reason{Reason::NotModifiedToPlain}, false, {}};
         *fromCut = known->cut;
         SourceOutcome again{source, known->categories, {}, known->isFeed, known->feedTitle};
         again.shortfall = known->shortfall;

@@ -69,7 +69,7 @@ private:
         QList<CutCategory> categories;
         bool isFeed = false;
         QString feedTitle;
-        QString shortfall; // what the reading left out (SourceOutcome::shortfall)
+        Reasons shortfall; // what the reading left out (SourceOutcome::shortfall)
         bool cut = false;  // the source gave more than the categories hold
     };
     struct Pending {
@@ -88,9 +88,9 @@ private:
     void take(const FetchResult &result);
     void readNext();
     void endRound();
-    void endAccounts(const QString &reason);
-    QString waitAsked(const QString &url);
-    QString noteRetryAfter(const QString &url, const FetchResult &result);
+    void endAccounts(const Reason &reason);
+    Reason waitAsked(const QString &url);
+    Reason noteRetryAfter(const QString &url, const FetchResult &result);
     void reportLater();
     void findRepeats();
     bool startsFetch(qsizetype index);

@@ -34,12 +34,11 @@ QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
             cut = true;
         }
     }
-    const QString shortfall =
-        cut ? SourceFailures::withReason(outcome.shortfall, SourceFailures::treeFull())
-            : outcome.shortfall;
+    Reasons shortfall = outcome.shortfall;
+    if (cut)
+        shortfall.add({Reason::TreeFull, MaxHeadlines});
     // Cut here, or before (a page read one headline past the tree, a list kept from its cut).
-    m_result.treeFull = m_result.treeFull ||
-                        shortfall.split(QStringLiteral("; ")).contains(SourceFailures::treeFull());
+    m_result.treeFull = m_result.treeFull || shortfall.contains(Reason::TreeFull);
     if (!shortfall.isEmpty()) {
         for (const CutCategory &category : outcome.categories)
             noteShortfall(category.name, shortfall);
@@ -71,7 +70,7 @@ qsizetype SourceMerger::addCategory(const CutCategory &category) {
     return count;
 }
 
-void SourceMerger::fail(const FeedSource &source, const QString &why) {
+void SourceMerger::fail(const FeedSource &source, const Reasons &why) {
     const QString name = OpmlSources::categoryName(source, QString());
     addCategory({name, {}});
     if (!m_result.failures.contains(name))
@@ -79,7 +78,7 @@ void SourceMerger::fail(const FeedSource &source, const QString &why) {
 }
 
 // A category that several sources fill notes what each of them leaves out, once.
-void SourceMerger::noteShortfall(const QString &name, const QString &reasons) {
+void SourceMerger::noteShortfall(const QString &name, const Reasons &reasons) {
     if (!m_places.contains(categoryKey(name)))
         return; // past the tree's last category: no place to show it
     // The sources past a full tree all give one reason: its tip is made once and shared.

@@ -45,8 +45,8 @@ public:
 
 private:
     qsizetype addCategory(const CutCategory &category);
-    void fail(const FeedSource &source, const QString &why);
-    void noteShortfall(const QString &name, const QString &reasons);
+    void fail(const FeedSource &source, const Reasons &why);
+    void noteShortfall(const QString &name, const Reasons &reasons);
     void noteKeptElsewhere(const QString &name, const QSet<QString> &titles);
 
     MergedSources m_result;
@@ -54,5 +54,5 @@ private:
     qsizetype m_headlines = 0;
     bool m_anyOutcome = false;
     bool m_anyAnswered = false;
-    std::pair<QString, QString> m_lastShortfall; // reasons, and their tip
+    std::pair<Reasons, QString> m_lastShortfall; // reasons, and their tip
 };

@@ -5,7 +5,6 @@
 #include "feeds/feedlinks.h"
 #include "feeds/feedreader.h"
 #include "feeds/jsonfeedreader.h"
-#include "feeds/sourcefailures.h"
 #include "headlines/openheadline.h"
 #include "headlines/treebuilder.h"
 #include "net/pagedecoding.h"
@@ -57,15 +56,14 @@ bool hasHeadlines(const QList<CutCategory> &categories) {
 
 // What of a feed is not shown, and why: the items read before a fault are shown, and so is the
 // fault; a feed that shows nothing says so rather than leave its category silently empty.
-QString shortfallOf(const FeedContent &content) {
-    QString reasons = !content.error.isEmpty() ? content.error
-                      : content.moreItems      ? SourceFailures::moreItems(FeedReader::MaxItems)
-                                               : QString();
+Reasons shortfallOf(const FeedContent &content) {
+    Reasons reasons = !content.error.isEmpty() ? content.error
+                      : content.moreItems      ? Reason{Reason::MoreItems, FeedReader::MaxItems}
+                                               : Reason();
     if (content.withoutText > 0)
-        reasons =
-            SourceFailures::withReason(reasons, SourceFailures::withoutText(content.withoutText));
+        reasons.add({Reason::WithoutText, content.withoutText});
     if (reasons.isEmpty() && content.items.isEmpty())
-        reasons = SourceFailures::noItems();
+        reasons = Reason{Reason::NoItems};
     return reasons;
 }
 
@@ -96,8 +94,8 @@ SourceOutcome nextJsonLink(const SourceOutcome &page) {
     SourceOutcome outcome = page;
     outcome.declaredFeeds.removeFirst();
     if (outcome.declaredFeeds.isEmpty())
-        outcome.failure = SourceFailures::notAFeed(
-            QStringLiteral("an HTML page whose JSON links give no JSON Feed"));
+        outcome.failure = Reason{Reason::NotAFeed, 0, 0,
+                                 QStringLiteral("an HTML page whose JSON links give no JSON Feed")};
     return outcome;
 }
 
@@ -111,14 +109,13 @@ QString portalBase(const QString &sourceUrl) {
     return base;
 }
 
-QString refusalOf(const FeedSource &source) {
+Reason refusalOf(const FeedSource &source) {
     if (source.url.size() > HeadlineText::MaxLinkLength)
-        return QStringLiteral("the address is longer than %1 characters")
-            .arg(HeadlineText::MaxLinkLength);
+        return {Reason::AddressTooLong, HeadlineText::MaxLinkLength};
     const QUrl url(source.url.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") ||
         url.host().isEmpty())
-        return QStringLiteral("not an http or https address: %1").arg(source.url.left(200));
+        return {Reason::NotWebAddress, 0, 0, source.url.left(200)};
     return {};
 }
 
@@ -137,7 +134,7 @@ SourceOutcome read(const FeedSource &source, const FetchResult &result) {
         if (outcome.failed())
             outcome.categories.clear();
         else if (cut)
-            outcome.shortfall = SourceFailures::treeFull();
+            outcome.shortfall = Reason{Reason::TreeFull, MaxHeadlines};
         return outcome;
     }
     const FeedDiscovery::Declared declared = FeedDiscovery::declared(page, result.finalUrl);
@@ -147,7 +144,7 @@ SourceOutcome read(const FeedSource &source, const FetchResult &result) {
         outcome.declaredFeeds = outcome.declaredJson ? declared.jsonLinks : declared.feeds;
         outcome.pageTitle = declared.title;
     } else if (outcome.categories.isEmpty()) {
-        outcome.failure = SourceFailures::notAFeed(detected.what);
+        outcome.failure = Reason{Reason::NotAFeed, 0, 0, detected.what};
     }
     return outcome;
 }
@@ -164,8 +161,7 @@ SourceOutcome readDeclared(const SourceOutcome &page, const FetchResult &result)
         if (family != FeedFamily::None)
             outcome = feedOutcome(page.source, result, family);
         else
-            outcome.failure = SourceFailures::notAFeed(
-                QStringLiteral("the page names %1 as its feed, which is none").arg(feed));
+            outcome.failure = Reason{Reason::DeclaredFeedIsNone, 0, 0, feed};
     }
     outcome.declaredFeeds = page.declaredFeeds;
     outcome.pageTitle = page.pageTitle;

@@ -2,6 +2,7 @@
 
 #include "feeds/opmlsources.h"
 #include "headlines/pagecut.h"
+#include "net/reason.h"
 
 #include <QList>
 #include <QSet>
@@ -15,7 +16,7 @@ struct SourceOutcome {
     FeedSource source;
     // A feed fills one category; a portal page gives its own.
     QList<CutCategory> categories;
-    QString failure; // why the source gave nothing; empty when it answered
+    Reasons failure; // why the source gave nothing; empty when it answered
     bool isFeed = false;
     QString feedTitle; // the feed's own title, which names the category when the source does not
     // A web page that is no feed but declares feeds: those feeds, the first of which is to be
@@ -28,9 +29,8 @@ struct SourceOutcome {
     // Titles of its headlines whose read state their server keeps (an account's articles): the
     // read lists neither grey them nor list them, so that the server's "unread" shows.
     QSet<QString> keptElsewhere = {};
-    // What of an answered source is not shown, and why (the reasons, "; " between them); empty
-    // when all of it is.
-    QString shortfall = {};
+    // What of an answered source is not shown, and why; empty when all of it is.
+    Reasons shortfall = {};
     // The declared feeds are the page's application/json links (it declares no other feed):
     // each is its feed only if it answers a JSON Feed, and is passed over otherwise.
     bool declaredJson = false;
@@ -48,7 +48,7 @@ namespace SourceReading {
 QString portalBase(const QString &sourceUrl);
 
 // Why a source's address is not fetched at all (not http or https, too long); empty when it is.
-QString refusalOf(const FeedSource &source);
+Reason refusalOf(const FeedSource &source);
 
 // The categories of an answered source: a feed (told by its content, never by its address) is
 // one category of its items, named by categoryName(); a page with headlines in the portal's

@@ -19,16 +19,12 @@ struct Stream {
     }
 };
 
-QString cutShort() {
-    return QStringLiteral("the compressed page ends before its data does");
-}
-
 } // namespace
 
 Unpacked unpack(const QByteArray &compressed, qint64 sizeLimit) {
     Stream stream;
     if (inflateInit2(&stream.z, GzipWindowBits) != Z_OK)
-        return {{}, QStringLiteral("the compressed page cannot be unpacked")};
+        return {{}, {Reason::GzipUnusable}};
     stream.open = true;
     stream.z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
     stream.z.avail_in = uInt(compressed.size());
@@ -37,7 +33,7 @@ Unpacked unpack(const QByteArray &compressed, qint64 sizeLimit) {
     while (status != Z_STREAM_END) {
         const qsizetype done = out.size();
         if (done > sizeLimit)
-            return {{}, QStringLiteral("the page is larger than %1 bytes").arg(sizeLimit)};
+            return {{}, {Reason::TooLarge, sizeLimit}};
         out.resize(done + StepBytes);
         stream.z.next_out = reinterpret_cast<Bytef *>(out.data() + done);
         stream.z.avail_out = uInt(StepBytes);
@@ -48,13 +44,13 @@ Unpacked unpack(const QByteArray &compressed, qint64 sizeLimit) {
             inflateReset(&stream.z);
             status = Z_OK;
         } else if (status == Z_BUF_ERROR && stream.z.avail_in == 0) {
-            return {{}, cutShort()};
+            return {{}, {Reason::GzipCut}};
         } else if (status != Z_OK && status != Z_STREAM_END) {
-            return {{}, QStringLiteral("the compressed page is damaged")};
+            return {{}, {Reason::GzipDamaged}};
         }
     }
     if (out.size() > sizeLimit)
-        return {{}, QStringLiteral("the page is larger than %1 bytes").arg(sizeLimit)};
+        return {{}, {Reason::TooLarge, sizeLimit}};
     return {out, {}};
 }
 

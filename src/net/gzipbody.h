@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/reason.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,7 @@ namespace GzipBody {
 
 struct Unpacked {
     QByteArray bytes;
-    QString error; // empty when bytes hold the whole page
+    Reason error; // empty when bytes hold the whole page
 };
 
 Unpacked unpack(const QByteArray &compressed, qint64 sizeLimit);

@@ -205,11 +205,11 @@ QString decode(const QByteArray &body, const QByteArray &contentTypeHeader) {
     return decoder.decode(body);
 }
 
-QString incompleteness(const QString &html) {
+Reason incompleteness(const QString &html) {
     if (html.trimmed().isEmpty())
-        return QStringLiteral("the page is empty");
+        return {Reason::PageEmpty};
     if (!html.contains(u"</html", Qt::CaseInsensitive))
-        return QStringLiteral("the page ends before its </html>: it arrived cut short");
+        return {Reason::PageCut};
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/reason.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,11 +15,11 @@ QString decode(const QByteArray &body, const QByteArray &contentTypeHeader);
 // The inner HTML of <body ...> ... </body>; the whole text when the page has no body tag.
 QString bodyOf(const QString &html);
 
-// Why a decoded page cannot be whole, or an empty text when it may be: an empty page, or one
+// Why a decoded page cannot be whole, or no reason when it may be: an empty page, or one
 // without its closing </html>. Qt's HTTP reader takes a malformed chunk of a chunked answer for
 // the end of the body and reports no error, so a page cut short would otherwise replace a whole
 // one without a word.
-QString incompleteness(const QString &html);
+Reason incompleteness(const QString &html);
 
 // The decoder name chosen for a page: a name QStringDecoder accepts, never empty.
 QByteArray charsetOf(const QByteArray &body, const QByteArray &contentTypeHeader);

@@ -40,30 +40,30 @@ bool isWebAddress(const QUrl &url) {
            !url.host().isEmpty();
 }
 
-QString tooLarge(qint64 sizeLimit) {
-    return QStringLiteral("the page is larger than %1 bytes").arg(sizeLimit);
+Reason tooLarge(qint64 sizeLimit) {
+    return {Reason::TooLarge, sizeLimit};
 }
 
 // A short reason for a reply that Qt reports as failed.
-QString describe(const QNetworkReply *reply) {
+Reason describe(const QNetworkReply *reply) {
     switch (reply->error()) {
     case QNetworkReply::SslHandshakeFailedError:
         return TlsTrust::describeFailure(reply);
     case QNetworkReply::OperationCanceledError:
         // The loader never cancels a reply it still listens to, so this is the transfer time-out.
-        return QStringLiteral("the server sent nothing within the time-out");
+        return {Reason::TimedOut};
     case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("too many redirects (a redirect loop?)");
+        return {Reason::TooManyRedirects};
     default:
-        return reply->errorString();
+        return {Reason::Unreached, 0, 0, reply->errorString()};
     }
 }
 
 // Why a finished reply brings no page, judged before its body is read: a reply that Qt ended
 // itself (the transfer time-out) is closed, and reading it would only draw a warning.
-QString problemWith(const QNetworkReply *reply) {
+Reason problemWith(const QNetworkReply *reply) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString badStatus = QStringLiteral("the server answered with HTTP status %1").arg(status);
+    const Reason badStatus{Reason::HttpStatus, status};
     if (status >= 400)
         return badStatus;
     if (isNotModified(reply))
@@ -85,9 +85,7 @@ GzipBody::Unpacked unpackedBody(const QNetworkReply *reply, const QByteArray &bo
         return {body, {}};
     if (encoding == "gzip" || encoding == "x-gzip")
         return GzipBody::unpack(body, sizeLimit);
-    return {{},
-            QStringLiteral("the page comes in an unknown encoding: %1")
-                .arg(QString::fromLatin1(encoding.left(64)))};
+    return {{}, {Reason::UnknownEncoding, 0, 0, QString::fromLatin1(encoding.left(64))}};
 }
 
 } // namespace
@@ -103,7 +101,7 @@ PageLoader::~PageLoader() = default;
 void PageLoader::Navigate2(const QString &url) {
     const QUrl address(url);
     if (!isWebAddress(address)) {
-        failLater(QStringLiteral("not an http or https address: %1").arg(url));
+        failLater({Reason::NotWebAddress, 0, 0, url});
         return;
     }
     start(address, {});
@@ -122,7 +120,7 @@ quint64 PageLoader::startFetch(const FetchRequest &request, const Post &post) {
     const quint64 id = ++m_lastFetchId;
     const QUrl address(request.url);
     if (!isWebAddress(address)) {
-        const QString why = QStringLiteral("not an http or https address: %1").arg(request.url);
+        const Reason why{Reason::NotWebAddress, 0, 0, request.url};
         QMetaObject::invokeMethod(
             this,
             [this, id, why] {
@@ -183,9 +181,7 @@ void PageLoader::startIdleTimer(QNetworkReply *reply, int milliseconds) {
     auto *idle = new QTimer(reply);
     idle->setObjectName(IdleTimerName);
     idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, this, [this, reply] {
-        fail(reply, QStringLiteral("the server sent nothing within the time-out"));
-    });
+    connect(idle, &QTimer::timeout, this, [this, reply] { fail(reply, {Reason::TimedOut}); });
     const auto alive = [idle] { idle->start(); };
     connect(reply, &QNetworkReply::metaDataChanged, idle, alive);
     connect(reply, &QNetworkReply::downloadProgress, idle, alive);
@@ -201,7 +197,7 @@ void PageLoader::startDeadline(QNetworkReply *reply, int milliseconds) {
     deadline->setObjectName(DeadlineName);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, this, [this, reply, milliseconds] {
-        fail(reply, QStringLiteral("the page did not arrive within %1 ms").arg(milliseconds));
+        fail(reply, {Reason::NotInTime, milliseconds});
     });
     deadline->start(milliseconds);
 }
@@ -223,7 +219,7 @@ void PageLoader::watch(QNetworkReply *reply, qint64 sizeLimit) {
 }
 
 void PageLoader::finish(QNetworkReply *reply, qint64 sizeLimit) {
-    const QString problem = problemWith(reply);
+    const Reason problem = problemWith(reply);
     if (!problem.isEmpty()) {
         fail(reply, problem);
         return;
@@ -249,7 +245,7 @@ void PageLoader::complete(QNetworkReply *reply, const QByteArray &bytes) {
     const quint64 id = fetchIdOf(reply);
     if (id == 0) {
         const QString html = PageDecoding::decode(bytes, reply->rawHeader("Content-Type"));
-        if (const QString cut = PageDecoding::incompleteness(html); !cut.isEmpty()) {
+        if (const Reason cut = PageDecoding::incompleteness(html); !cut.isEmpty()) {
             fail(reply, cut);
             return;
         }
@@ -283,7 +279,7 @@ void PageLoader::release(QNetworkReply *reply) {
     reply->deleteLater();
 }
 
-void PageLoader::fail(QNetworkReply *reply, const QString &why) {
+void PageLoader::fail(QNetworkReply *reply, const Reason &why) {
     const quint64 id = fetchIdOf(reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray retryAfter = boundedHeader(reply, "Retry-After");
@@ -304,7 +300,7 @@ void PageLoader::fail(QNetworkReply *reply, const QString &why) {
     Q_EMIT NavigateError();
 }
 
-void PageLoader::failLater(const QString &why) {
+void PageLoader::failLater(const Reason &why) {
     // Queued, so that the caller's Navigate2 has returned before it hears of the failure.
     QMetaObject::invokeMethod(
         this,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/reason.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -18,7 +20,7 @@ struct FetchRequest {
 
 struct FetchResult {
     quint64 id = 0;
-    QString error;            // empty when the server answered with a body or with 304
+    Reason error;             // empty when the server answered with a body or with 304
     bool notModified = false; // 304: the earlier answer still holds; bytes are empty
     QByteArray bytes;         // unpacked when sent with gzip
     QByteArray contentType;
@@ -63,7 +65,7 @@ public:
     // The body of the last completed document.
     QString bodyHtml() const { return m_bodyHtml; }
     // Why the last navigation failed, for diagnostics only.
-    QString lastError() const { return m_lastError; }
+    Reason lastError() const { return m_lastError; }
     // The HTTP status and the Retry-After header of the last failed navigation (0 and empty
     // when the server gave none).
     int lastStatus() const { return m_lastStatus; }
@@ -99,12 +101,12 @@ private:
     void startDeadline(QNetworkReply *reply, int milliseconds);
     void startIdleTimer(QNetworkReply *reply, int milliseconds);
     void release(QNetworkReply *reply);
-    void fail(QNetworkReply *reply, const QString &why);
-    void failLater(const QString &why);
+    void fail(QNetworkReply *reply, const Reason &why);
+    void failLater(const Reason &why);
 
     QNetworkAccessManager *m_network;
     QString m_bodyHtml;
-    QString m_lastError;
+    Reason m_lastError;
     int m_lastStatus = 0;
     QByteArray m_lastRetryAfter;
     int m_timeoutMs = DefaultTimeoutMs;

@@ -100,18 +100,18 @@ void watch(QNetworkReply *reply) {
                      });
 }
 
-QString describeFailure(const QNetworkReply *reply) {
+Reason describeFailure(const QNetworkReply *reply) {
     const QList<int> errors = reply->property(SslErrorsProperty).value<QList<int>>();
     const QString detail = reply->errorString();
     if (hasAny(errors, {QSslError::CertificateExpired}))
-        return QStringLiteral("the server's certificate has expired (%1)").arg(detail);
+        return {Reason::CertificateExpired, 0, 0, detail};
     if (hasAny(errors, {QSslError::UnableToGetLocalIssuerCertificate,
                         QSslError::UnableToGetIssuerCertificate, QSslError::SelfSignedCertificate,
                         QSslError::SelfSignedCertificateInChain, QSslError::CertificateUntrusted,
                         QSslError::UnableToVerifyFirstCertificate, QSslError::HostNameMismatch,
                         QSslError::CertificateNotYetValid}))
-        return QStringLiteral("the server's certificate is not trusted (%1)").arg(detail);
-    return QStringLiteral("the secure connection failed (%1)").arg(detail);
+        return {Reason::CertificateUntrusted, 0, 0, detail};
+    return {Reason::SecureConnectionFailed, 0, 0, detail};
 }
 
 } // namespace TlsTrust

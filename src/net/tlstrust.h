@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/reason.h"
+
 #include <QString>
 
 class QNetworkReply;
@@ -22,6 +24,6 @@ void watch(QNetworkReply *reply);
 
 // The reason for a failed handshake: "the server's certificate has expired (...)", "... is not
 // trusted (...)", or "the secure connection failed (...)".
-QString describeFailure(const QNetworkReply *reply);
+Reason describeFailure(const QNetworkReply *reply);
 
 } // namespace TlsTrust

@@ -3,6 +3,7 @@
 #include "accounts/accountset.h"
 #include "accounts/markretry.h"
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 #include "platform/programfolder.h"
 #include "support/filesizelimit.h"
 
@@ -106,7 +107,8 @@ void TestAccountSet::opensMarkReadAtOnce() {
     AccountSet set(loader, store);
     const QList<AccountResult> results = fetchAll(set);
     QCOMPARE(results.size(), 1);
-    QVERIFY2(!results[0].content.failed(), qPrintable(results[0].content.failure));
+    QVERIFY2(!results[0].content.failed(),
+             qPrintable(ReasonText::english(results[0].content.failure)));
     QCOMPARE(results[0].content.feeds.at(0).headlines.at(1).read, true);
     QVERIFY(set.markOpened({u"http://127.0.0.1/1"_s}));
     QVERIFY(!set.markOpened({u"http://127.0.0.1/unknown"_s}));
@@ -369,15 +371,15 @@ void TestAccountSet::aCutRoundKeepsTheAccountsThatAnswered() {
     set.fetchAll();
     QVERIFY(QTest::qWaitFor([this] { return m_ttrss->count(u"getHeadlines"_s) == 1; }, WaitMs));
     QTest::qWait(100);
-    const QList<AccountResult> results = set.cut(u"late"_s);
+    const QList<AccountResult> results = set.cut({Reason::RoundLate, 1000});
     QCOMPARE(results.size(), 2);
     // The file may hold the answering account first: it was there from the test before.
     const bool slowFirst = results[0].entry.server == slow;
     const AccountResult &late = results[slowFirst ? 0 : 1];
     const AccountResult &answered = results[slowFirst ? 1 : 0];
     QCOMPARE(late.entry.server, slow);
-    QCOMPARE(late.content.failure, u"late"_s);
-    QVERIFY2(!answered.content.failed(), qPrintable(answered.content.failure));
+    QCOMPARE(late.content.failure, Reason(Reason::RoundLate, 1000));
+    QVERIFY2(!answered.content.failed(), qPrintable(ReasonText::english(answered.content.failure)));
     QCOMPARE(answered.content.feeds.at(0).headlines.size(), 2);
     QTest::qWait(100);
     QCOMPARE(fetched.size(), 0);

@@ -2,6 +2,7 @@
 
 #include "accounts/ttrssaccount.h"
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 
 #include <QNetworkProxy>
 #include <QRegularExpression>
@@ -26,10 +27,10 @@ AccountContent fetchOnce(Account &account) {
     QSignalSpy fetched(&account, &Account::fetched);
     account.fetch();
     if (!fetched.wait(WaitMs))
-        return {u"no answer"_s, {}};
+        return {{Reason::Unreached, 0, 0, u"no answer"_s}, {}};
     QTest::qWait(20); // nothing more arrives
     return fetched.size() == 1 ? fetched.first().first().value<AccountContent>()
-                               : AccountContent{u"reported twice"_s, {}};
+                               : AccountContent{{Reason::Unreached, 0, 0, u"reported twice"_s}, {}};
 }
 
 QString lastRequests(const ScriptedServer &server) {
@@ -73,7 +74,7 @@ void TestTtrssAccount::fetchesFeedsWithReadState() {
     PageLoader loader;
     TinyTinyRssAccount account(loader, QUrl(server.url(u"/tt-rss"_s)), u"admin"_s, u"secret"_s);
     const AccountContent content = fetchOnce(account);
-    QVERIFY2(!content.failed(), qPrintable(content.failure));
+    QVERIFY2(!content.failed(), qPrintable(ReasonText::english(content.failure)));
     QCOMPARE(content.feeds.size(), 2);
     const AccountFeed &first = content.feeds.at(0);
     QCOMPARE(first.title, u"Kasou News"_s);
@@ -140,9 +141,11 @@ void TestTtrssAccount::fetchFails() {
     loader.setSizeLimit(100'000); // the answers are bounded like pages
     TinyTinyRssAccount account(loader, QUrl(server.url()), u"admin"_s, password);
     const AccountContent content = fetchOnce(account);
-    QVERIFY2(content.failure.contains(reason), qPrintable(content.failure));
+    QVERIFY2(ReasonText::english(content.failure).contains(reason),
+             qPrintable(ReasonText::english(content.failure)));
     QVERIFY(content.feeds.isEmpty());
-    QVERIFY2(!content.failure.contains(password), "the password shows in the reason");
+    QVERIFY2(!ReasonText::english(content.failure).contains(password),
+             "the password shows in the reason");
     QVERIFY(ttrss.count(u"login"_s) <= 1); // a refused login is not tried again
 }
 
@@ -168,13 +171,15 @@ void TestTtrssAccount::expiredSessionLogsInOnce() {
     const AccountContent content = fetchOnce(account);
     QCOMPARE(ttrss.count(u"login"_s), logins);
     if (neverKeep) {
-        QVERIFY2(content.failure.contains(u"ended the session"_s), qPrintable(content.failure));
+        QVERIFY2(ReasonText::english(content.failure).contains(u"ended the session"_s),
+                 qPrintable(ReasonText::english(content.failure)));
         return;
     }
-    QVERIFY2(!content.failed(), qPrintable(content.failure));
+    QVERIFY2(!content.failed(), qPrintable(ReasonText::english(content.failure)));
     QCOMPARE(content.feeds.size(), 2);
     for (const AccountFeed &feed : content.feeds)
-        QVERIFY2(!feed.failed() && !feed.headlines.isEmpty(), qPrintable(feed.failure));
+        QVERIFY2(!feed.failed() && !feed.headlines.isEmpty(),
+                 qPrintable(ReasonText::english(feed.failure)));
 }
 
 void TestTtrssAccount::hugeHeadlinesFailThatFeedOnly() {
@@ -186,10 +191,10 @@ void TestTtrssAccount::hugeHeadlinesFailThatFeedOnly() {
     loader.setSizeLimit(100'000);
     TinyTinyRssAccount account(loader, QUrl(server.url()), u"admin"_s, u"secret"_s);
     const AccountContent content = fetchOnce(account);
-    QVERIFY2(!content.failed(), qPrintable(content.failure));
+    QVERIFY2(!content.failed(), qPrintable(ReasonText::english(content.failure)));
     QCOMPARE(content.feeds.at(0).headlines.size(), 2);
-    QVERIFY2(content.feeds.at(1).failure.contains(u"larger than"_s),
-             qPrintable(content.feeds.at(1).failure));
+    QVERIFY2(ReasonText::english(content.feeds.at(1).failure).contains(u"larger than"_s),
+             qPrintable(ReasonText::english(content.feeds.at(1).failure)));
 }
 
 void TestTtrssAccount::headlinesAreBounded() {
@@ -245,7 +250,7 @@ void TestTtrssAccount::marksReadInBatches() {
     QStringList done;
     for (const QList<QVariant> &signal : marked) {
         const QStringList part = signal.at(0).toStringList();
-        if (signal.at(1).toString().isEmpty())
+        if (signal.at(1).value<Reason>().isEmpty())
             done += part;
         else
             QCOMPARE(part, QStringList{u"1,2"_s}); // never sent: it would name two articles
@@ -268,7 +273,7 @@ void TestTtrssAccount::markFailsWhenServerIsDown() {
     account.markRead({u"5"_s});
     QVERIFY(marked.wait(WaitMs));
     QCOMPARE(marked.first().at(0).toStringList(), QStringList{u"5"_s});
-    QVERIFY(!marked.first().at(1).toString().isEmpty());
+    QVERIFY(!marked.first().at(1).value<Reason>().isEmpty());
 }
 
 void TestTtrssAccount::checkCountsFeeds_data() {
@@ -292,7 +297,7 @@ void TestTtrssAccount::checkCountsFeeds() {
     account.check();
     QVERIFY(checked.wait(WaitMs));
     QCOMPARE(checked.first().at(1).value<qsizetype>(), count);
-    const QString failure = checked.first().at(0).toString();
+    const QString failure = ReasonText::english(checked.first().at(0).value<Reason>());
     QVERIFY2(reason.isEmpty() ? failure.isEmpty() : failure.contains(reason), qPrintable(failure));
     QCOMPARE(ttrss.count(u"getHeadlines"_s), 0);
 }

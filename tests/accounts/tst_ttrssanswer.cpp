@@ -1,5 +1,6 @@
 #include "accounts/accountaddress.h"
 #include "accounts/ttrssanswer.h"
+#include "net/reasontext.h"
 #include "text/headlinetext.h"
 
 #include <QTest>
@@ -55,8 +56,9 @@ void TestTtrssAnswer::readsEnvelope() {
     QFETCH(QString, failure);
     const TtrssAnswer::Envelope envelope = TtrssAnswer::read(bytes);
     QCOMPARE(envelope.errorCode, code);
-    QVERIFY2(failure.isEmpty() ? !envelope.failed() : envelope.failure.contains(failure),
-             qPrintable(envelope.failure));
+    QVERIFY2(failure.isEmpty() ? !envelope.failed()
+                               : ReasonText::english(envelope.failure).contains(failure),
+             qPrintable(ReasonText::english(envelope.failure)));
 }
 
 void TestTtrssAnswer::plainTitle_data() {

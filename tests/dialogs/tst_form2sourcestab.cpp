@@ -341,25 +341,25 @@ void TestForm2SourcesTab::addLooksAtTheAddress_data() {
     const QString site = u"http://site.example/"_s;
     const QString f1 = u"http://site.example/atom.xml"_s;
     const QString f2 = u"http://site.example/rss.xml"_s;
-    const QString missing = u"the server answered with HTTP status 404"_s;
+    const auto missing = [](int status) { return Reason{Reason::HttpStatus, status}; };
     QTest::newRow("a feed") << CheckedSource{{site}, u"Site"_s, {}, true} << site << QString()
                             << u"フィードを追加しました: "_s + site << false;
     QTest::newRow("a page with two feeds")
         << CheckedSource{{f1, f2}, u"Site"_s, {}, true} << f1 << u"Site"_s
         << u"このページのフィードを追加しました: "_s + f1 << true;
     QTest::newRow("a page without feeds")
-        << CheckedSource{{}, {}, u"not a feed (an HTML page)"_s, true} << QString() << QString()
-        << u"フィードが見つかりませんでした: "_s + site << false;
-    QTest::newRow("no answer")
-        << CheckedSource{{}, {}, u"the server sent nothing within the time-out"_s, false} << site
-        << QString() << u"確認できないまま追加しました（応答がありません）"_s << false;
-    QTest::newRow("not found") << CheckedSource{{}, {}, missing, false, 404} << QString()
+        << CheckedSource{{}, {}, Reason{Reason::NotAFeed, 0, 0, u"an HTML page"_s}, true}
+        << QString() << QString() << u"フィードが見つかりませんでした: "_s + site << false;
+    QTest::newRow("no answer") << CheckedSource{{}, {}, Reason{Reason::TimedOut}, false} << site
+                               << QString() << u"確認できないまま追加しました（応答がありません）"_s
+                               << false;
+    QTest::newRow("not found") << CheckedSource{{}, {}, missing(404), false, 404} << QString()
                                << QString() << u"追加しませんでした: HTTP 404"_s << false;
-    QTest::newRow("gone") << CheckedSource{{}, {}, missing, false, 410} << QString() << QString()
-                          << u"追加しませんでした: HTTP 410"_s << false;
+    QTest::newRow("gone") << CheckedSource{{}, {}, missing(410), false, 410} << QString()
+                          << QString() << u"追加しませんでした: HTTP 410"_s << false;
     QTest::newRow("a server error")
-        << CheckedSource{{}, {}, u"the server answered with HTTP status 503"_s, false, 503} << site
-        << QString() << u"確認できないまま追加しました（HTTP 503）"_s << false;
+        << CheckedSource{{}, {}, missing(503), false, 503} << site << QString()
+        << u"確認できないまま追加しました（HTTP 503）"_s << false;
 }
 
 void TestForm2SourcesTab::addLooksAtTheAddress() {

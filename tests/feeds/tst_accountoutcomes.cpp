@@ -10,11 +10,14 @@
 #include "headlines/openheadline.h"
 #include "headlines/readlist.h"
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 #include "platform/atomicfile.h"
 #include "platform/programfolder.h"
 #include "platform/urlopener.h"
 #include "settings/settings.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void waitingMarksAreTold_data();
     void waitingMarksAreTold();
     void aLateAccountFailsAlone();
+    void aServerThatAnswersAmissSaysSo_data();
+    void aServerThatAnswersAmissSaysSo();
 };
 
 namespace {
@@ -201,7 +206,8 @@ void TestAccountOutcomes::waitingMarksAreTold() {
     QFETCH(QString, base);
     QList<AccountResult> results = kasou({{u"31"_s, u"One"_s, u"http://a/1"_s, false}});
     results[0].waitingMarks = 2;
-    results[0].content.failure = failure;
+    if (!failure.isEmpty())
+        results[0].content.failure = {Reason::Unreached, 0, 0, failure};
     HeadlineTree tree;
     Settings settings;
     SourceTree::build(SourceTree::merged(AccountOutcomes::of(results)), settings, tree);
@@ -245,9 +251,53 @@ void TestAccountOutcomes::aLateAccountFailsAlone() {
     QVERIFY(finished.wait(5000));
     const auto outcomes = finished.first().first().value<QList<SourceOutcome>>();
     QCOMPARE(outcomes.size(), 2);
-    QVERIFY(outcomes[0].failure.startsWith(u"no answer within"_s));
-    QVERIFY2(!outcomes[1].failed(), qPrintable(outcomes[1].failure));
+    QVERIFY(ReasonText::english(outcomes[0].failure).startsWith(u"no answer within"_s));
+    QVERIFY2(!outcomes[1].failed(), qPrintable(ReasonText::english(outcomes[1].failure)));
     QCOMPARE(outcomes[1].categories.at(0).headlines.size(), 1);
+    ProgramFolder::setPath({});
+}
+
+void TestAccountOutcomes::aServerThatAnswersAmissSaysSo_data() {
+    QTest::addColumn<QString>("op");         // the call whose answer is replaced
+    QTest::addColumn<QJsonValue>("content"); // its content, in a working envelope
+    QTest::addColumn<bool>("wholeAccount");  // the account fails, not only its feed
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("a login without a session")
+        << u"login"_s << QJsonValue(QJsonObject()) << true << u"ログインの応答が不正です"_s;
+    QTest::newRow("a list of feeds that is none")
+        << u"getFeeds"_s << QJsonValue(QJsonObject{{u"id"_s, 1}}) << true
+        << u"フィード一覧の応答が不正です"_s;
+    QTest::newRow("a list of articles that is none")
+        << u"getHeadlines"_s << QJsonValue(u"none"_s) << false << u"記事一覧の応答が不正です"_s;
+}
+
+// The server answered: the tip of the account's category names what was wrong with the answer,
+// never the connection.
+void TestAccountOutcomes::aServerThatAnswersAmissSaysSo() {
+    QFETCH(QString, op);
+    QFETCH(QJsonValue, content);
+    QFETCH(bool, wholeAccount);
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    ScriptedServer server;
+    FakeTtrss ttrss(server);
+    ttrss.feeds = {{3, u"Kasou"_s, {{31, u"One"_s, u"http://127.0.0.1/1"_s, false}}}};
+    ttrss.replaced.insert(op, FakeTtrss::envelope(0, content));
+    const AccountEntry entry{AccountsFile::TinyTinyRss, server.url().chopped(1), u"admin"_s};
+    QString error;
+    QVERIFY(AccountsFile::save({entry}, &error));
+    PageLoader loader;
+    MemorySecretStore store;
+    store.write(entry.key(), u"secret"_s);
+    AccountSet accounts(loader, store);
+    SourceFetch fetcher(loader);
+    fetcher.setAccounts(&accounts);
+    QSignalSpy finished(&fetcher, &SourceFetch::finished);
+    fetcher.start({});
+    QVERIFY(finished.wait(5000));
+    const auto outcomes = finished.first().first().value<QList<SourceOutcome>>();
+    const QString category = wholeAccount ? AccountOutcomes::accountName(entry) : u"Kasou"_s;
+    QTEST(SourceTree::merged(outcomes).failures.value(category), "tip");
     ProgramFolder::setPath({});
 }
 

@@ -1,6 +1,7 @@
 #include "feedfixtures.h"
 #include "feeds/feeddetection.h"
 #include "feeds/feedreader.h"
+#include "net/reasontext.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -79,7 +80,7 @@ void TestFeedEncoding::charsets() {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     const FeedContent content = FeedReader::read(body, contentType, {}, FinalUrl);
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
     QCOMPARE(content.items.size(), 1);
     QTEST(content.items[0].title, "title");
 }

@@ -1,5 +1,6 @@
 #include "feedfixtures.h"
 #include "feeds/feedreader.h"
+#include "net/reasontext.h"
 
 #include <QTest>
 
@@ -86,7 +87,7 @@ void TestFeedReader::families_data() {
 void TestFeedReader::families() {
     QFETCH(QString, xml);
     const FeedContent content = readText(xml);
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
     QTEST(content.title, "feedTitle");
     QTEST(itemsOf(content), "items");
 }
@@ -218,7 +219,7 @@ void TestFeedReader::titles_data() {
 void TestFeedReader::titles() {
     QFETCH(QString, xml);
     const FeedContent content = readText(xml);
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
     QTEST(itemsOf(content), "items");
 }
 
@@ -300,7 +301,7 @@ void TestFeedReader::links_data() {
 void TestFeedReader::links() {
     QFETCH(QString, xml);
     const FeedContent content = readText(xml);
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
     QCOMPARE(content.items.size(), 1);
     QTEST(content.items[0].link, "link");
 }
@@ -312,7 +313,7 @@ void TestFeedReader::linksOfUntitledItems() {
     QFETCH(QString, link);
     xml.replace(u"<title>T</title>"_s, QString());
     const FeedContent content = readText(xml);
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
     QCOMPARE(content.items.size(), link.isEmpty() ? 0 : 1);
     QCOMPARE(content.withoutText, link.isEmpty() ? 1 : 0);
     if (link.isEmpty())
@@ -398,7 +399,7 @@ void TestFeedReader::untitled_data() {
 void TestFeedReader::untitled() {
     QFETCH(QString, xml);
     const FeedContent content = readText(xml);
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
     QStringList headlines;
     for (const FeedItem &item : content.items)
         headlines << item.title + u'|' + item.link + u'|' + item.readKey;
@@ -487,7 +488,8 @@ void TestFeedReader::faults() {
     const FeedContent content = readText(xml);
     QTEST(itemsOf(content), "items");
     QVERIFY(!content.error.isEmpty());
-    QVERIFY(!content.error.contains(u"root:"_s)); // nothing of a local file is ever read
+    QVERIFY(!ReasonText::english(content.error)
+                 .contains(u"root:"_s)); // nothing of a local file is ever read
 }
 
 // What a headline carries beside its title and link, and what the feed says of itself.
@@ -534,7 +536,7 @@ void TestFeedReader::details_data() {
 void TestFeedReader::details() {
     QFETCH(QString, xml);
     const FeedContent content = readText(xml);
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
     QTEST(content.title, "feedTitle");
     QTEST(content.siteLink, "siteLink");
     QCOMPARE(content.items.size(), 1);
@@ -559,7 +561,7 @@ void TestFeedReader::itemCap() {
     QCOMPARE(content.items.size(), FeedReader::MaxItems);
     QCOMPARE(content.items.front().title, u"Item 1"_s);
     QCOMPARE(content.items.back().title, u"Item 200"_s);
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
     QTEST(content.moreItems, "moreItems");
 }
 
@@ -573,7 +575,7 @@ void TestFeedReader::readingStopsAtTheCap() {
     QCOMPARE(content.items.size(), FeedReader::MaxItems);
     QCOMPARE(content.items.back().title, u"Status 200"_s);
     QCOMPARE(content.items.back().link, QString());
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
 }
 
 // Read marks match titles, so a title too long to hold must be cut the same way each time.

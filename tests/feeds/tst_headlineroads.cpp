@@ -1,4 +1,5 @@
 #include "accounts/ttrssanswer.h"
+#include "net/reasontext.h"
 #include "feedfixtures.h"
 #include "text/headlinetext.h"
 
@@ -39,10 +40,10 @@ TestHeadlineRoads::Read TestHeadlineRoads::fromFeed(const QString &title, const 
 
 TestHeadlineRoads::Read TestHeadlineRoads::fromAccount(const QString &title, const QString &link) {
     const QJsonArray answer{QJsonObject{{u"id"_s, 7}, {u"title"_s, title}, {u"link"_s, link}}};
-    QString error;
+    Reason error;
     const QList<AccountHeadline> headlines = TtrssAnswer::headlines(answer, 200, &error);
     if (headlines.size() != 1)
-        return {u"(no headline) "_s + error, {}};
+        return {u"(no headline) "_s + ReasonText::english(error), {}};
     return {headlines[0].title, headlines[0].url};
 }
 

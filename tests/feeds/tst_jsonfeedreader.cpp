@@ -4,6 +4,7 @@
 #include "feeds/sourcereading.h"
 #include "headlines/openheadline.h"
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 
 #include <QTest>
 
@@ -125,7 +126,7 @@ void TestJsonFeedReader::items_data() {
 void TestJsonFeedReader::items() {
     QFETCH(QByteArray, body);
     const FeedContent content = readOf(body);
-    QCOMPARE(content.error, QString());
+    QCOMPARE(ReasonText::english(content.error), QString());
     QTEST(itemsOf(content), "items");
     QCOMPARE(content.withoutText, 0);
 }
@@ -189,7 +190,7 @@ void TestJsonFeedReader::faults_data() {
 void TestJsonFeedReader::faults() {
     QFETCH(QByteArray, body);
     const FeedContent content = readOf(body);
-    QTEST(content.error, "error");
+    QTEST(ReasonText::english(content.error), "error");
     QVERIFY(content.items.isEmpty());
 }
 
@@ -274,9 +275,9 @@ void TestJsonFeedReader::outcomes() {
     result.contentType = "application/json";
     result.finalUrl = FinalUrl;
     const SourceOutcome outcome = SourceReading::read({QString(), FinalUrl.toString()}, result);
-    QCOMPARE(outcome.failure, failure);
+    QCOMPARE(ReasonText::english(outcome.failure), failure);
     if (!failure.isEmpty()) {
-        QTEST(SourceFailures::tip(failure), "tip");
+        QTEST(SourceFailures::tip(outcome.failure), "tip");
         return;
     }
     QVERIFY(outcome.isFeed);

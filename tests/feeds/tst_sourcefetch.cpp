@@ -8,6 +8,7 @@
 #include "headlines/headlinetree.h"
 #include "headlines/treebuilder.h"
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 #include "platform/clock.h"
 #include "settings/settings.h"
 #include "support/scriptedserver.h"
@@ -360,6 +361,26 @@ void TestSourceFetch::reasons_data() {
     QTest::newRow("JSON that is no feed")
         << ok(Api, "Content-Type: application/json\r\n")
         << u"not a feed (a JSON document, not a JSON Feed)"_s << u"フィードではありません"_s;
+    // The server answered each of these: none of them may send the user to the network.
+    const QByteArray gzipHeader("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    QTest::newRow("a damaged gzip body")
+        << ok(gzipHeader + "not deflated at all", "Content-Encoding: gzip\r\n")
+        << u"the compressed page is damaged"_s << u"圧縮が壊れています"_s;
+    QTest::newRow("a gzip body cut short")
+        << ok(gzipHeader, "Content-Encoding: gzip\r\n")
+        << u"the compressed page ends before its data does"_s << u"圧縮が途中で切れています"_s;
+    QTest::newRow("304 to a plain request")
+        << httpAnswer("304 Not Modified", {}) << u"the server answered 304 to a plain request"_s
+        << u"サーバーの応答が不正です（304）"_s;
+    QTest::newRow("a feed nested too deeply")
+        << ok("<rss version=\"2.0\"><channel>" + QByteArray("<x>").repeated(300))
+        << u"the feed is nested too deeply"_s << u"フィードが深すぎます"_s;
+    QTest::newRow("a page that names itself as its feed")
+        << ok("<html><head><link rel=alternate type=application/rss+xml href=/source></head>"
+              "<body></body></html>",
+              "Content-Type: text/html\r\n")
+        << u"not a feed (the page names %1 as its feed, which is none)"_s
+        << u"ページが示す先はフィードではありません"_s;
 }
 
 void TestSourceFetch::reasons() {
@@ -370,7 +391,11 @@ void TestSourceFetch::reasons() {
     SourceFetch fetcher(loader);
     const QList<SourceOutcome> outcomes = fetch(fetcher, {{u"S"_s, server.url(u"/source"_s)}});
     QCOMPARE(outcomes.size(), 1);
-    QTEST(outcomes[0].failure, "reason");
+    QFETCH(QString, reason);
+    // A reason may name the source's address.
+    if (reason.contains(u"%1"))
+        reason = reason.arg(server.url(u"/source"_s));
+    QCOMPARE(ReasonText::english(outcomes[0].failure), reason);
     QTEST(SourceTree::merged(outcomes).failures.value(u"S"_s), "tip");
 }
 
@@ -547,7 +572,7 @@ void TestSourceFetch::roundEndsByItsDeadline() {
     QVERIFY(!outcomes[0].failed());
     QStringList failures;
     for (const SourceOutcome &outcome : outcomes.mid(1))
-        failures << outcome.failure.section(u':', 0, 0).section(u' ', 0, 1);
+        failures << ReasonText::english(outcome.failure).section(u':', 0, 0).section(u' ', 0, 1);
     // Four at a time: the rss and three silent ones first, one more when the rss is read.
     QCOMPARE(failures, QStringList({u"no answer"_s, u"no answer"_s, u"no answer"_s, u"no answer"_s,
                                     u"not asked"_s, u"not asked"_s}));
@@ -578,13 +603,16 @@ void TestSourceFetch::retryAfterHoldsTheNextTry() {
                              [](const QByteArray &r) { return r.startsWith("GET /busy "); });
     };
     QList<SourceOutcome> outcomes = fetch(fetcher, sources);
-    QVERIFY2(outcomes[0].failure.contains(u"429"), qPrintable(outcomes[0].failure));
-    QVERIFY2(outcomes[0].failure.contains(u"09:05:00"), qPrintable(outcomes[0].failure));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"429"),
+             qPrintable(ReasonText::english(outcomes[0].failure)));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"09:05:00"),
+             qPrintable(ReasonText::english(outcomes[0].failure)));
     QCOMPARE(busyRequests(), 1);
 
     now = now.addSecs(299);
     outcomes = fetch(fetcher, sources);
-    QVERIFY2(outcomes[0].failure.contains(u"Retry-After"), qPrintable(outcomes[0].failure));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"Retry-After"),
+             qPrintable(ReasonText::english(outcomes[0].failure)));
     QVERIFY(!outcomes[1].failed());
     QCOMPARE(busyRequests(), 1);
 
@@ -632,8 +660,10 @@ void TestSourceFetch::cutPortalPageFails() {
                                                           {u"E"_s, server.url(u"/empty"_s)},
                                                           {u"W"_s, server.url(u"/whole"_s)}});
     QCOMPARE(outcomes.size(), 3);
-    QVERIFY2(outcomes[0].failure.contains(u"</html>"), qPrintable(outcomes[0].failure));
-    QVERIFY2(outcomes[1].failure.contains(u"empty"), qPrintable(outcomes[1].failure));
+    QVERIFY2(ReasonText::english(outcomes[0].failure).contains(u"</html>"),
+             qPrintable(ReasonText::english(outcomes[0].failure)));
+    QVERIFY2(ReasonText::english(outcomes[1].failure).contains(u"empty"),
+             qPrintable(ReasonText::english(outcomes[1].failure)));
     QVERIFY(!outcomes[2].failed());
 }
 
@@ -648,7 +678,8 @@ void TestSourceFetch::mergerGivesBackWhatItTook() {
         return SourceOutcome{{name, u"http://e.org/"_s + name}, {category}, {}, true, {}};
     };
     const SourceOutcome first = outcome(u"A"_s, MaxHeadlines - 2);
-    const SourceOutcome failed{{u"F"_s, u"http://e.org/f"_s}, {}, u"refused"_s, false, {}};
+    const Reason refused{Reason::Unreached, 0, 0, u"refused"_s};
+    const SourceOutcome failed{{u"F"_s, u"http://e.org/f"_s}, {}, refused, false, {}};
     SourceMerger merger;
     const QList<CutCategory> whole = merger.add(first);
     QCOMPARE(whole.size(), 1);
@@ -665,7 +696,7 @@ void TestSourceFetch::mergerGivesBackWhatItTook() {
     QVERIFY(late[0].headlines.isEmpty());
     const MergedSources merged = merger.take();
     QCOMPARE(merged.categories.size(), 4);
-    QCOMPARE(merged.failures.value(u"F"_s), SourceFailures::tip(u"refused"_s));
+    QCOMPARE(merged.failures.value(u"F"_s), SourceFailures::tip(refused));
     QVERIFY(!merged.allFailed);
 }
 
@@ -723,7 +754,8 @@ void TestSourceFetch::aCutListIsFetchedAgainWhenThereIsRoom() {
     before = server.requests().size();
     const QList<SourceOutcome> last = fetch(fetcher, sources);
     QCOMPARE(last.size(), 2);
-    QVERIFY2(last[1].failure.contains(u"304"_s), qPrintable(last[1].failure));
+    QVERIFY2(ReasonText::english(last[1].failure).contains(u"304"_s),
+             qPrintable(ReasonText::english(last[1].failure)));
     QCOMPARE(smallRequests(before).size(), 2);
 }
 
@@ -864,7 +896,7 @@ void TestSourceFetch::whatASourceLeavesOutIsInItsTip() {
     for (const char *round : {"first round", "a round of 304 answers"}) {
         const QList<SourceOutcome> outcomes = fetch(fetcher, sources);
         QCOMPARE(outcomes.size(), sources.size());
-        QCOMPARE(outcomes.last().shortfall, printed);
+        QCOMPARE(ReasonText::english(outcomes.last().shortfall), printed);
         HeadlineTree tree;
         SourceTree::build(SourceTree::merged(outcomes), Settings(), tree);
         const TreeNode *node = tree.node(category);

@@ -1,4 +1,5 @@
 #include "net/pageloader.h"
+#include "net/reasontext.h"
 #include "support/scriptedserver.h"
 #include "support/tricklingserver.h"
 
@@ -342,7 +343,8 @@ void TestPageLoader::transferTimeOutOnEveryHop() {
     QSignalSpy errors(&loader, &PageLoader::NavigateError);
     loader.Navigate2(first.url());
     QVERIFY(errors.wait(WaitMs));
-    QVERIFY2(loader.lastError().contains(u"time-out"), qPrintable(loader.lastError()));
+    QVERIFY2(ReasonText::english(loader.lastError()).contains(u"time-out"),
+             qPrintable(ReasonText::english(loader.lastError())));
     QCOMPARE(first.requests().size(), 1);
 }
 
@@ -486,10 +488,11 @@ void TestPageLoader::fetchHandsOverBytesAndHeaders() {
     const auto result = fetched.takeFirst().at(0).value<FetchResult>();
     QCOMPARE(result.id, id);
     if (!error.isEmpty()) {
-        QVERIFY2(result.error.contains(error), qPrintable(result.error));
+        QVERIFY2(ReasonText::english(result.error).contains(error),
+                 qPrintable(ReasonText::english(result.error)));
         return;
     }
-    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QVERIFY2(result.error.isEmpty(), qPrintable(ReasonText::english(result.error)));
     QCOMPARE(result.notModified, notModified);
     QCOMPARE(result.finalUrl, QUrl(server.url(u"/feed"_s)));
     if (QTest::currentDataTag() == QByteArray("gzip unpacked")) {
