@@ -554,6 +554,8 @@ void TestFeedReader::details() {
     QTEST(content.items[0].summary, "summary");
     const QDateTime published = content.items[0].published;
     QTEST(published.isValid() ? published.toUTC().toString(Qt::ISODate) : QString(), "published");
+    if (published.isValid()) // in UTC a date needs no block of its own on the heap
+        QCOMPARE(published.timeSpec(), Qt::UTC);
 }
 
 void TestFeedReader::itemCap_data() {
