@@ -159,6 +159,6 @@ QString HeadlineTree::tip(const TreeNode &node) {
     if (node.Published.isValid())
         tip = QLocale::system().toString(node.Published.toLocalTime(), QLocale::ShortFormat);
     if (!node.Summary.isEmpty())
-        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + node.Summary;
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + node.Summary.text();
     return DisplayText::withoutControls(tip);
 }
