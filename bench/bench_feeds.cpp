@@ -63,23 +63,34 @@ double sinceExecMs() {
     return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started) * 1000;
 }
 
-// A summary as news feeds give them, 300 Japanese characters, different for every item.
+// A summary as news feeds give them, 300 Japanese characters, different for every item. Made
+// from bytes at hand: the server makes 200,000 of them a round, beside the window's thread.
 QByteArray realSummary(int n, int i) {
-    static const QString sentence =
+    static const QByteArray sentences =
         QStringLiteral("政府は来年度予算の編成に向けて新たな経済対策を発表し、物価高への対応と"
-                       "賃上げの後押しを柱に据えた。");
-    QString text = QStringLiteral("第%1号%2件。").arg(n).arg(i);
-    while (text.size() < 300)
-        text += sentence;
-    return text.left(300).toUtf8();
+                       "賃上げの後押しを柱に据えた。")
+            .repeated(8)
+            .toUtf8();
+    const QByteArray prefix = "第" + QByteArray::number(n) + "号" + QByteArray::number(i) + "件。";
+    // The prefix's digits are one byte and one character each, the rest three and one.
+    const qsizetype digits = QByteArray::number(n).size() + QByteArray::number(i).size();
+    return prefix + sentences.left(3 * (300 - digits - 4));
 }
 
 // An RFC 822 date a few minutes before the previous item's.
-QByteArray realDate(int i) {
-    const QDateTime at = QDateTime(QDate(2027, 1, 2), QTime(18, 0), QTimeZone(9 * 3600))
-                             .addSecs(-qint64(i) * 7 * 60);
-    return QLocale::c().toString(at, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1() +
-           " +0900";
+const QByteArray &realDate(int i) {
+    static const QList<QByteArray> dates = [] {
+        QList<QByteArray> made;
+        const QDateTime last(QDate(2027, 1, 2), QTime(18, 0), QTimeZone(9 * 3600));
+        for (int item = 0; item < Items; ++item)
+            made << QLocale::c()
+                            .toString(last.addSecs(-qint64(item) * 7 * 60),
+                                      QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"))
+                            .toLatin1() +
+                        " +0900";
+        return made;
+    }();
+    return dates[i];
 }
 
 QByteArray description(int n, int i) {
