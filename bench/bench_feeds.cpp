@@ -6,9 +6,15 @@
 // running again), the longest gap between two ticks of a 1 ms timer during the load and each
 // kind of refresh, the bytes the server sent per refresh, and the peak resident memory.
 // "portal" runs the same window on the portal page alone, for the memory it takes without feeds;
-// "json" the 50 feeds as JSON Feeds of the same items.
+// "json" the 50 feeds as JSON Feeds of the same items. "real" and "thousand-real" are "feeds"
+// and "thousand" with items as news feeds carry them: a summary of 300 Japanese characters and
+// an RFC 822 date each.
+// "serve <kind> <port>" only serves that kind's feeds (/feed/<n>) on 127.0.0.1 until it is
+// ended, for the real program's measurement (bench/thousand-feeds-binary).
 //
-// Usage: bench_feeds feeds|thousand|json|portal [refreshes]   (default 5 of each kind)
+// Usage: bench_feeds feeds|thousand|json|portal|real|thousand-real [refreshes]
+//                                                              (default 5 of each kind)
+//        bench_feeds serve <kind> <port>
 
 #include "app/form1.h"
 #include "benchsupport.h"
@@ -21,12 +27,15 @@
 #include "support/form1probe.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -39,6 +48,7 @@ namespace {
 constexpr int Items = 200;
 int Feeds = 50;
 bool Json = false;
+bool RealItems = false;
 
 // Milliseconds since this process was started, to the kernel's clock tick (10 ms at most).
 double sinceExecMs() {
@@ -53,6 +63,43 @@ double sinceExecMs() {
     return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started) * 1000;
 }
 
+// A summary as news feeds give them, 300 Japanese characters, different for every item. Made
+// from bytes at hand: the server makes 200,000 of them a round, beside the window's thread.
+QByteArray realSummary(int n, int i) {
+    static const QByteArray sentences =
+        QStringLiteral("政府は来年度予算の編成に向けて新たな経済対策を発表し、物価高への対応と"
+                       "賃上げの後押しを柱に据えた。")
+            .repeated(8)
+            .toUtf8();
+    const QByteArray prefix = "第" + QByteArray::number(n) + "号" + QByteArray::number(i) + "件。";
+    // The prefix's digits are one byte and one character each, the rest three and one.
+    const qsizetype digits = QByteArray::number(n).size() + QByteArray::number(i).size();
+    return prefix + sentences.left(3 * (300 - digits - 4));
+}
+
+// An RFC 822 date a few minutes before the previous item's.
+const QByteArray &realDate(int i) {
+    static const QList<QByteArray> dates = [] {
+        QList<QByteArray> made;
+        const QDateTime last(QDate(2027, 1, 2), QTime(18, 0), QTimeZone(9 * 3600));
+        for (int item = 0; item < Items; ++item)
+            made << QLocale::c()
+                            .toString(last.addSecs(-qint64(item) * 7 * 60),
+                                      QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"))
+                            .toLatin1() +
+                        " +0900";
+        return made;
+    }();
+    return dates[i];
+}
+
+QByteArray description(int n, int i) {
+    if (!RealItems)
+        return "<description>本文の要約がここに入ります。</description>";
+    return "<description>" + realSummary(n, i) + "</description><pubDate>" + realDate(i) +
+           "</pubDate>";
+}
+
 QByteArray feed(int n, int version) {
     QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel>"
                       "<title>フィード " +
@@ -62,8 +109,8 @@ QByteArray feed(int n, int version) {
             "<item><title>版" + QByteArray::number(version) + " 見出し " + QByteArray::number(i) +
             " 政府が新たな経済対策を発表、来年度予算に反映へ</title><link>http://news.example/" +
             QByteArray::number(n) + "/" + QByteArray::number(i) +
-            "?from=rss&amp;v=" + QByteArray::number(version) +
-            "</link><description>本文の要約がここに入ります。</description></item>";
+            "?from=rss&amp;v=" + QByteArray::number(version) + "</link>" + description(n, i) +
+            "</item>";
     }
     return body + "</channel></rss>";
 }
@@ -234,6 +281,26 @@ void report(const char *kind, QList<Round> rounds) {
                 median.mainCpuMs, rounds.first().bytes, double(rounds.first().bytes) / Feeds);
 }
 
+// The fixture of a kind: how many feeds, and of which items.
+void chooseFixture(const QByteArray &kind) {
+    if (kind == "thousand" || kind == "thousand-real")
+        Feeds = 1000;
+    Json = kind == "json";
+    RealItems = kind == "real" || kind == "thousand-real";
+}
+
+// Serves the feeds on 127.0.0.1:port until the process is ended.
+int serveOnly(QCoreApplication &app, quint16 port) {
+    FeedServer server;
+    if (!server.listen(QHostAddress::LocalHost, port)) {
+        std::fprintf(stderr, "cannot listen on port %u\n", unsigned(port));
+        return 1;
+    }
+    std::printf("serving %d feeds on 127.0.0.1:%u\n", Feeds, unsigned(server.serverPort()));
+    std::fflush(stdout);
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -241,9 +308,11 @@ int main(int argc, char *argv[]) {
     ProcessTuning::apply(); // as the program does
     QApplication app(argc, argv);
     const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray("feeds");
-    if (kind == "thousand")
-        Feeds = 1000;
-    Json = kind == "json";
+    if (kind == "serve") {
+        chooseFixture(argc > 2 ? QByteArray(argv[2]) : QByteArray("feeds"));
+        return serveOnly(app, quint16(argc > 3 ? atoi(argv[3]) : 0));
+    }
+    chooseFixture(kind);
     const int refreshes = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
 
     QThread serverThread;
@@ -260,7 +329,7 @@ int main(int argc, char *argv[]) {
     MessageBox::setHandler([](const QString &text, MessageBox::Icon) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     });
-    if (kind == "feeds" || kind == "thousand" || kind == "json") {
+    if (kind != "portal") {
         QList<FeedSource> sources;
         for (int n = 0; n < Feeds; ++n)
             sources.append({QString(), base + QStringLiteral("/feed/%1").arg(n)});

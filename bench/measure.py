@@ -120,7 +120,13 @@ def subject_command(name, folder):
                     b"ScrollSpeed=%d\r\nScrollWidth=%d\r\n" % (ARGS.speed, ARGS.step))
             for line in ARGS.setting:  # options after the settings file's own lines
                 f.write(line.encode() + b"\r\n")
-        if ARGS.feed:  # a sources file of one feed, served from the portal's folder
+        if ARGS.feeds_url:  # a sources file of many feeds, served by bench_feeds serve
+            with open(os.path.join(folder, "moriwa.opml"), "w", encoding="utf-8") as f:
+                f.write('<?xml version="1.0" encoding="UTF-8"?>\n<opml version="2.0"><body>')
+                for n in range(ARGS.feeds):
+                    f.write(f'<outline type="rss" xmlUrl="{ARGS.feeds_url}/feed/{n}"/>')
+                f.write('</body></opml>\n')
+        elif ARGS.feed:  # a sources file of one feed, served from the portal's folder
             with open(os.path.join(folder, "moriwa.opml"), "w", encoding="utf-8") as f:
                 f.write('<?xml version="1.0" encoding="UTF-8"?>\n<opml version="2.0"><body>'
                         f'<outline type="rss" xmlUrl="http://127.0.0.1:{ARGS.port}/{ARGS.feed}"/>'
@@ -321,6 +327,9 @@ if __name__ == "__main__":
     parser.add_argument("--subjects", default="moriwa")
     parser.add_argument("--feed", help="path of a feed in the portal's folder: the program reads "
                         "a sources file of that one feed instead of the portal page")
+    parser.add_argument("--feeds-url", help="address of a feed server (bench_feeds serve): the "
+                        "program reads a sources file of --feeds feeds at <address>/feed/<n>")
+    parser.add_argument("--feeds", type=int, default=1000, help="how many feeds --feeds-url has")
     parser.add_argument("--speed", type=int, default=10, help="Moriwa's ScrollSpeed, ms a tick")
     parser.add_argument("--step", type=int, default=15, help="Moriwa's ScrollWidth, twips")
     parser.add_argument("--rounds", type=int, default=3)

@@ -75,9 +75,7 @@ QDateTime rfc822(QStringView text) {
     return QDateTime(date, time, Qt::OffsetFromUTC, offset);
 }
 
-} // namespace
-
-QDateTime parsed(QStringView text) {
+QDateTime named(QStringView text) {
     const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > MaxDateLength)
         return {};
@@ -89,6 +87,15 @@ QDateTime parsed(QStringView text) {
         return iso;
     }
     return rfc822(trimmed);
+}
+
+} // namespace
+
+QDateTime parsed(QStringView text) {
+    // In UTC a date is held in the value itself; one with an offset from UTC takes a block of
+    // the heap, and a thousand feeds keep tens of thousands of dates. The moment is the same.
+    const QDateTime moment = named(text);
+    return moment.isValid() ? moment.toUTC() : moment;
 }
 
 } // namespace FeedDates

@@ -9,7 +9,7 @@ namespace FeedDates {
 
 // The moment the text names; invalid when it names none. RFC 822 dates are read leniently, as
 // feeds write them: a wrong or missing weekday, two-digit years, no seconds, the zone names of
-// RFC 822 and JST; an unknown zone name is read as UTC.
+// RFC 822 and JST; an unknown zone name is read as UTC. The moment is given in UTC.
 QDateTime parsed(QStringView text);
 
 } // namespace FeedDates

@@ -10,6 +10,7 @@
 #include "feeds/textconstruct.h"
 #include "feeds/untitledheadline.h"
 
+#include <QTextBoundaryFinder>
 #include <QXmlStreamReader>
 #include <array>
 #include <optional>
@@ -453,15 +454,36 @@ private:
     FeedContent m_content;
 };
 
+// The text in a buffer of its own size: the folded text was made in one as large as the
+// markup it came from.
+QString exactCopy(const QString &text) {
+    return text.capacity() == text.size() ? text : QString(text.constData(), text.size());
+}
+
+// The last place at or before MaxSummaryLength between two characters as a reader sees them.
+// Only the start of the text is looked at: a summary may come from 64 K characters.
+qsizetype characterBoundary(const QString &text) {
+    constexpr qsizetype LookAhead = 16; // beyond any mark or joiner that binds to the cut
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(),
+                               qMin(text.size(), MaxSummaryLength + LookAhead));
+    finder.setPosition(MaxSummaryLength);
+    if (!finder.isAtBoundary())
+        finder.toPreviousBoundary();
+    if (finder.position() > 0)
+        return finder.position();
+    // One cluster longer than the whole cut: only a pair is kept whole.
+    return text[MaxSummaryLength - 1].isHighSurrogate() ? MaxSummaryLength - 1 : MaxSummaryLength;
+}
+
 } // namespace
 
 QString summarised(const QString &plain) {
     if (plain.size() <= MaxSummaryLength)
-        return plain;
-    QString cut = plain.left(MaxSummaryLength - 1);
-    if (cut.back().isHighSurrogate())
-        cut.chop(1);
-    return cut.trimmed() + u'…';
+        return exactCopy(plain);
+    const QStringView kept = QStringView(plain).left(characterBoundary(plain)).trimmed();
+    QString cut;
+    cut.reserve(kept.size() + 1);
+    return cut.append(kept).append(u'…');
 }
 
 FeedContent read(const QByteArray &body, const QByteArray &contentType,

@@ -43,10 +43,12 @@ namespace FeedReader {
 // stops where the next item would begin, so what follows costs nothing, and says that there
 // was more.
 constexpr qsizetype MaxItems = 200;
-// A summary is a tooltip's worth of text.
-constexpr qsizetype MaxSummaryLength = 300;
-// The start of a plain text, cut at MaxSummaryLength with an ellipsis, never inside a pair: a
-// summary of any feed, XML or JSON.
+// A summary is a tooltip's worth of text: what a tip shows of it, and all that is held of it.
+constexpr qsizetype MaxSummaryLength = 200;
+// The start of a plain text, at most MaxSummaryLength characters and "…" where it is cut,
+// between two characters as a reader sees them (never inside a pair, nor before a combining
+// mark): a summary of any feed, XML or JSON. It holds no more memory than its characters take,
+// since a thousand feeds keep tens of thousands of them.
 QString summarised(const QString &plain);
 
 // `contentType` and `contentLocation` are the response's header values (may be empty);

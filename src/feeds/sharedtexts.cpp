@@ -20,7 +20,7 @@ void reuse(QList<CutCategory> &fresh, const QList<CutCategory> &earlier) {
     QSet<QString> known;
     for (const CutCategory &category : earlier) {
         for (const CutHeadline &headline : category.headlines)
-            known << headline.title << headline.url << headline.summary << headline.readKey;
+            known << headline.title << headline.url << headline.readKey;
     }
     if (known.isEmpty())
         return;
@@ -28,7 +28,6 @@ void reuse(QList<CutCategory> &fresh, const QList<CutCategory> &earlier) {
         for (CutHeadline &headline : category.headlines) {
             share(headline.title, known);
             share(headline.url, known);
-            share(headline.summary, known);
             share(headline.readKey, known);
         }
     }

@@ -160,6 +160,6 @@ QString HeadlineTree::tip(const TreeNode &node) {
     if (node.Published.isValid())
         tip = shownDate(node.Published);
     if (!node.Summary.isEmpty())
-        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + node.Summary;
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + node.Summary.text();
     return DisplayText::withoutControls(tip);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "headlines/headlinekeys.h"
+#include "headlines/storedsummary.h"
 #include "headlines/stringhash.h"
 #include "headlines/unsavedreadmarks.h"
 
@@ -42,7 +43,7 @@ struct TreeNode {
     QString ToolTip; // a tip of its own (a failed category's reason); see HeadlineTree::tip
     // What a feed tells of a headline beside its title, shared with the fetched lists: the tip
     // is made from them when it is asked for, since most headlines' tips are never shown.
-    QString Summary;
+    StoredSummary Summary;
     QDateTime Published;
     // What the category's read list names the headline by when that is not its Text (a feed
     // item without a title, whose Text is cut from its post: its address). Empty: Text.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "headlines/storedsummary.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -9,8 +11,9 @@
 struct CutHeadline {
     QString title;
     QString url; // the headline's tag: its article's address, or a SiteTag
-    // What a feed tells of it beside its title (a page tells nothing): plain text and a date.
-    QString summary = {};
+    // What a feed tells of it beside its title (a page tells nothing): plain text, held out of
+    // memory until a tip shows it, and a date.
+    StoredSummary summary = {};
     QDateTime published = {};
     // What its category's read list names it by when that is not its title (a feed item
     // without a title of its own: its address); empty: the title.

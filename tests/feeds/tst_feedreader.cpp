@@ -527,10 +527,23 @@ void TestFeedReader::details_data() {
         << atom(u"<entry><title>T</title><content type=\"image/png\">iVBORw0KGgo=</content>"
                 "</entry>"_s)
         << u"Feed"_s << QString() << QString() << QString();
-    QTest::newRow("a summary is cut with an ellipsis")
-        << rss(u"<item><title>T</title><description>"_s + QString(400, u'x') +
-               u"</description></item>"_s)
-        << u"Channel"_s << QString() << QString(299, u'x') + u"…"_s << QString();
+    // What a tip shows of a summary is all that is held of it: 200 characters, "…" where cut.
+    const auto described = [](const QString &text) {
+        return rss(u"<item><title>T</title><description>"_s + text + u"</description></item>"_s);
+    };
+    const QString kept = QString(199, u'x');
+    QTest::newRow("a summary of 200 characters is whole")
+        << described(kept + u'y') << u"Channel"_s << QString() << kept + u'y' << QString();
+    QTest::newRow("a longer summary is cut with an ellipsis")
+        << described(QString(400, u'x')) << u"Channel"_s << QString() << QString(200, u'x') + u"…"_s
+        << QString();
+    QTest::newRow("a pair across the cut is left out whole")
+        << described(kept + u"𝄞yy"_s) << u"Channel"_s << QString() << kept + u"…"_s << QString();
+    QTest::newRow("a letter whose mark falls beyond the cut is left out with it")
+        << described(kept + u"e\u0301zz"_s) << u"Channel"_s << QString() << kept + u"…"_s
+        << QString();
+    QTest::newRow("a blank before the cut goes")
+        << described(kept + u" yy"_s) << u"Channel"_s << QString() << kept + u"…"_s << QString();
 }
 
 void TestFeedReader::details() {
@@ -543,6 +556,8 @@ void TestFeedReader::details() {
     QTEST(content.items[0].summary, "summary");
     const QDateTime published = content.items[0].published;
     QTEST(published.isValid() ? published.toUTC().toString(Qt::ISODate) : QString(), "published");
+    if (published.isValid()) // in UTC a date needs no block of its own on the heap
+        QCOMPARE(published.timeSpec(), Qt::UTC);
 }
 
 void TestFeedReader::itemCap_data() {

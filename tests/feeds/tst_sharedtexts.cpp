@@ -29,7 +29,8 @@ void TestSharedTexts::equalTextsShareTheEarlierStrings() {
     const CutHeadline &second = fresh[0].headlines[1];
     QVERIFY(!first.title.isSharedWith(earlier[0].headlines[0].title));
     QVERIFY(first.url.isSharedWith(earlier[0].headlines[0].url));
-    QVERIFY(first.summary.isSharedWith(earlier[0].headlines[0].summary));
+    // A summary is held in a file, not in memory: there is nothing of it to share.
+    QCOMPARE(first.summary.text(), u"Same gist"_s);
     QVERIFY(second.title.isSharedWith(earlier[0].headlines[1].title));
     QVERIFY(!second.url.isSharedWith(earlier[0].headlines[1].url));
     QVERIFY(second.summary.isEmpty());

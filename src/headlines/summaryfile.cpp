@@ -1,0 +1,117 @@
+#include "summaryfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <optional>
+#include <utility>
+
+namespace {
+
+std::optional<QString> &chosenFolder() {
+    static std::optional<QString> folder;
+    return folder;
+}
+
+QString folder() {
+    if (chosenFolder())
+        return *chosenFolder();
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/moriwa");
+}
+
+// A new file of a name of its own in the folder, open for writing; null when none can be made.
+std::unique_ptr<QFile> newFile() {
+    const QString path = folder();
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return nullptr;
+    QTemporaryFile named(path + QStringLiteral("/summaries-XXXXXX"));
+    if (!named.open())
+        return nullptr;
+    named.setAutoRemove(false);
+    auto file = std::make_unique<QFile>(named.fileName());
+    named.close();
+    if (file->open(QIODevice::ReadWrite))
+        return file;
+    QFile::remove(named.fileName());
+    return nullptr;
+}
+
+QExplicitlySharedDataPointer<SummaryFile> &writing() {
+    static QExplicitlySharedDataPointer<SummaryFile> file;
+    return file;
+}
+
+} // namespace
+
+SummaryFile::SummaryFile()
+    : m_writer(newFile()) {
+    if (m_writer)
+        m_path = m_writer->fileName();
+}
+
+SummaryFile::~SummaryFile() {
+    m_writer.reset();
+    if (!m_path.isEmpty())
+        QFile::remove(m_path);
+}
+
+void SummaryFile::finishWriting() {
+    m_writer.reset();
+}
+
+void SummaryFile::setFolder(const QString &path) {
+    chosenFolder() = path;
+    writing().reset();
+}
+
+SummaryFile::Place SummaryFile::append(QStringView text) {
+    auto &file = writing();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!file || file->m_failed || file->m_size >= FileCharacters) {
+            if (file)
+                file->finishWriting(); // it is only read from now on
+            file = QExplicitlySharedDataPointer<SummaryFile>(new SummaryFile);
+        }
+        const qint64 offset = file->m_size;
+        if (file->write(text))
+            return {file, offset};
+        file->m_failed = true;
+    }
+    // Neither file took it (a disk full since the file was made): memory does.
+    file->finishWriting();
+    file = QExplicitlySharedDataPointer<SummaryFile>(new SummaryFile);
+    file->m_writer.reset();
+    QFile::remove(std::exchange(file->m_path, QString()));
+    file->write(text);
+    return {file, 0};
+}
+
+bool SummaryFile::write(QStringView text) {
+    if (m_path.isEmpty()) {
+        m_memory.append(text);
+    } else {
+        const auto bytes = qint64(text.size() * qsizetype(sizeof(QChar)));
+        // Written in order: the file's position is its end.
+        if (!m_writer ||
+            m_writer->write(reinterpret_cast<const char *>(text.data()), bytes) != bytes)
+            return false;
+    }
+    m_size += text.size();
+    return true;
+}
+
+QString SummaryFile::read(qint64 offset, qsizetype length) {
+    if (m_path.isEmpty())
+        return m_memory.mid(offset, length);
+    QFile reading(m_path);
+    if (m_writer)
+        m_writer->flush();
+    QString text(length, Qt::Uninitialized);
+    const auto bytes = qint64(length * qsizetype(sizeof(QChar)));
+    if (!reading.open(QIODevice::ReadOnly) || !reading.seek(offset * qint64(sizeof(QChar))) ||
+        reading.read(reinterpret_cast<char *>(text.data()), bytes) != bytes)
+        return {};
+    return text;
+}
