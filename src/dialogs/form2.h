@@ -74,6 +74,7 @@ private:
     void restoreSize();
     QSize roomOnScreen() const;
     void fitSources(bool wanted);
+    void layOutTabs();
     void rememberSize();
 
     void createControls();

@@ -52,6 +52,7 @@ QSize Form2::roomOnScreen() const {
 void Form2::fitSources(bool wanted) {
     if (m_userSized || !wanted)
         return;
+    layOutTabs(); // a hidden dialog has not yet laid out its last size
     const QSize room = (size() + Frame5->roomWanted()).boundedTo(roomOnScreen());
     resize(room.expandedTo(size()));
     m_placedSize = size();
@@ -78,6 +79,10 @@ void Form2::hideEvent(QHideEvent *event) {
 // places in a dialog of the design size.
 void Form2::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
+    layOutTabs();
+}
+
+void Form2::layOutTabs() {
     const QSize extra = (size() - designSize()).expandedTo(QSize(0, 0));
     m_tabPane->resize(m_tabPaneSize + extra);
     TabStrip1->resize(m_tabPaneSize.width() + extra.width(), TabStrip1->height());

@@ -153,23 +153,30 @@ void SourcesPane::connectEvents() {
 // The name column keeps its share of a list that widens; the address takes the rest.
 void SourcesPane::resizeEvent(QResizeEvent *event) {
     QGroupBox::resizeEvent(event);
-    List1->setColumnWidth(0, List1->width() * NameChars / (NameChars + AddressChars));
+    const QSize wanted = columnsWanted();
+    List1->setColumnWidth(0, List1->width() * wanted.width() / (wanted.width() + wanted.height()));
+}
+
+// The widths of a name of NameChars wide characters and of an address of AddressChars.
+QSize SourcesPane::columnsWanted() const {
+    const QFontMetrics metrics(List1->font());
+    return {metrics.horizontalAdvance(QString(NameChars, u'東')),
+            metrics.averageCharWidth() * AddressChars};
 }
 
 // Room enough for OpeningRows rows, a name of NameChars wide characters and an address of
 // AddressChars; zero where the list has it already.
 QSize SourcesPane::roomWanted() const {
     layout()->activate();
+    layout()->setGeometry(contentsRect()); // hidden, the pane lays out only when shown
     QTreeWidget sample;
     sample.setFont(List1->font());
     new QTreeWidgetItem(&sample, {QStringLiteral("東都")});
     const int frame = 2 * List1->frameWidth();
     const int rows = OpeningRows * sample.sizeHintForRow(0);
     const int height = frame + List1->header()->sizeHint().height() + rows;
-    const QFontMetrics metrics(List1->font());
-    const int columns = metrics.horizontalAdvance(QString(NameChars, u'東')) +
-                        metrics.averageCharWidth() * AddressChars;
-    const int width = frame + columns + List1->verticalScrollBar()->sizeHint().width();
+    const QSize columns = columnsWanted();
+    const int width = frame + columns.width() + columns.height() + List1->verticalScrollBar()->sizeHint().width();
     return {qMax(0, width - List1->width()), qMax(0, height - List1->height())};
 }
 

@@ -53,6 +53,7 @@ private:
 
     void createControls();
     void layOut();
+    QSize columnsWanted() const;
     void connectEvents();
     void selectionChanged();
     void appendRow(const SourceEntry &entry);
