@@ -79,6 +79,6 @@ void AccountDialog::tryLogin() {
 void AccountDialog::tried(const QString &failure, qsizetype feeds) {
     m_try->setEnabled(true);
     m_status->setStatus(failure.isEmpty()
-                          ? QStringLiteral("ログインできました（フィード %1 件）").arg(feeds)
-                          : QStringLiteral("ログインできません: %1").arg(failure.left(200)));
+                            ? QStringLiteral("ログインできました（フィード %1 件）").arg(feeds)
+                            : QStringLiteral("ログインできません: %1").arg(failure.left(200)));
 }

@@ -71,9 +71,6 @@ namespace Form2Layout {
 void place(QWidget *widget, double left, double top, double width, double height) {
     ::place(widget, left, top, width, height);
 }
-void widenToCaption(QWidget *widget) {
-    ::widenToCaption(widget);
-}
 
 } // namespace Form2Layout
 

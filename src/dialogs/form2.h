@@ -74,6 +74,7 @@ private:
     void restoreSize();
     QSize roomOnScreen() const;
     void fitSources(bool wanted);
+    void keepOnScreen();
     void layOutTabs();
     void rememberSize();
 
@@ -101,8 +102,8 @@ private:
     AppliedValues editedValues() const;
 
     // Controls, tab by tab.
-    QTabBar *TabStrip1; // the tabs: 基本設定, 色設定, ソース, その他
-    QWidget *m_tabPane; // the body the tabs' frames lie on
+    QTabBar *TabStrip1;  // the tabs: 基本設定, 色設定, ソース, その他
+    QWidget *m_tabPane;  // the body the tabs' frames lie on
     QSize m_tabPaneSize; // its size in a dialog of the design size
 
     // 基本設定

@@ -59,6 +59,7 @@ void Form2::layOutOtherTab() {
         column->addWidget(box);
     auto *values = new QGridLayout;
     values->setVerticalSpacing(Twips::toPixelsY(30));
+    values->setHorizontalSpacing(Twips::toPixelsX(120));
     values->addWidget(Label10, 0, 0);
     values->addWidget(Spin1, 0, 1);
     values->addWidget(Label11, 1, 0);

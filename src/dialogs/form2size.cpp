@@ -56,6 +56,22 @@ void Form2::fitSources(bool wanted) {
     const QSize room = (size() + Frame5->roomWanted()).boundedTo(roomOnScreen());
     resize(room.expandedTo(size()));
     m_placedSize = size();
+    keepOnScreen();
+}
+
+// A dialog that grew while shown moves back where its screen shows it whole.
+void Form2::keepOnScreen() {
+    const QScreen *shown = screen();
+    if (!isVisible() || !shown)
+        return;
+    const QRect free = shown->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left =
+        qBound(free.left(), frame.left(), qMax(free.left(), free.right() - frame.width() + 1));
+    const int top =
+        qBound(free.top(), frame.top(), qMax(free.top(), free.bottom() - frame.height() + 1));
+    if (QPoint(left, top) != frame.topLeft())
+        move(left, top);
 }
 
 // A size the user gave (not a maximised window's) is kept for the next run.

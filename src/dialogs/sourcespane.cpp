@@ -176,7 +176,8 @@ QSize SourcesPane::roomWanted() const {
     const int rows = OpeningRows * sample.sizeHintForRow(0);
     const int height = frame + List1->header()->sizeHint().height() + rows;
     const QSize columns = columnsWanted();
-    const int width = frame + columns.width() + columns.height() + List1->verticalScrollBar()->sizeHint().width();
+    const int width =
+        frame + columns.width() + columns.height() + List1->verticalScrollBar()->sizeHint().width();
     return {qMax(0, width - List1->width()), qMax(0, height - List1->height())};
 }
 
@@ -352,7 +353,8 @@ void SourcesPane::chooseFound(int index) {
     if (!m_foundTitle.isEmpty())
         m_feedTitles.insert(feed, m_foundTitle);
     showName(m_foundRow, m_foundRow->data(0, Qt::UserRole).toString());
-    m_foundRow->setData(0, StatusRole, QStringLiteral("このページのフィードを追加しました: ") + feed);
+    m_foundRow->setData(0, StatusRole,
+                        QStringLiteral("このページのフィードを追加しました: ") + feed);
     showStatus(m_foundRow->data(0, StatusRole).toString());
 }
 

@@ -90,7 +90,7 @@ private:
     QPushButton *Import;
     QPushButton *Export;
     StatusLine *m_status; // what an address added turned out to be
-    QComboBox *m_found; // a page's feeds, when it declares several
+    QComboBox *m_found;   // a page's feeds, when it declares several
     QTreeWidgetItem *m_foundRow = nullptr;
     QString m_foundTitle;
     QWidget *m_urlLabel;

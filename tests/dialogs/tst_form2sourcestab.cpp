@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -455,8 +455,7 @@ void TestForm2SourcesTab::opensWithRoomForEightSources() {
         new QTreeWidgetItem(p.List1, {entry.name, entry.url});
     for (int row = 0; row < 8; ++row)
         QVERIFY2(shownWhole(p.List1, row), qPrintable(QString::number(row)));
-    QVERIFY(dialog.screen()->availableGeometry().size().boundedTo(dialog.size()) ==
-            dialog.size());
+    QVERIFY(dialog.screen()->availableGeometry().size().boundedTo(dialog.size()) == dialog.size());
     for (const QWidget *control : ui.Frame5->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY(ui.Frame5->rect().contains(control->geometry()));
     QVERIFY(ui.Frame5->geometry().bottom() < ui.Command1->geometry().top());
