@@ -45,8 +45,9 @@ QPushButton *button(const QString &caption, QWidget *parent) {
     return new QPushButton(caption, parent);
 }
 
-// A row's status: what adding its address turned out to be.
-constexpr int StatusRole = Qt::UserRole + 1;
+// A row's status: what adding its address turned out to be. Clear of the roles the rows' other
+// data take (Qt::UserRole and the accounts' below).
+constexpr int StatusRole = Qt::UserRole + 16;
 
 // What an import did, in one message: nothing taken in without a word.
 QString importReport(int added, int listed, int refused) {
@@ -297,10 +298,11 @@ void SourcesPane::addClicked() {
     });
 }
 
-void SourcesPane::addEntry(const QString &name, const QString &url) {
+QTreeWidgetItem *SourcesPane::addEntry(const QString &name, const QString &url) {
     appendRow({name, url});
     Text1->clear();
     select(List1->topLevelItemCount() - 1);
+    return List1->topLevelItem(List1->topLevelItemCount() - 1);
 }
 
 // What the address turned out to be, in one line: the feed added, or why nothing was.
@@ -312,9 +314,9 @@ void SourcesPane::takeChecked(const QString &name, const QString &url,
         return;
     }
     if (checked.feeds.isEmpty()) {
-        addEntry(name, url);
-        showRowStatus(QStringLiteral("確認できないまま追加しました（%1）")
-                          .arg(SourceFailures::tip(checked.failure)));
+        QTreeWidgetItem *row = addEntry(name, url);
+        showRowStatus(row, QStringLiteral("確認できないまま追加しました（%1）")
+                               .arg(SourceFailures::tip(checked.failure)));
         return;
     }
     const QString feed = checked.feeds.first();
@@ -324,9 +326,9 @@ void SourcesPane::takeChecked(const QString &name, const QString &url,
     }
     if (!checked.title.isEmpty())
         m_feedTitles.insert(feed, checked.title);
-    addEntry(name, feed);
-    showRowStatus(feed == url ? QStringLiteral("フィードを追加しました: ") + feed
-                              : QStringLiteral("このページのフィードを追加しました: ") + feed);
+    QTreeWidgetItem *row = addEntry(name, feed);
+    showRowStatus(row, feed == url ? QStringLiteral("フィードを追加しました: ") + feed
+                                   : QStringLiteral("このページのフィードを追加しました: ") + feed);
     offerOthers(checked);
 }
 
@@ -364,9 +366,8 @@ void SourcesPane::showStatus(const QString &text) {
 }
 
 // The status of the row just added: it stays with the row, shown whenever the row is selected.
-void SourcesPane::showRowStatus(const QString &text) {
-    if (QTreeWidgetItem *item = List1->currentItem())
-        item->setData(0, StatusRole, text);
+void SourcesPane::showRowStatus(QTreeWidgetItem *row, const QString &text) {
+    row->setData(0, StatusRole, text);
     showStatus(text);
 }
 

@@ -64,12 +64,12 @@ private:
     bool isListed(const QString &url) const;
 
     void addClicked();
-    void addEntry(const QString &name, const QString &url);
+    QTreeWidgetItem *addEntry(const QString &name, const QString &url);
     void takeChecked(const QString &name, const QString &url, const CheckedSource &checked);
     void offerOthers(const CheckedSource &checked);
     void chooseFound(int index);
     void showStatus(const QString &text);
-    void showRowStatus(const QString &text);
+    void showRowStatus(QTreeWidgetItem *row, const QString &text);
     void removeClicked();
     void renameClicked();
     void move(int by);
