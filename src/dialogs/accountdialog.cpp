@@ -3,6 +3,7 @@
 #include "accounts/accountaddress.h"
 #include "accounts/ttrssaccount.h"
 #include "net/reasontext.h"
+#include "dialogs/statusline.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -17,11 +18,15 @@ AccountDialog::AccountDialog(QWidget *parent)
     , m_user(new QLineEdit(this))
     , m_password(new QLineEdit(this))
     , m_inClear(new QLabel(QStringLiteral("http では、パスワードが暗号化されずに送られます"), this))
-    , m_status(new QLabel(this))
+    , m_status(new StatusLine(Qt::ElideRight, this))
     , m_try(new QPushButton(QStringLiteral("ログインを試す"), this)) {
     setWindowTitle(QStringLiteral("アカウント追加"));
     m_server->setPlaceholderText(QStringLiteral("rss.example.org/tt-rss"));
     m_password->setEchoMode(QLineEdit::Password);
+    // The note keeps its line while hidden, so that the buttons stay where they are when it shows.
+    QSizePolicy kept = m_inClear->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_inClear->setSizePolicy(kept);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("サーバー"), m_server);
     form->addRow(QStringLiteral("ユーザー名"), m_user);
@@ -58,7 +63,7 @@ void AccountDialog::edited() {
     m_inClear->setVisible(parsed.error.isEmpty() && parsed.inClear());
     m_ok->setEnabled(complete);
     m_try->setEnabled(complete);
-    m_status->clear();
+    m_status->setStatus(QString());
     m_check.reset(); // an answer for what was typed before is no answer any more
 }
 
@@ -67,14 +72,14 @@ void AccountDialog::tryLogin() {
     m_check = std::make_unique<TinyTinyRssAccount>(m_loader, QUrl(typed.entry.server),
                                                    typed.entry.user, typed.password);
     connect(m_check.get(), &Account::checked, this, &AccountDialog::tried);
-    m_status->setText(QStringLiteral("ログインしています.."));
+    m_status->setStatus(QStringLiteral("ログインしています.."));
     m_try->setEnabled(false);
     m_check->check();
 }
 
 void AccountDialog::tried(const Reason &failure, qsizetype feeds) {
     m_try->setEnabled(true);
-    m_status->setText(
+    m_status->setStatus(
         failure.isEmpty()
             ? QStringLiteral("ログインできました（フィード %1 件）").arg(feeds)
             : QStringLiteral("ログインできません: %1").arg(ReasonText::english(failure).left(200)));

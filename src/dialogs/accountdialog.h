@@ -10,6 +10,7 @@ class Account;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class StatusLine;
 
 // "アカウント追加..": the server address, user name and password of a Tiny Tiny RSS account,
 // with a button that tries the login and says in one line whether it worked and how many feeds
@@ -35,7 +36,7 @@ private:
     QLineEdit *m_user;
     QLineEdit *m_password;
     QLabel *m_inClear;
-    QLabel *m_status;
+    StatusLine *m_status; // the login try's answer
     QPushButton *m_try;
     QPushButton *m_ok;
     PageLoader m_loader;

@@ -71,9 +71,6 @@ namespace Form2Layout {
 void place(QWidget *widget, double left, double top, double width, double height) {
     ::place(widget, left, top, width, height);
 }
-void widenToCaption(QWidget *widget) {
-    ::widenToCaption(widget);
-}
 
 } // namespace Form2Layout
 
@@ -119,9 +116,9 @@ Form2::Form2(SettingsDialogHost &host, QWidget *parent)
     , m_host(host) {
     setWindowTitle(QStringLiteral("設定"));
     // Its designed size is the smallest; a larger one gives the sources tab's list the room.
-    setMinimumSize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
+    setMinimumSize(designSize());
     createControls();
-    resize(minimumSize());
+    restoreSize();
     connectEvents();
     setFocusOrder();
     // The keyboard starts on the tab strip, the first control in tab order, not on the default
@@ -129,10 +126,13 @@ Form2::Form2(SettingsDialogHost &host, QWidget *parent)
     TabStrip1->setFocus();
 }
 
-Form2::~Form2() = default;
+Form2::~Form2() {
+    rememberSize();
+}
 
 void Form2::createControls() {
     auto *pane = new TabPane(this);
+    m_tabPane = pane;
     TabStrip1 = new QTabBar(this);
     TabStrip1->setExpanding(false);
     TabStrip1->setDrawBase(false);
@@ -147,6 +147,7 @@ void Form2::createControls() {
     // The selected tab overlaps the pane's top edge by one pixel, so the two read as one.
     pane->setGeometry(stripLeft, stripTop + tabsHeight - 1, Twips::toPixelsX(4815),
                       Twips::toPixelsY(3855) - tabsHeight + 1);
+    m_tabPaneSize = pane->size();
     TabStrip1->raise();
 
     createBasicTab();

@@ -50,6 +50,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -68,13 +69,23 @@ private:
     void Command3_Click(int index);
     void Command2_Click(); // Cancel
 
+    // Its size (form2size.cpp).
+    static QSize designSize();
+    void restoreSize();
+    QSize roomOnScreen() const;
+    void fitSources(bool wanted);
+    void keepOnScreen();
+    void layOutTabs();
+    void rememberSize();
+
     void createControls();
     void createBasicTab();
     void createColourTab();
     void createOtherTab();
     void createDockControls();
     void showDockScreens(const QString &chosen);
-    QCheckBox *optionBox(const QString &caption, double top);
+    void layOutOtherTab();
+    QCheckBox *optionBox(const QString &caption);
     void showOtherTabState(const Settings &applied);
     void editOptions(Settings &settings) const;
     void createSourcesTab();
@@ -91,7 +102,9 @@ private:
     AppliedValues editedValues() const;
 
     // Controls, tab by tab.
-    QTabBar *TabStrip1; // the tabs: 基本設定, 色設定, ソース, その他
+    QTabBar *TabStrip1;  // the tabs: 基本設定, 色設定, ソース, その他
+    QWidget *m_tabPane;  // the body the tabs' frames lie on
+    QSize m_tabPaneSize; // its size in a dialog of the design size
 
     // 基本設定
     QGroupBox *Frame3;    // the frame "スクロール"
@@ -143,4 +156,6 @@ private:
     QString PendingFont;
 
     SettingsDialogHost &m_host;
+    QSize m_placedSize;       // the size the dialog gave itself last
+    bool m_userSized = false; // the user gave it a size, in this run or an earlier one
 };

@@ -5,6 +5,7 @@
 #include "dialogs/colourswatch.h"
 #include "dialogs/dialogvalues.h"
 #include "dialogs/settingsdialoghost.h"
+#include "dialogs/sourcespane.h"
 #include "settings/colours.h"
 #include "settings/tickerfont.h"
 
@@ -43,6 +44,8 @@ void Form2::showWithAppliedValues() {
     showOtherTabState(applied);
     showSourcesTabState(values.sources, values.feedTitles);
     showAccountsState(values.accounts);
+    fitSources(Frame5->isVisibleTo(this) || !values.sources.isEmpty() ||
+               !values.accounts.isEmpty());
     const bool shown = isVisible();
     show();
     if (shown)

@@ -2,6 +2,7 @@
 // options of the bar beyond the first two tabs.
 #include "dialogs/form2.h"
 
+#include "desktop/twips.h"
 #include "dialogs/form2layout.h"
 #include "platform/autostart.h"
 #include "platform/messagebox.h"
@@ -9,53 +10,70 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
-// The rows stand closer than on the first tabs, so that docking fits under the options.
+// Laid out by Qt: the options one under another, the values' captions in a column of their own,
+// the screen's box taking the width the dialog gives.
 void Form2::createOtherTab() {
     Frame4 = new QGroupBox(QStringLiteral("その他"), this);
     Form2Layout::place(Frame4, 360, 600, 4335, 3135);
     Frame4->hide();
-    Check3 = optionBox(QStringLiteral("ログイン時に起動する"), 300);
-    Check4 = optionBox(QStringLiteral("マウスが乗ったら止める"), 660);
-    Check5 = optionBox(QStringLiteral("ホイールで速度を変える"), 1020);
-    Check6 = optionBox(QStringLiteral("なめらかにスクロール"), 1380);
+    Check3 = optionBox(QStringLiteral("ログイン時に起動する"));
+    Check4 = optionBox(QStringLiteral("マウスが乗ったら止める"));
+    Check5 = optionBox(QStringLiteral("ホイールで速度を変える"));
+    Check6 = optionBox(QStringLiteral("なめらかにスクロール"));
     Label10 = new QLabel(QStringLiteral("不透明度"), Frame4);
-    Form2Layout::place(Label10, 480, 1770, 1200, 300);
     Spin1 = new QSpinBox(Frame4);
     Spin1->setRange(SettingValues::MinimumOpacity, 100);
     Spin1->setSuffix(QStringLiteral("%"));
-    Form2Layout::place(Spin1, 1800, 1710, 1095, 345);
     Label10->setBuddy(Spin1);
     createDockControls();
+    layOutOtherTab();
 }
 
 void Form2::createDockControls() {
     Label11 = new QLabel(QStringLiteral("画面の端に固定"), Frame4);
-    Form2Layout::place(Label11, 480, 2130, 1320, 300);
     Combo2 = new QComboBox(Frame4);
     Combo2->addItem(QStringLiteral("なし"), QString());
     Combo2->addItem(QStringLiteral("上"), SettingValues::dockText(SettingValues::DockEdge::Top));
     Combo2->addItem(QStringLiteral("下"), SettingValues::dockText(SettingValues::DockEdge::Bottom));
-    Form2Layout::place(Combo2, 1800, 2085, 1095, 330);
     Label11->setBuddy(Combo2);
     Label12 = new QLabel(QStringLiteral("画面"), Frame4);
-    Form2Layout::place(Label12, 480, 2475, 1200, 300);
     Combo3 = new QComboBox(Frame4);
-    Form2Layout::place(Combo3, 1800, 2430, 2415, 330);
+    Combo3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo3->setMinimumContentsLength(12);
     Label12->setBuddy(Combo3);
-    Check7 = optionBox(QStringLiteral("全画面のときは隠す"), 2790);
+    Check7 = new QCheckBox(QStringLiteral("全画面のときは隠す"), Frame4);
 }
 
-QCheckBox *Form2::optionBox(const QString &caption, double top) {
-    auto *box = new QCheckBox(caption, Frame4);
-    Form2Layout::place(box, 360, top, 3255, 330);
-    Form2Layout::widenToCaption(box);
-    return box;
+void Form2::layOutOtherTab() {
+    auto *column = new QVBoxLayout(Frame4);
+    column->setSpacing(Twips::toPixelsY(30));
+    for (QWidget *box : {Check3, Check4, Check5, Check6})
+        column->addWidget(box);
+    auto *values = new QGridLayout;
+    values->setVerticalSpacing(Twips::toPixelsY(30));
+    values->setHorizontalSpacing(Twips::toPixelsX(120));
+    values->addWidget(Label10, 0, 0);
+    values->addWidget(Spin1, 0, 1);
+    values->addWidget(Label11, 1, 0);
+    values->addWidget(Combo2, 1, 1);
+    values->addWidget(Label12, 2, 0);
+    values->addWidget(Combo3, 2, 1, 1, 2);
+    values->setColumnStretch(2, 1);
+    column->addLayout(values);
+    column->addWidget(Check7);
+    column->addStretch();
+}
+
+QCheckBox *Form2::optionBox(const QString &caption) {
+    return new QCheckBox(caption, Frame4);
 }
 
 // The autostart box shows whether the entry exists now, whatever it showed before; the options

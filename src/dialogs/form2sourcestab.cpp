@@ -4,9 +4,6 @@
 #include "dialogs/form2layout.h"
 #include "dialogs/sourcespane.h"
 
-#include "desktop/twips.h"
-
-#include <QPushButton>
 #include <QTabBar>
 
 void Form2::createSourcesTab() {
@@ -19,21 +16,11 @@ void Form2::createSourcesTab() {
         Frame5->setVisible(sources);
         if (!sources)
             return;
+        fitSources(true);
         for (QWidget *frame : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(Frame2),
                                static_cast<QWidget *>(Frame3), static_cast<QWidget *>(Frame4)})
             frame->hide();
     });
-}
-
-// The tabs keep their designed places; in a larger dialog the sources pane takes the room to the
-// right and below, and the three buttons stay under it.
-void Form2::resizeEvent(QResizeEvent *event) {
-    QDialog::resizeEvent(event);
-    const int extraWidth = width() - Twips::toPixelsX(DesignWidth);
-    const int extraHeight = height() - Twips::toPixelsY(DesignHeight);
-    Frame5->resize(Twips::toPixelsX(4335) + extraWidth, Twips::toPixelsY(3135) + extraHeight);
-    for (QPushButton *button : {Command1, Command2, Command5})
-        button->move(button->x(), Twips::toPixelsY(4080) + extraHeight);
 }
 
 void Form2::showSourcesTab() {

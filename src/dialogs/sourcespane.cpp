@@ -3,7 +3,7 @@
 #include "desktop/filepickers.h"
 #include "desktop/twips.h"
 #include "dialogs/accountdialog.h"
-#include "dialogs/form2layout.h"
+#include "dialogs/statusline.h"
 #include "feeds/accountoutcomes.h"
 #include "platform/atomicfile.h"
 #include "platform/messagebox.h"
@@ -14,14 +14,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -38,18 +41,13 @@ bool isWebAddress(const QString &text) {
            !url.host().isEmpty();
 }
 
-QPushButton *button(const QString &caption, QWidget *parent, double left, double top,
-                    double width) {
-    auto *b = new QPushButton(caption, parent);
-    Form2Layout::place(b, left, top, width, 375);
-    return b;
+QPushButton *button(const QString &caption, QWidget *parent) {
+    return new QPushButton(caption, parent);
 }
 
-QLabel *label(const QString &caption, QWidget *parent, double left, double top) {
-    auto *l = new QLabel(caption, parent);
-    Form2Layout::place(l, left, top, 600, 300);
-    return l;
-}
+// A row's status: what adding its address turned out to be. Clear of the roles the rows' other
+// data take (Qt::UserRole and the accounts' below).
+constexpr int StatusRole = Qt::UserRole + 16;
 
 // What an import did, in one message: nothing taken in without a word.
 QString importReport(int added, int listed, int refused) {
@@ -82,36 +80,60 @@ void SourcesPane::createControls() {
     List1->header()->setStretchLastSection(true);
     // A long address keeps its host and its end in view; its tip holds the whole of it.
     List1->setTextElideMode(Qt::ElideMiddle);
-    Form2Layout::place(List1, 120, 300, 3030, 1170);
-    List1->setColumnWidth(0, List1->width() / 3);
 
     // One line on what an address added turned out to be, and the page's other feeds.
-    m_status = new QLabel(this);
-    Form2Layout::place(m_status, 120, 1530, 3030, 300);
-    m_status->setTextFormat(Qt::PlainText);
+    m_status = new StatusLine(Qt::ElideMiddle, this);
     m_found = new QComboBox(this);
-    Form2Layout::place(m_found, 1680, 1500, 1470, 330);
+    m_found->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_found->setMinimumContentsLength(16);
     m_found->hide();
 
-    Up = button(QStringLiteral("上へ"), this, 3240, 300, 975);
-    Down = button(QStringLiteral("下へ"), this, 3240, 720, 975);
-    Remove = button(QStringLiteral("削除"), this, 3240, 1140, 975);
-
-    m_urlLabel = label(QStringLiteral("URL"), this, 120, 1935);
+    Up = button(QStringLiteral("上へ"), this);
+    Down = button(QStringLiteral("下へ"), this);
+    Remove = button(QStringLiteral("削除"), this);
+    m_urlLabel = new QLabel(QStringLiteral("URL"), this);
     Text1 = new QLineEdit(this);
-    Form2Layout::place(Text1, 720, 1905, 2430, 330);
-    Add = button(QStringLiteral("追加"), this, 3240, 1890, 975);
-
-    m_nameLabel = label(QStringLiteral("名前"), this, 120, 2355);
+    Add = button(QStringLiteral("追加"), this);
+    m_nameLabel = new QLabel(QStringLiteral("名前"), this);
     Text2 = new QLineEdit(this);
     Text2->setPlaceholderText(QStringLiteral("空欄: フィードの題名"));
-    Form2Layout::place(Text2, 720, 2325, 2430, 330);
-    Rename = button(QStringLiteral("名前変更"), this, 3240, 2310, 975);
-
-    Import = button(QStringLiteral("読み込み.."), this, 120, 2730, 1080);
-    Export = button(QStringLiteral("書き出し.."), this, 1290, 2730, 1080);
-    AddAccount = button(QStringLiteral("アカウント追加.."), this, 2460, 2730, 1755);
+    Rename = button(QStringLiteral("名前変更"), this);
+    Import = button(QStringLiteral("読み込み.."), this);
+    Export = button(QStringLiteral("書き出し.."), this);
+    AddAccount = button(QStringLiteral("アカウント追加.."), this);
+    layOut();
     selectionChanged();
+}
+
+// The list takes every pixel the pane gains; the buttons that act on its rows stand right of it,
+// the fields and the file buttons under it, all at their own sizes.
+void SourcesPane::layOut() {
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(Twips::toPixelsY(60));
+    auto *rowButtons = new QVBoxLayout;
+    for (QWidget *b : {Up, Down, Remove})
+        rowButtons->addWidget(b);
+    rowButtons->addStretch();
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(m_status, 1);
+    statusRow->addWidget(m_found);
+    auto *fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(Import);
+    fileButtons->addWidget(Export);
+    fileButtons->addStretch();
+    fileButtons->addWidget(AddAccount);
+    grid->addWidget(List1, 0, 0, 1, 2);
+    grid->addLayout(rowButtons, 0, 2);
+    grid->addLayout(statusRow, 1, 0, 1, 2);
+    grid->addWidget(m_urlLabel, 2, 0);
+    grid->addWidget(Text1, 2, 1);
+    grid->addWidget(Add, 2, 2);
+    grid->addWidget(m_nameLabel, 3, 0);
+    grid->addWidget(Text2, 3, 1);
+    grid->addWidget(Rename, 3, 2);
+    grid->addLayout(fileButtons, 4, 0, 1, 3);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(1, 1);
 }
 
 void SourcesPane::connectEvents() {
@@ -129,29 +151,35 @@ void SourcesPane::connectEvents() {
     connect(AddAccount, &QPushButton::clicked, this, &SourcesPane::addAccountClicked);
 }
 
-// Laid out for its designed size (4335 x 3135 twips); more room goes to the list, and what stands
-// right of it or under it moves along.
+// The name column keeps its share of a list that widens; the address takes the rest.
 void SourcesPane::resizeEvent(QResizeEvent *event) {
     QGroupBox::resizeEvent(event);
-    const int extraWidth = qMax(0, width() - Twips::toPixelsX(4335));
-    const int extraHeight = qMax(0, height() - Twips::toPixelsY(3135));
-    List1->resize(Twips::toPixelsX(3030) + extraWidth, Twips::toPixelsY(1170) + extraHeight);
-    m_status->setGeometry(m_status->x(), Twips::toPixelsY(1530) + extraHeight,
-                          Twips::toPixelsX(3030) + extraWidth, m_status->height());
-    m_found->move(Twips::toPixelsX(1680) + extraWidth, Twips::toPixelsY(1500) + extraHeight);
-    showStatus(m_status->toolTip());
-    for (QWidget *right :
-         {static_cast<QWidget *>(Up), static_cast<QWidget *>(Down), static_cast<QWidget *>(Remove)})
-        right->move(Twips::toPixelsX(3240) + extraWidth, right->y());
-    const QList<std::pair<QWidget *, int>> below{
-        {Text1, 1905},  {Add, 1890},    {Text2, 2325},      {Rename, 2310},
-        {Import, 2730}, {Export, 2730}, {m_urlLabel, 1935}, {m_nameLabel, 2355}};
-    for (const auto &[widget, top] : below)
-        widget->move(widget->x(), Twips::toPixelsY(top) + extraHeight);
-    for (QWidget *field : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(Text2)})
-        field->resize(Twips::toPixelsX(2430) + extraWidth, field->height());
-    for (QWidget *button : {static_cast<QWidget *>(Add), static_cast<QWidget *>(Rename)})
-        button->move(Twips::toPixelsX(3240) + extraWidth, button->y());
+    const QSize wanted = columnsWanted();
+    List1->setColumnWidth(0, List1->width() * wanted.width() / (wanted.width() + wanted.height()));
+}
+
+// The widths of a name of NameChars wide characters and of an address of AddressChars.
+QSize SourcesPane::columnsWanted() const {
+    const QFontMetrics metrics(List1->font());
+    return {metrics.horizontalAdvance(QString(NameChars, u'東')),
+            metrics.averageCharWidth() * AddressChars};
+}
+
+// Room enough for OpeningRows rows, a name of NameChars wide characters and an address of
+// AddressChars; zero where the list has it already.
+QSize SourcesPane::roomWanted() const {
+    layout()->activate();
+    layout()->setGeometry(contentsRect()); // hidden, the pane lays out only when shown
+    QTreeWidget sample;
+    sample.setFont(List1->font());
+    new QTreeWidgetItem(&sample, {QStringLiteral("東都")});
+    const int frame = 2 * List1->frameWidth();
+    const int rows = OpeningRows * sample.sizeHintForRow(0);
+    const int height = frame + List1->header()->sizeHint().height() + rows;
+    const QSize columns = columnsWanted();
+    const int width =
+        frame + columns.width() + columns.height() + List1->verticalScrollBar()->sizeHint().width();
+    return {qMax(0, width - List1->width()), qMax(0, height - List1->height())};
 }
 
 bool SourcesPane::eventFilter(QObject *watched, QEvent *event) {
@@ -168,6 +196,7 @@ bool SourcesPane::eventFilter(QObject *watched, QEvent *event) {
 void SourcesPane::setEntries(const QList<SourceEntry> &entries,
                              const QHash<QString, QString> &feedTitles) {
     m_feedTitles = feedTitles;
+    m_foundRow = nullptr;
     List1->clear();
     for (const SourceEntry &entry : entries.first(qMin(entries.size(), MaxEntries)))
         appendRow(entry);
@@ -223,15 +252,20 @@ bool SourcesPane::isListed(const QString &url) const {
 }
 
 // The buttons that need a row are enabled only with one; the name field shows the row's name,
-// ready for renaming.
+// ready for renaming, and the status line what adding it found, with the page's other feeds
+// when it has them.
 void SourcesPane::selectionChanged() {
     const int row = selectedRow();
+    const QTreeWidgetItem *item = List1->topLevelItem(row);
+    m_found->setVisible(item && item == m_foundRow);
+    if (item)
+        showStatus(item->data(0, StatusRole).toString());
     Remove->setEnabled(row >= 0);
     Rename->setEnabled(row >= 0);
     Up->setEnabled(row > 0);
     Down->setEnabled(row >= 0 && row < List1->topLevelItemCount() - 1);
-    if (row >= 0)
-        Text2->setText(List1->topLevelItem(row)->data(0, Qt::UserRole).toString());
+    if (item)
+        Text2->setText(item->data(0, Qt::UserRole).toString());
 }
 
 void SourcesPane::addClicked() {
@@ -264,10 +298,11 @@ void SourcesPane::addClicked() {
     });
 }
 
-void SourcesPane::addEntry(const QString &name, const QString &url) {
+QTreeWidgetItem *SourcesPane::addEntry(const QString &name, const QString &url) {
     appendRow({name, url});
     Text1->clear();
     select(List1->topLevelItemCount() - 1);
+    return List1->topLevelItem(List1->topLevelItemCount() - 1);
 }
 
 // What the address turned out to be, in one line: the feed added, or why nothing was.
@@ -283,9 +318,9 @@ void SourcesPane::takeChecked(const QString &name, const QString &url,
         return;
     }
     if (checked.feeds.isEmpty()) {
-        addEntry(name, url);
-        showStatus(QStringLiteral("確認できないまま追加しました（%1）")
-                       .arg(SourceFailures::tip(checked.failure)));
+        QTreeWidgetItem *row = addEntry(name, url);
+        showRowStatus(row, QStringLiteral("確認できないまま追加しました（%1）")
+                               .arg(SourceFailures::tip(checked.failure)));
         return;
     }
     const QString feed = checked.feeds.first();
@@ -298,9 +333,9 @@ void SourcesPane::takeChecked(const QString &name, const QString &url,
     const bool throughPage = feed != url;
     if (!checked.title.isEmpty() && !throughPage)
         m_feedTitles.insert(feed, checked.title);
-    addEntry(name.isEmpty() && throughPage ? checked.title : name, feed);
-    showStatus(feed == url ? QStringLiteral("フィードを追加しました: ") + feed
-                           : QStringLiteral("このページのフィードを追加しました: ") + feed);
+    QTreeWidgetItem *row = addEntry(name.isEmpty() && throughPage ? checked.title : name, feed);
+    showRowStatus(row, feed == url ? QStringLiteral("フィードを追加しました: ") + feed
+                                   : QStringLiteral("このページのフィードを追加しました: ") + feed);
     offerOthers(checked);
 }
 
@@ -327,20 +362,32 @@ void SourcesPane::chooseFound(int index) {
     if (!m_foundTitle.isEmpty())
         m_feedTitles.insert(feed, m_foundTitle);
     showName(m_foundRow, m_foundRow->data(0, Qt::UserRole).toString());
-    showStatus(QStringLiteral("このページのフィードを追加しました: ") + feed);
+    m_foundRow->setData(0, StatusRole,
+                        QStringLiteral("このページのフィードを追加しました: ") + feed);
+    showStatus(m_foundRow->data(0, StatusRole).toString());
 }
 
 // Elided in the middle to its one line, like the addresses in the list; the tip holds it whole.
 void SourcesPane::showStatus(const QString &text) {
-    m_status->setToolTip(text);
-    m_status->setText(m_status->fontMetrics().elidedText(text, Qt::ElideMiddle, m_status->width()));
+    m_status->setStatus(text);
 }
 
+// The status of the row just added: it stays with the row, shown whenever the row is selected.
+void SourcesPane::showRowStatus(QTreeWidgetItem *row, const QString &text) {
+    row->setData(0, StatusRole, text);
+    showStatus(text);
+}
+
+// A removed row takes its status and its choice of feeds with it.
 void SourcesPane::removeClicked() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    delete List1->takeTopLevelItem(row);
+    QTreeWidgetItem *item = List1->takeTopLevelItem(row);
+    if (item == m_foundRow)
+        m_foundRow = nullptr;
+    delete item;
+    showStatus(QString());
     select(qMin(row, List1->topLevelItemCount() - 1));
     selectionChanged();
 }

@@ -7,12 +7,11 @@
 #include <QHash>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidgetItem;
 class QTreeWidget;
 class QTreeWidgetItem;
+class StatusLine;
 
 // The settings dialog's tab "ソース": the list of sources (name and address) as edit state, with
 // adding, removing, renaming, reordering, and OPML import and export. The list changes nothing
@@ -24,6 +23,11 @@ public:
     static constexpr qsizetype MaxEntries = 1000;
     // An OPML file to import is read up to this size.
     static constexpr qint64 MaxImportSize = 4 * 1024 * 1024;
+    // The list opens with room for this many rows, names this many wide characters long and
+    // addresses this many characters long.
+    static constexpr int OpeningRows = 8;
+    static constexpr int NameChars = 12;
+    static constexpr int AddressChars = 44;
 
     explicit SourcesPane(QWidget *parent = nullptr);
 
@@ -37,6 +41,9 @@ public:
     void setAccounts(const QList<AccountEdit> &accounts);
     QList<AccountEdit> accounts() const;
 
+    // What the pane must grow by for the list to show its opening rows and columns whole.
+    QSize roomWanted() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -45,6 +52,8 @@ private:
     friend class SourcesPaneProbe; // the tests' view of the controls
 
     void createControls();
+    void layOut();
+    QSize columnsWanted() const;
     void connectEvents();
     void selectionChanged();
     void appendRow(const SourceEntry &entry);
@@ -55,11 +64,12 @@ private:
     bool isListed(const QString &url) const;
 
     void addClicked();
-    void addEntry(const QString &name, const QString &url);
+    QTreeWidgetItem *addEntry(const QString &name, const QString &url);
     void takeChecked(const QString &name, const QString &url, const CheckedSource &checked);
     void offerOthers(const CheckedSource &checked);
     void chooseFound(int index);
     void showStatus(const QString &text);
+    void showRowStatus(QTreeWidgetItem *row, const QString &text);
     void removeClicked();
     void renameClicked();
     void move(int by);
@@ -79,8 +89,8 @@ private:
     QPushButton *Down;
     QPushButton *Import;
     QPushButton *Export;
-    QLabel *m_status;   // what an address added turned out to be
-    QComboBox *m_found; // a page's feeds, when it declares several
+    StatusLine *m_status; // what an address added turned out to be
+    QComboBox *m_found;   // a page's feeds, when it declares several
     QTreeWidgetItem *m_foundRow = nullptr;
     QString m_foundTitle;
     QWidget *m_urlLabel;

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void triesTheLogin();
     void accountsHaveLinesOfTheirOwn();
     void theSameAccountTypedAnotherWayIsRefused();
+    void theButtonsStayWhenTheNoteShows();
 };
 
 void TestAccountDialog::initTestCase() {
@@ -65,6 +66,26 @@ void TestAccountDialog::saysWhenThePasswordTravelsInClear() {
         QCOMPARE(dialog.account(), (AccountEdit{{u"ttrss"_s, stored, u"admin"_s}, u"secret"_s}));
 }
 
+// The note on a password sent in clear has its line before it shows: nothing under it moves, and
+// the dialog keeps its size.
+void TestAccountDialog::theButtonsStayWhenTheNoteShows() {
+    AccountDialog dialog;
+    AccountDialogProbe probe(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    probe.server->setText(u"rss.example.org"_s);
+    QVERIFY(!probe.inClear->isVisible());
+    const QRect ok = probe.ok->geometry();
+    const QRect tryLogin = probe.tryLogin->geometry();
+    const QSize size = dialog.size();
+    probe.server->setText(u"http://rss.example.org"_s);
+    QVERIFY(probe.inClear->isVisible());
+    QCoreApplication::processEvents(); // the layout's turn
+    QCOMPARE(probe.ok->geometry(), ok);
+    QCOMPARE(probe.tryLogin->geometry(), tryLogin);
+    QCOMPARE(dialog.size(), size);
+}
+
 void TestAccountDialog::triesTheLogin_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("said");
@@ -86,7 +107,8 @@ void TestAccountDialog::triesTheLogin() {
     probe.user->setText(u"admin"_s);
     probe.password->setText(password);
     QTest::mouseClick(probe.tryLogin, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(probe.status->text(), said, 5000);
+    // The whole answer, in the line's tip where the line is too short for it.
+    QTRY_COMPARE_WITH_TIMEOUT(probe.status->toolTip(), said, 5000);
     QVERIFY(probe.tryLogin->isEnabled());
     // Anything typed afterwards makes the answer stale.
     probe.password->setText(password + u"x"_s);

@@ -1,3 +1,4 @@
+#include "desktop/twips.h"
 #include "dialogs/form2.h"
 #include "dialogs/settingsdialoghost.h"
 #include "platform/autostart.h"
@@ -102,6 +103,11 @@ void TestForm2OtherTab::tabsAndFrames() {
     tabs->setCurrentIndex(3);
     QCOMPARE(shown(), (QList<bool>{false, false, false, true}));
     QVERIFY(m_ui->Check3->isVisibleTo(m_dialog.get()));
+    // Laid out in the dialog's design size, every control lies whole in the frame.
+    QCOMPARE(m_dialog->size(), QSize(Twips::toPixelsX(5085), Twips::toPixelsY(4605)));
+    for (const QWidget *control : m_ui->Frame4->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(m_ui->Frame4->rect().contains(control->geometry()),
+                 qPrintable(control->metaObject()->className()));
     tabs->setCurrentIndex(1);
     QCOMPARE(shown(), (QList<bool>{true, false, false, false}));
     tabs->setCurrentIndex(0);

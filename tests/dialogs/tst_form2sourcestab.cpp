@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -88,6 +90,11 @@ private Q_SLOTS:
     void aLargerDialogGivesTheListTheRoom();
     void addLooksAtTheAddress_data();
     void addLooksAtTheAddress();
+    void opensWithRoomForEightSources_data();
+    void opensWithRoomForEightSources();
+    void theListAndTheStatusWidenWithTheDialog();
+    void aRemovedRowTakesItsStatus();
+    void theUsersSizeIsKept();
 
 private:
     SourcesPane *pane() const { return m_ui->Frame5; }
@@ -117,7 +124,6 @@ void TestForm2SourcesTab::cleanup() {
 }
 
 void TestForm2SourcesTab::tabShowsThePaneInsideTheDialog() {
-    QCOMPARE(m_dialog->size(), QSize(Twips::toPixelsX(5085), Twips::toPixelsY(4605)));
     QVERIFY(!pane()->isVisible());
     m_ui->TabStrip1->setCurrentIndex(2);
     QVERIFY(pane()->isVisible());
@@ -398,6 +404,165 @@ void TestForm2SourcesTab::addLooksAtTheAddress() {
     choice->setCurrentIndex(1); // the page's other feed in place of the first
     QCOMPARE(pane()->entries().back().url, checked.feeds[1]);
     QCOMPARE(pane()->entries().size(), 3);
+}
+
+namespace {
+
+Entries manySources(int count) {
+    Entries entries;
+    for (int i = 0; i < count; ++i)
+        entries.append({u"東都新聞ニュース %1"_s.arg(i),
+                        u"http://127.0.0.1:19211/feeds/tokyo-%1.xml"_s.arg(i)});
+    return entries;
+}
+
+// The row lies whole inside the list's viewport, and each of its texts in its column.
+bool shownWhole(QTreeWidget *list, int row) {
+    const QTreeWidgetItem *item = list->topLevelItem(row);
+    if (!list->viewport()->rect().contains(list->visualItemRect(item))) {
+        qWarning() << list->viewport()->rect() << list->visualItemRect(item);
+        return false;
+    }
+    for (int column = 0; column < 2; ++column) {
+        const int text = list->fontMetrics().horizontalAdvance(item->text(column));
+        if (text + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2 >
+            list->columnWidth(column)) {
+            qWarning() << "column" << column << text << list->columnWidth(column);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Without sources the dialog opens at its design size on its first tab; once the sources tab
+// shows (or the list holds sources when it opens) it has room for eight sources, their names and
+// addresses whole, within the screen.
+void TestForm2SourcesTab::opensWithRoomForEightSources_data() {
+    QTest::addColumn<int>("sources");
+    QTest::addColumn<bool>("viaTab"); // the tab chosen after opening
+    QTest::newRow("no sources, then the tab") << 0 << true;
+    QTest::newRow("ten sources") << 10 << false;
+    QTest::newRow("ten sources, on the tab") << 10 << true;
+}
+
+void TestForm2SourcesTab::opensWithRoomForEightSources() {
+    QFETCH(int, sources);
+    QFETCH(bool, viaTab);
+    cleanup();
+    init();
+    m_host.applied.sources.clear();
+    RecordingHost host;
+    host.applied.sources = manySources(sources);
+    Form2 dialog(host);
+    Form2Probe ui(dialog);
+    dialog.showWithAppliedValues();
+    if (sources == 0)
+        QCOMPARE(dialog.size(), QSize(Twips::toPixelsX(5085), Twips::toPixelsY(4605)));
+    if (viaTab)
+        ui.TabStrip1->setCurrentIndex(2);
+    else
+        dialog.showSourcesTab();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    SourcesPaneProbe p(*ui.Frame5);
+    for (const SourceEntry &entry : manySources(8 - sources))
+        new QTreeWidgetItem(p.List1, {entry.name, entry.url});
+    for (int row = 0; row < 8; ++row)
+        QVERIFY2(shownWhole(p.List1, row), qPrintable(QString::number(row)));
+    QVERIFY(dialog.screen()->availableGeometry().size().boundedTo(dialog.size()) == dialog.size());
+    for (const QWidget *control : ui.Frame5->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY(ui.Frame5->rect().contains(control->geometry()));
+    QVERIFY(ui.Frame5->geometry().bottom() < ui.Command1->geometry().top());
+}
+
+// The designed tabs stay where they are; the list, its columns, the status line and the fields
+// take the room, and the three buttons keep to the bottom-right corner.
+void TestForm2SourcesTab::theListAndTheStatusWidenWithTheDialog() {
+    m_ui->TabStrip1->setCurrentIndex(2);
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    const SourcesPaneProbe p = paneControls();
+    QLabel *status = nullptr;
+    for (QLabel *label : pane()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (label->text().isEmpty())
+            status = label;
+    QVERIFY(status);
+    const QSize list = p.List1->size();
+    const int statusWidth = status->width();
+    const int nameColumn = p.List1->columnWidth(0);
+    const QPoint frame = m_ui->Frame2->pos();
+    const QPoint fromCorner = QPoint(m_dialog->width(), m_dialog->height()) - m_ui->Command5->pos();
+    m_dialog->resize(m_dialog->size() + QSize(300, 200));
+    QCOMPARE(p.List1->size(), list + QSize(300, 200));
+    QCOMPARE(status->width(), statusWidth + 300);
+    QVERIFY(p.List1->columnWidth(0) > nameColumn);
+    QCOMPARE(p.Text1->width() > 0, true);
+    QCOMPARE(QPoint(m_dialog->width(), m_dialog->height()) - m_ui->Command5->pos(), fromCorner);
+    QCOMPARE(m_ui->Frame2->pos(), frame);
+    for (const QWidget *control : pane()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY(pane()->rect().contains(control->geometry()));
+    m_ui->TabStrip1->setCurrentIndex(3);
+    for (const QWidget *control : m_ui->Frame4->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(m_ui->Frame4->rect().contains(control->geometry()),
+                 qPrintable(control->metaObject()->className()));
+}
+
+// What adding a row found is shown while that row is selected and leaves with it, the page's
+// other feeds too; the row added after it keeps its own.
+void TestForm2SourcesTab::aRemovedRowTakesItsStatus() {
+    const QString f1 = u"http://site.example/atom.xml"_s;
+    const QString f2 = u"http://site.example/rss.xml"_s;
+    const QString other = u"http://other.example/feed"_s;
+    SourcesFormat format = lineFormat();
+    format.check = [&](const QString &url, SourcesFormat::Checked done) {
+        done(url == other ? CheckedSource{{other}, u"Other"_s, {}, true}
+                          : CheckedSource{{f1, f2}, u"Site"_s, {}, true});
+    };
+    m_dialog->setSourcesFormat(format);
+    m_ui->TabStrip1->setCurrentIndex(2);
+    QComboBox *choice = pane()->findChild<QComboBox *>();
+    const auto statuses = [this] {
+        QStringList texts;
+        for (const QLabel *label : pane()->findChildren<QLabel *>())
+            if (!label->toolTip().isEmpty())
+                texts << label->toolTip();
+        return texts;
+    };
+    act(u"add:http://site.example/|"_s);
+    act(u"add:http://other.example/feed|"_s);
+    QCOMPARE(statuses(), QStringList{u"フィードを追加しました: "_s + other});
+    QVERIFY(!choice->isVisible());
+    act(u"select:2"_s);
+    QCOMPARE(statuses(), QStringList{u"このページのフィードを追加しました: "_s + f1});
+    QVERIFY(choice->isVisible());
+    act(u"remove"_s);
+    QCOMPARE(pane()->entries().size(), 3);
+    QCOMPARE(statuses(), QStringList{u"フィードを追加しました: "_s + other}); // the next row's
+    QVERIFY(!choice->isVisible());
+    choice->setCurrentIndex(1); // the removed row's choice changes no other row
+    QCOMPARE(pane()->entries().back().url, other);
+    act(u"remove"_s);
+    QVERIFY(statuses().isEmpty());
+}
+
+// A size the user gives is the size of the next opening, in this run and the next; the design
+// size, or one the dialog chose, writes nothing.
+void TestForm2SourcesTab::theUsersSizeIsKept() {
+    const QString kept = m_folder->filePath(u"moriwa-dialog.ini"_s);
+    m_dialog->hide();
+    QVERIFY(!QFile::exists(kept));
+    m_dialog->showWithAppliedValues();
+    const QSize given = m_dialog->size() + QSize(40, 30);
+    m_dialog->resize(given);
+    m_ui->Command2->click(); // Cancel keeps the size all the same
+    QVERIFY(QFile::exists(kept));
+    m_dialog->showWithAppliedValues();
+    QCOMPARE(m_dialog->size(), given);
+    RecordingHost host;
+    Form2 next(host);
+    QCOMPARE(next.size(), given);
+    next.showSourcesTab();
+    QCOMPARE(next.size(), given); // the user's size, not the opening size
 }
 
 QTEST_MAIN(TestForm2SourcesTab)

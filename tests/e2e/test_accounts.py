@@ -30,11 +30,12 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (BLACK, READ_GREY, TWIPS_PER_PIXEL, Category, Headline,  # noqa: E402
+from moriwa_e2e import (BLACK, READ_GREY, Category, Headline,  # noqa: E402
                         _end_process, bar_settings, check, exit_by_menu, run, tree_rows)
 from test_dialogs import open_window  # noqa: E402
 from test_feeds import RSS, RSS_NAME, feeds, write_sources  # noqa: E402
 from test_menu import choose  # noqa: E402
+from test_sources_tab import ADD_ACCOUNT, OK, dialog_point  # noqa: E402
 from ttrss_server import TinyTinyRss  # noqa: E402
 
 BAR_WIDTH = 800
@@ -48,13 +49,6 @@ SOURCES = "moriwa.opml"
 LINKLESS = "Notice without a link"
 
 
-def twips_centre(left, top, width, height=375):
-    return (left + width // 2) // TWIPS_PER_PIXEL, (top + height // 2) // TWIPS_PER_PIXEL
-
-
-# In the settings dialog: the sources pane sits at (360, 600), its button at (2460, 2730).
-ADD_ACCOUNT = twips_centre(360 + 2460, 600 + 2730, 1755)
-SETTINGS_OK = twips_centre(1520, 4080, 1095)
 
 
 class Keyring:
@@ -315,7 +309,7 @@ def check_dialog(s, server, keyring, rows):
     s.wait_for_tree(bar, len(tree_rows(feeds(s.base_url)[:1])), name="dialog-before")
     dialog = open_window(s, program, bar, "menu-config", "c", "設定")
     s.key(dialog, "Right", "Right")  # the tab strip has the focus: on to ソース
-    s.click(dialog, *ADD_ACCOUNT)
+    s.click(dialog, *dialog_point(s, dialog, ADD_ACCOUNT))
     form = s.wait_for_window("アカウント追加", pid=program.pid)
     type_text(s, form, server.url)
     s.key(form, "Tab")
@@ -327,7 +321,7 @@ def check_dialog(s, server, keyring, rows):
     s.wait_until("the account dialog to close",
                  lambda: form not in s.top_level_windows(pid=program.pid))
     s.screenshot("sources-tab-with-account", dialog)
-    s.click(dialog, *SETTINGS_OK)
+    s.click(dialog, *dialog_point(s, dialog, OK))
     s.wait_for_tree(bar, len(rows), name="dialog-after", timeout=40)
     with open(os.path.join(s.program_dir, ACCOUNTS), encoding="utf-8") as f:
         text = f.read()

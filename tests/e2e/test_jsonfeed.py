@@ -23,7 +23,8 @@ from test_feeds import write_sources  # noqa: E402
 from test_menu import choose  # noqa: E402
 from test_ticker import (HIT_OFFSET, TICK_MS, STEP_PX, check_scrolls,  # noqa: E402
                          label_extent, open_from_ticker)
-from test_wildfeeds import ADDRESS_FIELD, DIALOG_OK, list_headlines  # noqa: E402
+from test_sources_tab import ADDRESS_FIELD, OK, dialog_point  # noqa: E402
+from test_wildfeeds import list_headlines  # noqa: E402
 
 BAR_WIDTH = 800
 FEED = "/diary.json"
@@ -177,13 +178,13 @@ def check_sources_tab(s, base):
     bar_px = bar_height(s.image("sources-tab-notice", bar), BAR_WIDTH)
     s.double_click(bar, BAR_WIDTH // 2, bar_px // 2)
     dialog = s.wait_for_window("設定", pid=program.pid)
-    s.click(dialog, *ADDRESS_FIELD)
+    s.click(dialog, *dialog_point(s, dialog, ADDRESS_FIELD))
     gets = s.count_gets(FEED)
     s.xtool("xdotool", "type", "--delay", "10", base + "/site.html")
     s.key(dialog, "Return")
     s.wait_for_get(FEED, gets + 1)
     s.screenshot("sources-tab-found", dialog)
-    s.click(dialog, *DIALOG_OK)
+    s.click(dialog, *dialog_point(s, dialog, OK))
     s.wait_until("the dialog to close", lambda: not s.is_viewable(dialog))
     s.wait_for_get(FEED, gets + 2)
     image, _, _ = s.wait_for_tree(bar, rows, name="sources-tab-tree")

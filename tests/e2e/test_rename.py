@@ -12,9 +12,10 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from moriwa_e2e import (READ_GREY, Headline, bar_settings, check, exit_by_menu,  # noqa: E402
-                        run, TWIPS_PER_PIXEL)
+                        run)
 from test_dialogs import open_window  # noqa: E402
 from test_feeds import write_sources  # noqa: E402
+from test_sources_tab import FIRST_ROW, NAME_FIELD, OK, RENAME, dialog_point  # noqa: E402
 from test_ticker import TICK_MS, STEP_PX, check_scrolls, open_from_ticker  # noqa: E402
 
 BAR_WIDTH = 800
@@ -28,30 +29,16 @@ FEED = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def at(left, top, width, height):
-    """The centre, in pixels of the dialog, of a control the sources tab places in twips (its
-    pane stands at 360, 600)."""
-    return ((360 + left + width // 2) // TWIPS_PER_PIXEL,
-            (600 + top + height // 2) // TWIPS_PER_PIXEL)
-
-
-# The list's first row (under its header), the name field, 名前変更, and the dialog's 設定.
-FIRST_ROW = (at(120, 300, 600, 0)[0], (600 + 300) // TWIPS_PER_PIXEL + 32)
-NAME_FIELD = at(720, 2325, 2430, 330)
-RENAME = at(3240, 2310, 975, 375)
-OK = ((1520 + 1095 // 2) // TWIPS_PER_PIXEL, (4080 + 375 // 2) // TWIPS_PER_PIXEL)
-
-
 def rename_in_dialog(s, program, bar):
     dialog = open_window(s, program, bar, "menu-config", "c", "設定")
     s.key(dialog, "Right", "Right")  # the tab strip has the focus: on to ソース
     s.screenshot("sources-tab", dialog)
-    s.click(dialog, *FIRST_ROW)
-    s.click(dialog, *NAME_FIELD)
+    s.click(dialog, *dialog_point(s, dialog, FIRST_ROW))
+    s.click(dialog, *dialog_point(s, dialog, NAME_FIELD))
     s.key(dialog, "ctrl+a", *NEW_NAME)
-    s.click(dialog, *RENAME)
+    s.click(dialog, *dialog_point(s, dialog, RENAME))
     s.screenshot("sources-renamed", dialog)
-    s.click(dialog, *OK)
+    s.click(dialog, *dialog_point(s, dialog, OK))
     s.wait_until("the dialog to close", lambda: not s.is_viewable(dialog))
 
 

@@ -20,9 +20,10 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (TWIPS_PER_PIXEL, Category, Headline, bar_height,  # noqa: E402
+from moriwa_e2e import (Category, Headline, bar_height,  # noqa: E402
                         bar_settings, check, exit_by_menu, run)
 from test_feeds import write_sources  # noqa: E402
+from test_sources_tab import ADDRESS_FIELD, OK, dialog_point  # noqa: E402
 from test_ticker import TICK_MS, STEP_PX, check_scrolls, open_from_ticker  # noqa: E402
 
 BAR_WIDTH = 800
@@ -110,17 +111,6 @@ def check_window(s, base):
     exit_by_menu(s, program, bar, "wild-exit")
 
 
-def pane_point(left, top, width, height):
-    """The centre, in pixels of the settings dialog, of a control the sources tab places in
-    twips (its pane stands at 360, 600)."""
-    return ((360 + left + width // 2) // TWIPS_PER_PIXEL,
-            (600 + top + height // 2) // TWIPS_PER_PIXEL)
-
-
-ADDRESS_FIELD = pane_point(720, 1905, 2430, 330)
-DIALOG_OK = ((1520 + 1095 // 2) // TWIPS_PER_PIXEL, (4080 + 375 // 2) // TWIPS_PER_PIXEL)
-
-
 def check_first_start(s, base):
     s.write_settings(bar_settings(BAR_WIDTH, list_rows=4))
     program = s.start_program("first-start")
@@ -133,12 +123,12 @@ def check_first_start(s, base):
     s.double_click(bar, BAR_WIDTH // 2, bar_px // 2)
     dialog = s.wait_for_window("設定", pid=program.pid)
     s.screenshot("first-start-sources-tab", dialog)
-    s.click(dialog, *ADDRESS_FIELD)
+    s.click(dialog, *dialog_point(s, dialog, ADDRESS_FIELD))
     s.xtool("xdotool", "type", "--delay", "10", base + "/site/")
     s.key(dialog, "Return")
     s.wait_for_get("/site/")
     s.screenshot("first-start-found", dialog)
-    s.click(dialog, *DIALOG_OK)
+    s.click(dialog, *dialog_point(s, dialog, OK))
     s.wait_until("the dialog to close", lambda: not s.is_viewable(dialog))
     s.wait_for_get("/site/feed.atom")
     image, _, _ = s.wait_for_tree(bar, 4, name="first-start-tree")

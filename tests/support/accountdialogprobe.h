@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/accountdialog.h"
+#include "dialogs/statusline.h"
 
 // The tests' view of the dialog that adds an account: its controls.
 class AccountDialogProbe {
