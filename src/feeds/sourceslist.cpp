@@ -50,7 +50,7 @@ QList<SourceEntry> entriesOf(const QList<FeedSource> &sources) {
     QList<SourceEntry> entries;
     entries.reserve(sources.size());
     for (const FeedSource &source : sources)
-        entries.append({source.name, source.url});
+        entries.append({source.name, source.url, source.outline});
     return entries;
 }
 
@@ -58,7 +58,7 @@ QList<FeedSource> sourcesOf(const QList<SourceEntry> &entries) {
     QList<FeedSource> sources;
     sources.reserve(entries.size());
     for (const SourceEntry &entry : entries)
-        sources.append({entry.name, entry.url});
+        sources.append({entry.name, entry.url, entry.outline});
     return sources;
 }
 
@@ -66,12 +66,12 @@ SourcesFormat format() {
     SourcesFormat format;
     format.parse = [](const QByteArray &file, QString *error) -> std::optional<QList<SourceEntry>> {
         const OpmlList list = OpmlSources::read(file);
-        if (list.sources.isEmpty()) {
-            if (error)
-                *error = list.error;
+        if (error)
+            *error = list.error;
+        if (list.sources.isEmpty() && list.withoutFeed.isEmpty())
             return std::nullopt;
-        }
-        return entriesOf(list.sources);
+        // The outlines without a feed follow, to be looked up by their site or reported.
+        return entriesOf(list.sources + list.withoutFeed);
     };
     format.write = [](const QList<SourceEntry> &entries) {
         return OpmlSources::write(sourcesOf(entries));
@@ -91,8 +91,8 @@ QList<std::pair<QString, QString>> renamedCategories(const QList<SourceEntry> &b
         if (old == oldNames.cend() || *old == entry.name)
             continue;
         const QString title = feedTitles.value(entry.url);
-        const QString from = OpmlSources::categoryName({*old, entry.url}, title);
-        const QString to = OpmlSources::categoryName({entry.name, entry.url}, title);
+        const QString from = OpmlSources::categoryName({*old, entry.url, entry.outline}, title);
+        const QString to = OpmlSources::categoryName({entry.name, entry.url, entry.outline}, title);
         if (from != to)
             renamed.append({from, to});
     }
