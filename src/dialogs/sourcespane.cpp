@@ -1,19 +1,14 @@
 #include "sourcespane.h"
 
-#include "desktop/filepickers.h"
 #include "desktop/twips.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/form2layout.h"
 #include "feeds/accountoutcomes.h"
-#include "platform/atomicfile.h"
 #include "platform/messagebox.h"
 
 #include "feeds/sourcefailures.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,17 +20,8 @@
 
 namespace {
 
-const QString OpmlFilter = QStringLiteral("OPML (*.opml *.xml);;すべてのファイル (*)");
-
 void warn(const QString &text) {
     MessageBox::show(text, MessageBox::Icon::Critical);
-}
-
-// Only what the program can fetch is listed.
-bool isWebAddress(const QString &text) {
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
-           !url.host().isEmpty();
 }
 
 QPushButton *button(const QString &caption, QWidget *parent, double left, double top,
@@ -51,19 +37,6 @@ QLabel *label(const QString &caption, QWidget *parent, double left, double top) 
     return l;
 }
 
-// What an import did, in one message: nothing taken in without a word.
-QString importReport(int added, int listed, int refused) {
-    QString text = QStringLiteral("%1 件のソースを追加しました。").arg(added);
-    if (listed > 0)
-        text += QStringLiteral("\r\n登録済みの %1 件は飛ばしました。").arg(listed);
-    if (refused > 0)
-        text += QStringLiteral("\r\n追加できない %1 件（http・https 以外のURL、または上限 %2 "
-                               "件を超える分）は飛ばしました。")
-                    .arg(refused)
-                    .arg(SourcesPane::MaxEntries);
-    return text;
-}
-
 } // namespace
 
 SourcesPane::SourcesPane(QWidget *parent)
@@ -74,8 +47,9 @@ SourcesPane::SourcesPane(QWidget *parent)
 
 void SourcesPane::createControls() {
     List1 = new QTreeWidget(this);
-    List1->setColumnCount(2);
-    List1->setHeaderLabels({QStringLiteral("名前"), QStringLiteral("URL")});
+    List1->setColumnCount(3);
+    List1->setHeaderLabels(
+        {QStringLiteral("名前"), QStringLiteral("URL"), QStringLiteral("フォルダ")});
     List1->setRootIsDecorated(false);
     List1->setAllColumnsShowFocus(true);
     List1->setUniformRowHeights(true);
@@ -182,23 +156,35 @@ QList<SourceEntry> SourcesPane::entries() const {
     for (int row = 0; row < List1->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *item = List1->topLevelItem(row);
         if (!isAccountRow(item))
-            list.append({item->data(0, Qt::UserRole).toString(), item->text(1)});
+            list.append({item->data(0, Qt::UserRole).toString(), item->text(1),
+                         item->data(1, Qt::UserRole).value<SourceOutline>()});
     }
     return list;
 }
 
+// The row keeps the rest of the source's outline (its folders shown in a column of their own).
 void SourcesPane::appendRow(const SourceEntry &entry) {
-    auto *item = new QTreeWidgetItem(List1, {QString(), entry.url});
+    const QString folder = entry.outline.folder.join(QStringLiteral(" / "));
+    auto *item = new QTreeWidgetItem(List1, {QString(), entry.url, folder});
+    item->setData(1, Qt::UserRole, QVariant::fromValue(entry.outline));
     item->setToolTip(1, entry.url);
+    item->setToolTip(2, folder);
     showName(item, entry.name);
 }
 
-// The name the user gave, or greyed, the feed's own title that names the category meanwhile.
+// The name the user gave, or greyed, the name that applies meanwhile: its folder's, else the
+// feed's own title.
 void SourcesPane::showName(QTreeWidgetItem *item, const QString &name) {
     item->setData(0, Qt::UserRole, name);
-    const QString title = name.isEmpty() ? m_feedTitles.value(item->text(1)) : QString();
+    const QStringList folder = item->data(1, Qt::UserRole).value<SourceOutline>().folder;
+    const bool byFolder = name.isEmpty() && !folder.isEmpty() && !folder.constLast().isEmpty();
+    const QString title = !name.isEmpty() ? QString()
+                          : byFolder      ? folder.constLast()
+                                          : m_feedTitles.value(item->text(1));
+    const QString source =
+        byFolder ? QStringLiteral("フォルダの名前: ") : QStringLiteral("フィードの題名: ");
     item->setText(0, title.isEmpty() ? name : title);
-    item->setToolTip(0, title.isEmpty() ? name : QStringLiteral("フィードの題名: ") + title);
+    item->setToolTip(0, title.isEmpty() ? name : source + title);
     item->setForeground(0, title.isEmpty() ? palette().text() : palette().placeholderText());
 }
 
@@ -353,65 +339,6 @@ void SourcesPane::move(int by) {
     List1->insertTopLevelItem(to, item);
     List1->clearSelection();
     select(to);
-}
-
-// Sources already listed (by address) are skipped, so importing a file twice adds nothing.
-void SourcesPane::importClicked() {
-    const QString path =
-        FilePickers::openFile(QStringLiteral("OPMLファイルの読み込み"), OpmlFilter);
-    if (path.isEmpty() || !m_format.parse)
-        return;
-    QFile file(path);
-    QString error;
-    std::optional<QList<SourceEntry>> imported;
-    if (!file.open(QIODevice::ReadOnly))
-        error = file.errorString();
-    else if (file.size() > MaxImportSize)
-        error = QStringLiteral("the file is larger than %1 bytes").arg(MaxImportSize);
-    else
-        imported = m_format.parse(file.readAll(), &error);
-    if (!imported) {
-        warn(QStringLiteral("OPMLファイルを読み込めませんでした。\r\n") + error);
-        return;
-    }
-    int added = 0;
-    int listed = 0;
-    int refused = 0;
-    for (const SourceEntry &entry : *imported) {
-        if (!isWebAddress(entry.url) || List1->topLevelItemCount() >= MaxEntries) {
-            ++refused;
-        } else if (isListed(entry.url)) {
-            ++listed;
-        } else {
-            appendRow(entry);
-            ++added;
-        }
-    }
-    selectionChanged();
-    MessageBox::show(importReport(added, listed, refused));
-}
-
-// Each source under its known name: a source without one of the user's is written with its
-// feed's title, so that another reader of the file sees what the list shows.
-QList<SourceEntry> SourcesPane::exported() const {
-    QList<SourceEntry> list = entries();
-    for (SourceEntry &entry : list) {
-        if (entry.name.isEmpty())
-            entry.name = m_feedTitles.value(entry.url);
-    }
-    return list;
-}
-
-void SourcesPane::exportClicked() {
-    QString path = FilePickers::saveFile(QStringLiteral("OPMLファイルの書き出し"), OpmlFilter,
-                                         QDir::home().filePath(QStringLiteral("moriwa.opml")));
-    if (path.isEmpty() || !m_format.write)
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".opml");
-    QString error;
-    if (!AtomicFile::write(path, m_format.write(exported()), &error))
-        warn(QStringLiteral("OPMLファイルを書き出せませんでした。\r\n") + error);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/accountedit.h"
+#include "dialogs/sourcesimport.h"
 #include "feeds/sourceentry.h"
 
 #include <QGroupBox>
@@ -64,6 +65,8 @@ private:
     void renameClicked();
     void move(int by);
     void importClicked();
+    SourcesImport::List importTarget();
+    void importFinished(const ImportReport &report);
     void exportClicked();
     void addAccountClicked();
     void appendAccountRow(const AccountEdit &account);
