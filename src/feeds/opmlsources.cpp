@@ -22,13 +22,16 @@ QString attribute(const QXmlStreamReader &reader, QStringView name) {
     return {};
 }
 
-// Attributes read into a source's own fields, and the type every source is written with; the
-// others are kept as they stand.
-bool isOwnAttribute(const QXmlStreamAttribute &attribute) {
-    if (attribute.name().compare(u"type", Qt::CaseInsensitive) == 0)
+// Attributes read into a source's own fields, the type every source is written with, and a
+// title that says what the text says; the others are kept as they stand.
+bool isOwnAttribute(const QXmlStreamAttribute &attribute, QStringView text) {
+    const QStringView name = attribute.name();
+    if (name.compare(u"type", Qt::CaseInsensitive) == 0)
         return attribute.value().compare(u"rss", Qt::CaseInsensitive) == 0;
-    for (QStringView own : {u"text", u"title", u"xmlUrl", u"htmlUrl"}) {
-        if (attribute.name().compare(own, Qt::CaseInsensitive) == 0)
+    if (name.compare(u"title", Qt::CaseInsensitive) == 0)
+        return text.trimmed().isEmpty() || attribute.value() == text;
+    for (QStringView own : {u"text", u"xmlUrl", u"htmlUrl"}) {
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -37,9 +40,10 @@ bool isOwnAttribute(const QXmlStreamAttribute &attribute) {
 // What the program does not read of an outline, to be written back. Attributes in a namespace
 // would need its declaration on the way out and are not kept.
 QList<std::pair<QString, QString>> otherAttributes(const QXmlStreamReader &reader) {
+    const QString text = attribute(reader, u"text");
     QList<std::pair<QString, QString>> kept;
     for (const QXmlStreamAttribute &a : reader.attributes()) {
-        if (a.namespaceUri().isEmpty() && a.prefix().isEmpty() && !isOwnAttribute(a))
+        if (a.namespaceUri().isEmpty() && a.prefix().isEmpty() && !isOwnAttribute(a, text))
             kept.append({a.name().toString(), a.value().toString()});
     }
     return kept;
@@ -155,10 +159,12 @@ QString xmlSafe(const QString &text) {
     return out;
 }
 
-void writeNames(QXmlStreamWriter &writer, const QString &name) {
+// The name as text and title, unless the outline keeps a title of its own.
+void writeNames(QXmlStreamWriter &writer, const QString &name, bool ownTitle = false) {
     const QString safe = xmlSafe(name);
     writer.writeAttribute(QStringLiteral("text"), safe);
-    writer.writeAttribute(QStringLiteral("title"), safe);
+    if (!ownTitle)
+        writer.writeAttribute(QStringLiteral("title"), safe);
 }
 
 // Closes the folders `open` has beyond those the next source stands in, and opens its others.
@@ -182,12 +188,14 @@ bool hasAttribute(const FeedSource &source, QStringView name) {
     return false;
 }
 
+// A source's outline; one without a feed's address keeps what it had and gains no xmlUrl.
 void writeSource(QXmlStreamWriter &writer, const FeedSource &source) {
     writer.writeEmptyElement(QStringLiteral("outline"));
-    writeNames(writer, source.name);
-    if (!hasAttribute(source, u"type"))
+    writeNames(writer, source.name, hasAttribute(source, u"title"));
+    if (!source.url.isEmpty() && !hasAttribute(source, u"type"))
         writer.writeAttribute(QStringLiteral("type"), QStringLiteral("rss"));
-    writer.writeAttribute(QStringLiteral("xmlUrl"), xmlSafe(source.url));
+    if (!source.url.isEmpty())
+        writer.writeAttribute(QStringLiteral("xmlUrl"), xmlSafe(source.url));
     if (!source.outline.htmlUrl.isEmpty())
         writer.writeAttribute(QStringLiteral("htmlUrl"), xmlSafe(source.outline.htmlUrl));
     for (const auto &[key, value] : source.outline.attributes)
@@ -210,7 +218,7 @@ OpmlList read(const QByteArray &opml) {
     return OutlineReader(reader).read();
 }
 
-QByteArray write(const QList<FeedSource> &sources) {
+QByteArray write(const QList<FeedSource> &sources, const QList<FeedSource> &withoutFeed) {
     QByteArray bytes;
     QXmlStreamWriter writer(&bytes);
     writer.setAutoFormatting(true);
@@ -222,9 +230,11 @@ QByteArray write(const QList<FeedSource> &sources) {
     writer.writeEndElement();
     writer.writeStartElement(QStringLiteral("body"));
     QStringList open; // the folders whose outlines are open
-    for (const FeedSource &source : sources) {
-        enterFolder(writer, open, source.outline.folder);
-        writeSource(writer, source);
+    for (const QList<FeedSource> *list : {&sources, &withoutFeed}) {
+        for (const FeedSource &source : *list) {
+            enterFolder(writer, open, source.outline.folder);
+            writeSource(writer, source);
+        }
     }
     writer.writeEndDocument();
     return bytes;

@@ -39,8 +39,9 @@ constexpr qsizetype MaxDepth = 256;
 // its title. An outline inside a feed's outline stands in that feed's folder.
 OpmlList read(const QByteArray &opml);
 // An OPML 2.0 document (UTF-8) with one outline per source, inside outlines for its folders:
-// a reader that knows no folders still finds every source's outline.
-QByteArray write(const QList<FeedSource> &sources);
+// a reader that knows no folders still finds every source's outline. The outlines without a
+// feed that a list read held follow, as they were.
+QByteArray write(const QList<FeedSource> &sources, const QList<FeedSource> &withoutFeed = {});
 // `current` followed by the sources of `imported` whose address is not in the list yet.
 QList<FeedSource> merged(const QList<FeedSource> &current, const QList<FeedSource> &imported);
 // The name of a source's category: its own name, else its innermost folder's, else the feed's

@@ -25,7 +25,8 @@ Configured read() {
     if (file.size() > MaxFileSize && list.error.isEmpty())
         list.error = QStringLiteral("larger than %1 bytes; read no further").arg(MaxFileSize);
     return {list.sources,
-            list.error.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(path, list.error)};
+            list.error.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(path, list.error),
+            list.withoutFeed};
 }
 
 QList<FeedSource> configured() {
@@ -36,14 +37,16 @@ bool save(const QList<FeedSource> &sources, QString *error) {
     const QString path = ProgramFolder::sourcesPath();
     // A file the program could not read whole is kept aside before the edited list replaces it:
     // what it held beyond what was read is the user's.
-    if (!read().error.isEmpty() && !SideFile::keepAside(path, nullptr)) {
+    const Configured current = read();
+    if (!current.error.isEmpty() && !SideFile::keepAside(path, nullptr)) {
         if (error)
             *error = QStringLiteral("%1: cannot be kept aside as %2")
                          .arg(path, SideFile::asidePath(path));
         return false;
     }
-    return SideFile::save(path, sources.isEmpty() ? QByteArray() : OpmlSources::write(sources),
-                          error);
+    const bool empty = sources.isEmpty() && current.withoutFeed.isEmpty();
+    return SideFile::save(
+        path, empty ? QByteArray() : OpmlSources::write(sources, current.withoutFeed), error);
 }
 
 QList<SourceEntry> entriesOf(const QList<FeedSource> &sources) {
