@@ -326,8 +326,15 @@ void SourcesPane::removeClicked() {
 
 void SourcesPane::renameClicked() {
     const int row = selectedRow();
-    if (row >= 0)
-        showName(List1->topLevelItem(row), Text2->text().trimmed());
+    if (row < 0)
+        return;
+    // A title another reader gave beside the old name would now contradict the new one.
+    QTreeWidgetItem *item = List1->topLevelItem(row);
+    SourceOutline outline = item->data(1, Qt::UserRole).value<SourceOutline>();
+    outline.attributes.removeIf(
+        [](const auto &a) { return a.first.compare(u"title", Qt::CaseInsensitive) == 0; });
+    item->setData(1, Qt::UserRole, QVariant::fromValue(outline));
+    showName(item, Text2->text().trimmed());
 }
 
 void SourcesPane::move(int by) {

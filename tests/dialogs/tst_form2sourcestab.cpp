@@ -278,7 +278,7 @@ void TestForm2SourcesTab::importKeepsFoldersAndLooksUpSites() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(R"(<opml version="2.0"><body><outline text="News"><outline text="JP">
-        <outline text="国内" xmlUrl="http://jp.example/rss" htmlUrl="http://jp.example/"/>
+        <outline text="国内" title="Domestic" xmlUrl="http://jp.example/rss" htmlUrl="http://jp.example/"/>
         </outline><outline xmlUrl="http://w.example/feed"/></outline><outline text="Blogs">
         <outline text="Site" htmlUrl="http://site.example/"/>
         <outline text="Page" htmlUrl="http://page.example/"/>
@@ -312,7 +312,9 @@ void TestForm2SourcesTab::importKeepsFoldersAndLooksUpSites() {
     const Entries imported{
         A,
         B,
-        {u"国内"_s, u"http://jp.example/rss"_s, {{u"News"_s, u"JP"_s}, u"http://jp.example/"_s}},
+        {u"国内"_s,
+         u"http://jp.example/rss"_s,
+         {{u"News"_s, u"JP"_s}, u"http://jp.example/"_s, {{u"title"_s, u"Domestic"_s}}}},
         {QString(), u"http://w.example/feed"_s, {{u"News"_s}}},
         {u"Site"_s, u"http://site.example/feed.xml"_s, {{u"Blogs"_s}, u"http://site.example/"_s}},
     };
@@ -338,6 +340,11 @@ void TestForm2SourcesTab::importKeepsFoldersAndLooksUpSites() {
     QCOMPARE(back.sources.size(), 5);
     QCOMPARE(back.sources[2].outline, imported[2].outline);
     QCOMPARE(back.sources[4].outline, imported[4].outline);
+    // Renamed, a source drops the other reader's title, which named it otherwise.
+    act(u"select:2"_s);
+    act(u"rename:国内ニュース"_s);
+    QCOMPARE(pane()->entries()[2].outline.attributes, (QList<std::pair<QString, QString>>{}));
+    QCOMPARE(pane()->entries()[2].outline.folder, imported[2].outline.folder);
 }
 
 void TestForm2SourcesTab::exportWritesTheList() {

@@ -87,6 +87,7 @@ def clipboard(s):
 
 def import_file(s, program, dialog, path):
     """読み込み.. on the sources tab; the path typed into the chooser's name field."""
+    os.makedirs(os.path.join(s.home, "フィード"), exist_ok=True)  # a folder row in the chooser
     s.key(dialog, "Right", "Right")  # the tab strip has the focus first: to the third tab
     s.screenshot("import-sources-tab", dialog)
     s.click(dialog, *IMPORT_BUTTON)
