@@ -16,10 +16,18 @@ void showBox(const QString &text, MessageBox::Icon icon) {
     box.exec();
 }
 
+// The list under the text is shown on request ("詳細を表示..."), as long as it is.
+void showDetailedBox(const QString &text, const QString &details) {
+    QMessageBox box(QMessageBox::NoIcon, MessageBox::title(), text, QMessageBox::Ok);
+    box.setDetailedText(details);
+    box.exec();
+}
+
 } // namespace
 
 void install() {
     MessageBox::installPresenter(showBox);
+    MessageBox::installDetailedPresenter(showDetailedBox);
     UrlOpener::installSystemBrowser([](const QUrl &url) { return QDesktopServices::openUrl(url); });
 }
 

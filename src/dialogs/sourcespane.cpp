@@ -1,19 +1,14 @@
 #include "sourcespane.h"
 
-#include "desktop/filepickers.h"
 #include "desktop/twips.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/statusline.h"
 #include "feeds/accountoutcomes.h"
-#include "platform/atomicfile.h"
 #include "platform/messagebox.h"
 
 #include "feeds/sourcefailures.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,17 +23,8 @@
 
 namespace {
 
-const QString OpmlFilter = QStringLiteral("OPML (*.opml *.xml);;すべてのファイル (*)");
-
 void warn(const QString &text) {
     MessageBox::show(text, MessageBox::Icon::Critical);
-}
-
-// Only what the program can fetch is listed.
-bool isWebAddress(const QString &text) {
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
-           !url.host().isEmpty();
 }
 
 QPushButton *button(const QString &caption, QWidget *parent) {
@@ -48,19 +34,6 @@ QPushButton *button(const QString &caption, QWidget *parent) {
 // A row's status: what adding its address turned out to be. Clear of the roles the rows' other
 // data take (Qt::UserRole and the accounts' below).
 constexpr int StatusRole = Qt::UserRole + 16;
-
-// What an import did, in one message: nothing taken in without a word.
-QString importReport(int added, int listed, int refused) {
-    QString text = QStringLiteral("%1 件のソースを追加しました。").arg(added);
-    if (listed > 0)
-        text += QStringLiteral("\r\n登録済みの %1 件は飛ばしました。").arg(listed);
-    if (refused > 0)
-        text += QStringLiteral("\r\n追加できない %1 件（http・https 以外のURL、または上限 %2 "
-                               "件を超える分）は飛ばしました。")
-                    .arg(refused)
-                    .arg(SourcesPane::MaxEntries);
-    return text;
-}
 
 } // namespace
 
@@ -72,12 +45,13 @@ SourcesPane::SourcesPane(QWidget *parent)
 
 void SourcesPane::createControls() {
     List1 = new QTreeWidget(this);
-    List1->setColumnCount(2);
-    List1->setHeaderLabels({QStringLiteral("名前"), QStringLiteral("URL")});
+    List1->setColumnCount(3);
+    List1->setHeaderLabels(
+        {QStringLiteral("名前"), QStringLiteral("URL"), QStringLiteral("フォルダ")});
     List1->setRootIsDecorated(false);
     List1->setAllColumnsShowFocus(true);
     List1->setUniformRowHeights(true);
-    List1->header()->setStretchLastSection(true);
+    List1->header()->setStretchLastSection(false);
     // A long address keeps its host and its end in view; its tip holds the whole of it.
     List1->setTextElideMode(Qt::ElideMiddle);
 
@@ -141,6 +115,7 @@ void SourcesPane::connectEvents() {
     connect(Add, &QPushButton::clicked, this, &SourcesPane::addClicked);
     // Enter in the address field adds it, rather than confirming the whole dialog.
     Text1->installEventFilter(this);
+    List1->viewport()->installEventFilter(this);
     connect(Remove, &QPushButton::clicked, this, &SourcesPane::removeClicked);
     connect(Rename, &QPushButton::clicked, this, &SourcesPane::renameClicked);
     connect(Up, &QPushButton::clicked, this, [this] { move(-1); });
@@ -151,18 +126,24 @@ void SourcesPane::connectEvents() {
     connect(AddAccount, &QPushButton::clicked, this, &SourcesPane::addAccountClicked);
 }
 
-// The name column keeps its share of a list that widens; the address takes the rest.
-void SourcesPane::resizeEvent(QResizeEvent *event) {
-    QGroupBox::resizeEvent(event);
-    const QSize wanted = columnsWanted();
-    List1->setColumnWidth(0, List1->width() * wanted.width() / (wanted.width() + wanted.height()));
+// The name and address columns keep their shares of a list that widens; the folders take the
+// rest.
+void SourcesPane::shareColumns(int width) {
+    const Columns wanted = columnsWanted();
+    const int name = width * wanted.name / wanted.sum();
+    const int address = width * wanted.address / wanted.sum();
+    List1->setColumnWidth(0, name);
+    List1->setColumnWidth(1, address);
+    List1->setColumnWidth(2, width - name - address);
 }
 
-// The widths of a name of NameChars wide characters and of an address of AddressChars.
-QSize SourcesPane::columnsWanted() const {
+// The widths of a name of NameChars wide characters, of an address of AddressChars and of a
+// folder of FolderChars wide characters.
+SourcesPane::Columns SourcesPane::columnsWanted() const {
     const QFontMetrics metrics(List1->font());
     return {metrics.horizontalAdvance(QString(NameChars, u'東')),
-            metrics.averageCharWidth() * AddressChars};
+            metrics.averageCharWidth() * AddressChars,
+            metrics.horizontalAdvance(QString(FolderChars, u'東'))};
 }
 
 // Room enough for OpeningRows rows, a name of NameChars wide characters and an address of
@@ -176,13 +157,14 @@ QSize SourcesPane::roomWanted() const {
     const int frame = 2 * List1->frameWidth();
     const int rows = OpeningRows * sample.sizeHintForRow(0);
     const int height = frame + List1->header()->sizeHint().height() + rows;
-    const QSize columns = columnsWanted();
     const int width =
-        frame + columns.width() + columns.height() + List1->verticalScrollBar()->sizeHint().width();
+        frame + columnsWanted().sum() + List1->verticalScrollBar()->sizeHint().width();
     return {qMax(0, width - List1->width()), qMax(0, height - List1->height())};
 }
 
 bool SourcesPane::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == List1->viewport() && event->type() == QEvent::Resize)
+        shareColumns(static_cast<QResizeEvent *>(event)->size().width());
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -211,23 +193,35 @@ QList<SourceEntry> SourcesPane::entries() const {
     for (int row = 0; row < List1->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *item = List1->topLevelItem(row);
         if (!isAccountRow(item))
-            list.append({item->data(0, Qt::UserRole).toString(), item->text(1)});
+            list.append({item->data(0, Qt::UserRole).toString(), item->text(1),
+                         item->data(1, Qt::UserRole).value<SourceOutline>()});
     }
     return list;
 }
 
+// The row keeps the rest of the source's outline (its folders shown in a column of their own).
 void SourcesPane::appendRow(const SourceEntry &entry) {
-    auto *item = new QTreeWidgetItem(List1, {QString(), entry.url});
+    const QString folder = entry.outline.folder.join(QStringLiteral(" / "));
+    auto *item = new QTreeWidgetItem(List1, {QString(), entry.url, folder});
+    item->setData(1, Qt::UserRole, QVariant::fromValue(entry.outline));
     item->setToolTip(1, entry.url);
+    item->setToolTip(2, folder);
     showName(item, entry.name);
 }
 
-// The name the user gave, or greyed, the feed's own title that names the category meanwhile.
+// The name the user gave, or greyed, the name that applies meanwhile: its folder's, else the
+// feed's own title.
 void SourcesPane::showName(QTreeWidgetItem *item, const QString &name) {
     item->setData(0, Qt::UserRole, name);
-    const QString title = name.isEmpty() ? m_feedTitles.value(item->text(1)) : QString();
+    const QStringList folder = item->data(1, Qt::UserRole).value<SourceOutline>().folder;
+    const bool byFolder = name.isEmpty() && !folder.isEmpty() && !folder.constLast().isEmpty();
+    const QString title = !name.isEmpty() ? QString()
+                          : byFolder      ? folder.constLast()
+                                          : m_feedTitles.value(item->text(1));
+    const QString source =
+        byFolder ? QStringLiteral("フォルダの名前: ") : QStringLiteral("フィードの題名: ");
     item->setText(0, title.isEmpty() ? name : title);
-    item->setToolTip(0, title.isEmpty() ? name : QStringLiteral("フィードの題名: ") + title);
+    item->setToolTip(0, title.isEmpty() ? name : source + title);
     item->setForeground(0, title.isEmpty() ? palette().text() : palette().placeholderText());
 }
 
@@ -394,8 +388,15 @@ void SourcesPane::removeClicked() {
 
 void SourcesPane::renameClicked() {
     const int row = selectedRow();
-    if (row >= 0)
-        showName(List1->topLevelItem(row), Text2->text().trimmed());
+    if (row < 0)
+        return;
+    // A title another reader gave beside the old name would now contradict the new one.
+    QTreeWidgetItem *item = List1->topLevelItem(row);
+    SourceOutline outline = item->data(1, Qt::UserRole).value<SourceOutline>();
+    outline.attributes.removeIf(
+        [](const auto &a) { return a.first.compare(u"title", Qt::CaseInsensitive) == 0; });
+    item->setData(1, Qt::UserRole, QVariant::fromValue(outline));
+    showName(item, Text2->text().trimmed());
 }
 
 void SourcesPane::move(int by) {
@@ -407,65 +408,6 @@ void SourcesPane::move(int by) {
     List1->insertTopLevelItem(to, item);
     List1->clearSelection();
     select(to);
-}
-
-// Sources already listed (by address) are skipped, so importing a file twice adds nothing.
-void SourcesPane::importClicked() {
-    const QString path =
-        FilePickers::openFile(QStringLiteral("OPMLファイルの読み込み"), OpmlFilter);
-    if (path.isEmpty() || !m_format.parse)
-        return;
-    QFile file(path);
-    QString error;
-    std::optional<QList<SourceEntry>> imported;
-    if (!file.open(QIODevice::ReadOnly))
-        error = file.errorString();
-    else if (file.size() > MaxImportSize)
-        error = QStringLiteral("the file is larger than %1 bytes").arg(MaxImportSize);
-    else
-        imported = m_format.parse(file.readAll(), &error);
-    if (!imported) {
-        warn(QStringLiteral("OPMLファイルを読み込めませんでした。\r\n") + error);
-        return;
-    }
-    int added = 0;
-    int listed = 0;
-    int refused = 0;
-    for (const SourceEntry &entry : *imported) {
-        if (!isWebAddress(entry.url) || List1->topLevelItemCount() >= MaxEntries) {
-            ++refused;
-        } else if (isListed(entry.url)) {
-            ++listed;
-        } else {
-            appendRow(entry);
-            ++added;
-        }
-    }
-    selectionChanged();
-    MessageBox::show(importReport(added, listed, refused));
-}
-
-// Each source under its known name: a source without one of the user's is written with its
-// feed's title, so that another reader of the file sees what the list shows.
-QList<SourceEntry> SourcesPane::exported() const {
-    QList<SourceEntry> list = entries();
-    for (SourceEntry &entry : list) {
-        if (entry.name.isEmpty())
-            entry.name = m_feedTitles.value(entry.url);
-    }
-    return list;
-}
-
-void SourcesPane::exportClicked() {
-    QString path = FilePickers::saveFile(QStringLiteral("OPMLファイルの書き出し"), OpmlFilter,
-                                         QDir::home().filePath(QStringLiteral("moriwa.opml")));
-    if (path.isEmpty() || !m_format.write)
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".opml");
-    QString error;
-    if (!AtomicFile::write(path, m_format.write(exported()), &error))
-        warn(QStringLiteral("OPMLファイルを書き出せませんでした。\r\n") + error);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/accountedit.h"
+#include "dialogs/sourcesimport.h"
 #include "feeds/sourceentry.h"
 
 #include <QGroupBox>
@@ -28,6 +29,7 @@ public:
     static constexpr int OpeningRows = 8;
     static constexpr int NameChars = 12;
     static constexpr int AddressChars = 44;
+    static constexpr int FolderChars = 6;
 
     explicit SourcesPane(QWidget *parent = nullptr);
 
@@ -46,14 +48,20 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class SourcesPaneProbe; // the tests' view of the controls
 
     void createControls();
     void layOut();
-    QSize columnsWanted() const;
+    struct Columns {
+        int name;
+        int address;
+        int folder;
+        int sum() const { return name + address + folder; }
+    };
+    Columns columnsWanted() const;
+    void shareColumns(int width);
     void connectEvents();
     void selectionChanged();
     void appendRow(const SourceEntry &entry);
@@ -74,6 +82,8 @@ private:
     void renameClicked();
     void move(int by);
     void importClicked();
+    SourcesImport::List importTarget();
+    void importFinished(const ImportReport &report);
     void exportClicked();
     void addAccountClicked();
     void appendAccountRow(const AccountEdit &account);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "feeds/sourceoutline.h"
 #include "net/reason.h"
 
 #include <QByteArray>
@@ -10,11 +11,14 @@
 #include <optional>
 
 // One line of the sources list, as the sources file (SourcesList) holds it and the settings
-// dialog edits it: the category's name (may be empty) and the address. The dialog reads and
-// fetches nothing; the window hands it the list and writes the edited one back.
+// dialog edits it: the category's name (may be empty), the address, and the rest of its outline
+// (its folders). The dialog reads and fetches nothing; the window hands it the list and writes
+// the edited one back. An entry of an imported file may have no address (only a site's, or
+// none): the import looks it up or reports it.
 struct SourceEntry {
     QString name;
     QString url;
+    SourceOutline outline = {};
     bool operator==(const SourceEntry &) const = default;
 };
 
@@ -31,7 +35,8 @@ struct CheckedSource {
 };
 
 // How the dialog turns an OPML file into entries and back, supplied by the window. parse gives
-// nullopt (and why) for a file that holds no list.
+// nullopt (and why) for a file that holds no list, and says in `error` why a list it gives was
+// not read whole.
 struct SourcesFormat {
     std::function<std::optional<QList<SourceEntry>>(const QByteArray &file, QString *error)> parse;
     std::function<QByteArray(const QList<SourceEntry> &entries)> write;

@@ -25,7 +25,8 @@ Configured read() {
     if (file.size() > MaxFileSize && list.error.isEmpty())
         list.error = QStringLiteral("larger than %1 bytes; read no further").arg(MaxFileSize);
     return {list.sources,
-            list.error.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(path, list.error)};
+            list.error.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(path, list.error),
+            list.withoutFeed};
 }
 
 QList<FeedSource> configured() {
@@ -36,21 +37,23 @@ bool save(const QList<FeedSource> &sources, QString *error) {
     const QString path = ProgramFolder::sourcesPath();
     // A file the program could not read whole is kept aside before the edited list replaces it:
     // what it held beyond what was read is the user's.
-    if (!read().error.isEmpty() && !SideFile::keepAside(path, nullptr)) {
+    const Configured current = read();
+    if (!current.error.isEmpty() && !SideFile::keepAside(path, nullptr)) {
         if (error)
             *error = QStringLiteral("%1: cannot be kept aside as %2")
                          .arg(path, SideFile::asidePath(path));
         return false;
     }
-    return SideFile::save(path, sources.isEmpty() ? QByteArray() : OpmlSources::write(sources),
-                          error);
+    const bool empty = sources.isEmpty() && current.withoutFeed.isEmpty();
+    return SideFile::save(
+        path, empty ? QByteArray() : OpmlSources::write(sources, current.withoutFeed), error);
 }
 
 QList<SourceEntry> entriesOf(const QList<FeedSource> &sources) {
     QList<SourceEntry> entries;
     entries.reserve(sources.size());
     for (const FeedSource &source : sources)
-        entries.append({source.name, source.url});
+        entries.append({source.name, source.url, source.outline});
     return entries;
 }
 
@@ -58,7 +61,7 @@ QList<FeedSource> sourcesOf(const QList<SourceEntry> &entries) {
     QList<FeedSource> sources;
     sources.reserve(entries.size());
     for (const SourceEntry &entry : entries)
-        sources.append({entry.name, entry.url});
+        sources.append({entry.name, entry.url, entry.outline});
     return sources;
 }
 
@@ -66,12 +69,12 @@ SourcesFormat format() {
     SourcesFormat format;
     format.parse = [](const QByteArray &file, QString *error) -> std::optional<QList<SourceEntry>> {
         const OpmlList list = OpmlSources::read(file);
-        if (list.sources.isEmpty()) {
-            if (error)
-                *error = list.error;
+        if (error)
+            *error = list.error;
+        if (list.sources.isEmpty() && list.withoutFeed.isEmpty())
             return std::nullopt;
-        }
-        return entriesOf(list.sources);
+        // The outlines without a feed follow, to be looked up by their site or reported.
+        return entriesOf(list.sources + list.withoutFeed);
     };
     format.write = [](const QList<SourceEntry> &entries) {
         return OpmlSources::write(sourcesOf(entries));
@@ -91,8 +94,8 @@ QList<std::pair<QString, QString>> renamedCategories(const QList<SourceEntry> &b
         if (old == oldNames.cend() || *old == entry.name)
             continue;
         const QString title = feedTitles.value(entry.url);
-        const QString from = OpmlSources::categoryName({*old, entry.url}, title);
-        const QString to = OpmlSources::categoryName({entry.name, entry.url}, title);
+        const QString from = OpmlSources::categoryName({*old, entry.url, entry.outline}, title);
+        const QString to = OpmlSources::categoryName({entry.name, entry.url, entry.outline}, title);
         if (from != to)
             renamed.append({from, to});
     }

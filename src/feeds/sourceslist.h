@@ -19,6 +19,8 @@ struct Configured {
     // Why the file could not be read whole (unreadable, malformed, too large); the sources read
     // before the fault are kept. Empty for a file read whole, and when there is none.
     QString error;
+    // The file's outlines that name no feed: unused here, written back by save().
+    QList<FeedSource> withoutFeed = {};
 };
 
 // The sources of the file; none when there is no file, it is empty or it lists none, which
@@ -26,7 +28,8 @@ struct Configured {
 Configured read();
 QList<FeedSource> configured(); // read().sources
 
-// Writes the list atomically; an empty list removes the file. False with the reason when the
+// Writes the list atomically, with the outlines without a feed the file holds; an empty list
+// (and none of those) removes the file. False with the reason when the
 // file cannot be written or removed. A file that could not be read whole is first copied to
 // the same name + ".unread", so that nothing it held is lost.
 

@@ -15,6 +15,16 @@ Handler &presenter() {
     return value;
 }
 
+DetailedHandler &detailedHandler() {
+    static DetailedHandler value;
+    return value;
+}
+
+DetailedHandler &detailedPresenter() {
+    static DetailedHandler value;
+    return value;
+}
+
 } // namespace
 
 QString title() {
@@ -39,6 +49,23 @@ void show(const QString &text, Icon icon) {
         return;
     }
     std::fprintf(stderr, "moriwa: %s\n", text.toLocal8Bit().constData());
+}
+
+void setDetailedHandler(DetailedHandler h) {
+    detailedHandler() = std::move(h);
+}
+
+void installDetailedPresenter(DetailedHandler box) {
+    detailedPresenter() = std::move(box);
+}
+
+// A recording handler of plain messages comes before the real box, as for show().
+void showDetailed(const QString &text, const QString &details) {
+    if (detailedHandler())
+        return detailedHandler()(text, details);
+    if (!handler() && detailedPresenter())
+        return detailedPresenter()(text, details);
+    show(details.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + details);
 }
 
 } // namespace MessageBox

@@ -19,4 +19,11 @@ void installPresenter(Handler box); // the real box, supplied by the window's si
 
 QString title();
 
+// A message with a list of particulars under it (the real box shows them on request). Tests that
+// record only plain messages, and stderr, get the list after the text.
+using DetailedHandler = std::function<void(const QString &text, const QString &details)>;
+void showDetailed(const QString &text, const QString &details);
+void setDetailedHandler(DetailedHandler handler); // an empty handler restores the installed box
+void installDetailedPresenter(DetailedHandler box);
+
 } // namespace MessageBox

@@ -3,6 +3,9 @@
 #include "dialogs/form2.h"
 #include "dialogs/settingsdialoghost.h"
 #include "dialogs/sourcespane.h"
+#include "feeds/opmlsources.h"
+#include "feeds/sourcefailures.h"
+#include "feeds/sourceslist.h"
 #include "support/form2probe.h"
 #include "support/sourcespaneprobe.h"
 #include "support/temporaryprogramfolder.h"
@@ -16,6 +19,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -84,6 +88,7 @@ private Q_SLOTS:
     void confirmAndCancel();
     void importMerges();
     void importRefusesAFileWithoutList();
+    void importKeepsFoldersAndLooksUpSites();
     void exportWritesTheList();
     void enterInTheAddressFieldAdds();
     void feedTitlesNameTheUnnamed();
@@ -239,8 +244,10 @@ void TestForm2SourcesTab::importMerges() {
     QCOMPARE(pane()->entries(), (Entries{A, B, C}));
     QCOMPARE(m_folder->messages.size(), 1);
     QCOMPARE(m_folder->messages[0].text,
-             u"1 件のソースを追加しました。\r\n登録済みの 2 件は飛ばしました。\r\n追加できない 1 "
-             "件（http・https 以外のURL、または上限 1000 件を超える分）は飛ばしました。"_s);
+             u"1 件のソースを追加しました。\r\n3 件を追加しませんでした。\r\n\r\n"
+             "dup http://a.example/rss: すでにあります\n"
+             "bad file:///etc/passwd: http・https 以外のアドレスです\n"
+             "C again http://c.example:8080/feed?x=1&y=2: すでにあります"_s);
     paneControls().Import->click(); // twice adds nothing, and says so
     QCOMPARE(pane()->entries(), (Entries{A, B, C}));
     QCOMPARE(m_folder->messages.size(), 2);
@@ -267,6 +274,85 @@ void TestForm2SourcesTab::importRefusesAFileWithoutList() {
     QVERIFY(m_folder->messages[0].text.contains(u"no outline"_s));
 }
 
+// Another reader's export: folders two levels deep, outlines with only a site's address, one
+// with an empty feed address. The feeds keep their folders (shown in the list, and naming an
+// unnamed feed's category); each site is looked up as a typed address is, later, and what it
+// declares is added; one message counts it all and lists each outline not added, with why. An
+// export writes the folders and site addresses back.
+void TestForm2SourcesTab::importKeepsFoldersAndLooksUpSites() {
+    const QString path = m_folder->filePath(u"reader.opml"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"(<opml version="2.0"><body><outline text="News"><outline text="JP">
+        <outline text="国内" title="Domestic" xmlUrl="http://jp.example/rss" htmlUrl="http://jp.example/"/>
+        </outline><outline xmlUrl="http://w.example/feed"/></outline><outline text="Blogs">
+        <outline text="Site" htmlUrl="http://site.example/"/>
+        <outline text="Page" htmlUrl="http://page.example/"/>
+        <outline text="Gone" htmlUrl="http://gone.example/"/>
+        <outline text="Again" htmlUrl="http://again.example/"/>
+        <outline text="Empty" xmlUrl=""/></outline></body></opml>)");
+    file.close();
+    const QHash<QString, CheckedSource> sites{
+        {u"http://site.example/"_s,
+         {{u"http://site.example/feed.xml"_s}, u"Site feed"_s, {}, true}},
+        {u"http://page.example/"_s,
+         {{}, u"Page"_s, Reason{Reason::NotAFeed, 0, 0, u"an HTML page"_s}, true}},
+        {u"http://gone.example/"_s, {{}, {}, Reason{Reason::Unreached, 0, 0, u"Connection refused"_s}, false}},
+        {u"http://again.example/"_s, {{A.url}, {}, {}, true}},
+    };
+    SourcesFormat format = SourcesList::format();
+    QStringList asked;
+    format.check = [&asked, sites](const QString &url, SourcesFormat::Checked done) {
+        asked.append(url);
+        QTimer::singleShot(0, [done, checked = sites.value(url)] { done(checked); });
+    };
+    m_dialog->setSourcesFormat(format);
+    FilePickers::setOpenAnswer([path] { return path; });
+    const SourcesPaneProbe p = paneControls();
+    p.Import->click();
+    QVERIFY(!p.Import->isEnabled()); // until the sites have answered
+    QTRY_COMPARE(m_folder->messages.size(), 1);
+    QVERIFY(p.Import->isEnabled());
+    QCOMPARE(asked, (QStringList{u"http://site.example/"_s, u"http://page.example/"_s,
+                                 u"http://gone.example/"_s, u"http://again.example/"_s}));
+    const Entries imported{
+        A,
+        B,
+        {u"国内"_s,
+         u"http://jp.example/rss"_s,
+         {{u"News"_s, u"JP"_s}, u"http://jp.example/"_s, {{u"title"_s, u"Domestic"_s}}}},
+        {QString(), u"http://w.example/feed"_s, {{u"News"_s}}},
+        {u"Site"_s, u"http://site.example/feed.xml"_s, {{u"Blogs"_s}, u"http://site.example/"_s}},
+    };
+    QCOMPARE(pane()->entries(), imported);
+    QCOMPARE(p.List1->topLevelItem(2)->text(2), u"News / JP"_s);
+    QCOMPARE(p.List1->topLevelItem(3)->text(0), u"News"_s); // the name that applies, greyed
+    const QStringList message = m_folder->messages[0].text.split(u"\r\n"_s);
+    QCOMPARE(message.mid(0, 3),
+             (QStringList{u"3 件のソースを追加しました（サイトから見つけたもの 1 件）。"_s,
+                          u"4 件を追加しませんでした。"_s, QString()}));
+    QCOMPARE(message[3].split(u'\n'),
+             (QStringList{u"Blogs / Empty: アドレスがありません"_s,
+                          u"Blogs / Page http://page.example/: フィードではありません"_s,
+                          u"Blogs / Gone http://gone.example/: 接続できません"_s,
+                          u"Blogs / Again http://a.example/rss: すでにあります"_s}));
+
+    const QString out = m_folder->filePath(u"out.opml"_s);
+    FilePickers::setSaveAnswer([out] { return out; });
+    p.Export->click();
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const OpmlList back = OpmlSources::read(written.readAll());
+    QCOMPARE(back.sources.size(), 5);
+    QCOMPARE(back.sources[2].outline, imported[2].outline);
+    QCOMPARE(back.sources[4].outline, imported[4].outline);
+    // Renamed, a source drops the other reader's title, which named it otherwise.
+    act(u"select:2"_s);
+    act(u"rename:国内ニュース"_s);
+    QCOMPARE(pane()->entries()[2].outline.attributes, (QList<std::pair<QString, QString>>{}));
+    QCOMPARE(pane()->entries()[2].outline.folder, imported[2].outline.folder);
+}
+
 void TestForm2SourcesTab::exportWritesTheList() {
     const QString path = m_folder->filePath(u"out.opml"_s);
     FilePickers::setSaveAnswer([path] { return path; });
@@ -277,7 +363,9 @@ void TestForm2SourcesTab::exportWritesTheList() {
     // A folder that cannot take the file is reported; nothing else changes.
     FilePickers::setSaveAnswer([this] { return m_folder->filePath(u"no/such/dir/out.opml"_s); });
     paneControls().Export->click();
-    QCOMPARE(m_folder->messages.size(), 1);
+    QCOMPARE(m_folder->messages.size(), 2);
+    QCOMPARE(m_folder->messages[0].text, u"2 件のソースを書き出しました: "_s + path);
+    QCOMPARE(m_folder->messages[1].icon, MessageBox::Icon::Critical);
     QCOMPARE(m_host.applies, 0);
 }
 

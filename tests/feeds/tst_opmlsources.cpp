@@ -25,6 +25,9 @@ private Q_SLOTS:
     void read();
     void roundTrip();
     void writesFlatOpml2();
+    void foldersSurviveARoundTrip();
+    void outlinesWithoutFeedAreKept();
+    void foldersAreBounded();
     void merge();
     void cap();
     void categoryName_data();
@@ -102,6 +105,71 @@ void TestOpmlSources::writesFlatOpml2() {
         "<outline text=\"ab\" title=\"ab\" type=\"rss\" xmlUrl=\"http://e.org/a\"/>"));
 }
 
+// Another reader's export: folders several levels deep, a site's address and attributes this
+// program does not use. Written back, every source stands in its folders again, in its order,
+// with what it carried; a reader that knows no folders still finds every feed's outline.
+void TestOpmlSources::foldersSurviveARoundTrip() {
+    const QByteArray opml(
+        "<opml version=\"2.0\"><body><outline text=\"News\"><outline text=\"JP\">"
+        "<outline text=\"国内\" type=\"atom\" xmlUrl=\"http://e.org/jp\" "
+        "htmlUrl=\"http://e.org/\" description=\"d &amp; e\"/></outline><outline "
+        "text=\"World\" xmlUrl=\"http://e.org/w\"/></outline><outline text=\"Top\" "
+        "xmlUrl=\"http://e.org/t\"/><outline text=\"News\"><outline xmlUrl=\"http://e.org/n\"/>"
+        "</outline></body></opml>");
+    const OpmlList list = OpmlSources::read(opml);
+    const QList<FeedSource> expected{
+        {u"国内"_s,
+         u"http://e.org/jp"_s,
+         {{u"News"_s, u"JP"_s},
+          u"http://e.org/"_s,
+          {{u"type"_s, u"atom"_s}, {u"description"_s, u"d & e"_s}}}},
+        {u"World"_s, u"http://e.org/w"_s, {{u"News"_s}}},
+        {u"Top"_s, u"http://e.org/t"_s},
+        {QString(), u"http://e.org/n"_s, {{u"News"_s}}},
+    };
+    QCOMPARE(list.error, QString());
+    QCOMPARE(list.sources, expected);
+    QVERIFY(list.withoutFeed.isEmpty());
+    const QByteArray written = OpmlSources::write(list.sources);
+    QCOMPARE(OpmlSources::read(written).sources, expected);
+    QCOMPARE(written.count("xmlUrl="), 4);
+    QVERIFY(written.contains("<outline text=\"News\" title=\"News\">"));
+    QVERIFY(written.contains("htmlUrl=\"http://e.org/\" type=\"atom\" description=\"d &amp; "
+                             "e\"/>"));
+}
+
+// Outlines that name no feed, with a site's address or with nothing, are handed on in document
+// order, with their folders; a folder (an outline that holds others) is not one of them.
+void TestOpmlSources::outlinesWithoutFeedAreKept() {
+    const OpmlList list = OpmlSources::read(
+        "<opml><body><outline text=\"Blogs\"><outline text=\"Site\" htmlUrl=\" http://e.org/ \"/>"
+        "<outline text=\"Empty\" xmlUrl=\"\"/></outline><outline text=\"Bare\"/>"
+        "<outline text=\"Feed\" xmlUrl=\"http://e.org/f\"/></body></opml>");
+    QCOMPARE(listed(list.sources), QStringList{u"Feed|http://e.org/f"_s});
+    const QList<FeedSource> expected{{u"Site"_s, QString(), {{u"Blogs"_s}, u"http://e.org/"_s}},
+                                     {u"Empty"_s, QString(), {{u"Blogs"_s}}},
+                                     {u"Bare"_s, QString()}};
+    QCOMPARE(list.withoutFeed, expected);
+}
+
+// However deep another reader nests its folders, a source keeps the outer ones; nesting no list
+// needs stops the reading with an error, the sources before it kept.
+void TestOpmlSources::foldersAreBounded() {
+    QByteArray deep("<opml><body>");
+    for (int i = 0; i < OpmlSources::MaxFolderDepth + 4; ++i)
+        deep += "<outline text=\"" + QByteArray::number(i) + "\">";
+    deep += "<outline xmlUrl=\"http://e.org/a\"/>";
+    for (int i = 0; i < OpmlSources::MaxDepth; ++i)
+        deep += "<outline>";
+    deep += "<outline xmlUrl=\"http://e.org/b\"/>";
+    const OpmlList list = OpmlSources::read(deep);
+    QCOMPARE(list.sources.size(), 1);
+    QCOMPARE(list.sources[0].outline.folder.size(), OpmlSources::MaxFolderDepth);
+    QCOMPARE(list.sources[0].outline.folder.constLast(),
+             QString::number(OpmlSources::MaxFolderDepth - 1));
+    QVERIFY(!list.error.isEmpty());
+}
+
 void TestOpmlSources::merge() {
     const QList<FeedSource> current{{u"A"_s, u"http://e.org/a"_s}, {u"B"_s, u"http://e.org/b"_s}};
     const QList<FeedSource> imported{{u"A again"_s, u"HTTP://E.org/a"_s},
@@ -131,6 +199,13 @@ void TestOpmlSources::categoryName_data() {
                               << u"Mine"_s;
     QTest::newRow("the feed's title")
         << FeedSource{QString(), u"http://e.org/a"_s} << u"Feed"_s << u"Feed"_s;
+    QTest::newRow("a folder names an unnamed source")
+        << FeedSource{QString(), u"http://e.org/a"_s, {{u"Outer"_s, u"Tech"_s}}} << u"Feed"_s
+        << u"Tech"_s;
+    QTest::newRow("its own name before its folder's")
+        << FeedSource{u"Mine"_s, u"http://e.org/a"_s, {{u"Tech"_s}}} << u"Feed"_s << u"Mine"_s;
+    QTest::newRow("an unnamed folder names nothing")
+        << FeedSource{QString(), u"http://e.org/a"_s, {{QString()}}} << u"Feed"_s << u"Feed"_s;
     QTest::newRow("the host") << FeedSource{QString(), u"https://News.Example.org:8080/a"_s}
                               << QString() << u"news.example.org"_s;
 }

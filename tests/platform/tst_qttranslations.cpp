@@ -1,8 +1,11 @@
 #include "desktop/fontsubstitutes.h"
 #include "platform/qttranslations.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +35,9 @@ void TestQtTranslations::japaneseDialogs() {
     QVERIFY2(title != QStringLiteral("Select Font"), qPrintable(title));
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    // The file chooser's type column, which Qt's own translation leaves in English.
+    QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())),
+             QStringLiteral("フォルダー"));
 }
 
 void TestQtTranslations::unknownLanguageStaysEnglish() {

@@ -12,6 +12,7 @@
 inline void resetSeams() {
     Clock::setSource({});
     MessageBox::setHandler({});
+    MessageBox::setDetailedHandler({});
     ProgramFolder::setPath({});
     TextCodec::setEncoding(TextCodec::Encoding::System);
     UrlOpener::setOpener({});
