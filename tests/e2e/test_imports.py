@@ -18,10 +18,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from moriwa_e2e import bar_settings, check, exit_by_menu, run  # noqa: E402
 from test_dialogs import open_window  # noqa: E402
-from test_wildfeeds import DIALOG_OK, pane_point  # noqa: E402
+from test_sources_tab import IMPORT, OK, dialog_point  # noqa: E402
 
 BAR_WIDTH = 800
-IMPORT_BUTTON = pane_point(120, 2730, 1080, 375)
 CLIPBOARD_LIMIT = 10
 
 FEED = """<?xml version="1.0" encoding="UTF-8"?>
@@ -90,7 +89,7 @@ def import_file(s, program, dialog, path):
     os.makedirs(os.path.join(s.home, "フィード"), exist_ok=True)  # a folder row in the chooser
     s.key(dialog, "Right", "Right")  # the tab strip has the focus first: to the third tab
     s.screenshot("import-sources-tab", dialog)
-    s.click(dialog, *IMPORT_BUTTON)
+    s.click(dialog, *dialog_point(s, dialog, IMPORT))
     chooser = s.wait_for_window("OPMLファイルの読み込み", pid=program.pid)
     s.screenshot("import-chooser", chooser)
     s.xtool("xdotool", "windowfocus", "--sync", str(chooser))
@@ -150,7 +149,7 @@ def test(s):
     box = import_file(s, program, dialog, os.path.join(served, "reader.opml"))
     check_report(s, box, s.base_url, down)
     s.screenshot("import-listed", dialog)
-    s.click(dialog, *DIALOG_OK)
+    s.click(dialog, *dialog_point(s, dialog, OK))
     s.wait_until("the dialog to close", lambda: not s.is_viewable(dialog))
     check_sources_file(s, s.base_url)
     for feed in ("/feeds/domestic.rss", "/feeds/world.rss", "/blog/feed.rss"):

@@ -48,6 +48,7 @@ ADDRESS_FIELD = (90, None, None, 133)
 NAME_FIELD = (90, None, None, 107)
 RENAME = (None, 78, None, 107)
 ADD_ACCOUNT = (None, 88, None, 81)
+IMPORT = (73, None, None, 81)
 FIRST_ROW = (76, None, 95, None)
 OK = (None,) + button_from_corner(1520)[:1] + (None,) + button_from_corner(1520)[1:]
 CANCEL = (None,) + button_from_corner(2700)[:1] + (None,) + button_from_corner(2700)[1:]
