@@ -297,7 +297,8 @@ void TestForm2SourcesTab::importKeepsFoldersAndLooksUpSites() {
          {{u"http://site.example/feed.xml"_s}, u"Site feed"_s, {}, true}},
         {u"http://page.example/"_s,
          {{}, u"Page"_s, Reason{Reason::NotAFeed, 0, 0, u"an HTML page"_s}, true}},
-        {u"http://gone.example/"_s, {{}, {}, Reason{Reason::Unreached, 0, 0, u"Connection refused"_s}, false}},
+        {u"http://gone.example/"_s,
+         {{}, {}, Reason{Reason::Unreached, 0, 0, u"Connection refused"_s}, false}},
         {u"http://again.example/"_s, {{A.url}, {}, {}, true}},
     };
     SourcesFormat format = SourcesList::format();

@@ -1,6 +1,6 @@
 #include "accounts/ttrssanswer.h"
-#include "net/reasontext.h"
 #include "feedfixtures.h"
+#include "net/reasontext.h"
 #include "text/headlinetext.h"
 
 #include <QJsonArray>
