@@ -13,6 +13,7 @@
 #include "dialogs/form2.h"
 #include "dialogs/form3.h"
 #include "headlines/headlinetree.h"
+#include "headlines/summaryfile.h"
 #include "net/pageloader.h"
 #include "platform/clock.h"
 #include "platform/intervaltimer.h"
@@ -107,6 +108,7 @@ bool Form1::Load() {
         MessageBox::show(QStringLiteral("既に起動しています。"));
         return false;
     }
+    SummaryFile::removeLeftovers();
     readSettings();
     applyOpacity();
     TrayIcon(NIM_ADD);

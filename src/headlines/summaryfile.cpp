@@ -66,6 +66,19 @@ void SummaryFile::setFolder(const QString &path) {
     writing().reset();
 }
 
+void SummaryFile::removeLeftovers() {
+    const QString path = folder();
+    if (path.isEmpty())
+        return;
+    QDir dir(path);
+    const SummaryFile *current = writing().data();
+    for (const QString &name : dir.entryList({QStringLiteral("summaries-*")}, QDir::Files)) {
+        const QString file = dir.filePath(name);
+        if (!current || file != current->m_path)
+            QFile::remove(file);
+    }
+}
+
 SummaryFile::Place SummaryFile::append(QStringView text) {
     auto &file = writing();
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void filesGoWithTheirSummaries();
     void heldInMemoryWhereNoFileCanBeWritten();
     void aFileRemovedUnderneathGivesNoText();
+    void leftoversOfAnEndedRunGo();
     void equalByText();
 
 private:
@@ -98,6 +99,21 @@ void TestStoredSummary::aFileRemovedUnderneathGivesNoText() {
     for (const QString &name : files())
         QVERIFY(QFile::remove(m_folder.filePath(name)));
     QCOMPARE(stored.text(), QString());
+}
+
+// A run killed before its clean-up leaves its files; the next bar removes them, and nothing else
+// in the folder.
+void TestStoredSummary::leftoversOfAnEndedRunGo() {
+    for (const QString &name : {u"summaries-Ab12Cd"_s, u"summaries-Zz99Yy"_s, u"other"_s}) {
+        QFile file(m_folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    SummaryFile::removeLeftovers();
+    QCOMPARE(files(), QStringList());
+    QVERIFY(QFile::exists(m_folder.filePath(u"other"_s)));
+    const StoredSummary stored(u"this run's own"_s);
+    SummaryFile::removeLeftovers();
+    QCOMPARE(stored.text(), u"this run's own"_s);
 }
 
 void TestStoredSummary::equalByText() {
