@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const TtrssAnswer::Envelope envelope = TtrssAnswer::read(bytes);
     fuzzCheck(envelope.errorCode.size() <= 64, u"an error code past its bound"_s);
-    QString error;
+    Reason error;
     for (const AccountFeed &feed : TtrssAnswer::feeds(envelope.content, &error)) {
         checkTitle(feed.title);
         // What a link-less article opens: a web address or nothing.
         fuzzCheck(feed.siteUrl.isEmpty() || feed.siteUrl.startsWith(u"http"_s),
                   u"a site that is no web address"_s);
     }
-    error.clear();
+    error = {};
     const QList<AccountHeadline> headlines = TtrssAnswer::headlines(envelope.content, Max, &error);
     fuzzCheck(headlines.size() <= Max, u"more headlines than asked for"_s);
     for (const AccountHeadline &headline : headlines) {
