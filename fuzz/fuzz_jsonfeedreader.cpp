@@ -32,7 +32,11 @@ void checkItems(const FeedContent &content) {
         fuzzCheck(item.title.size() <= HeadlineText::MaxTitleLength, u"title too long"_s);
         fuzzCheck(isFolded(item.title), u"title not folded"_s);
         fuzzCheck(FeedLinks::isOpenable(item.link), u"link not http or https"_s);
-        fuzzCheck(item.summary.size() <= FeedReader::MaxSummaryLength, u"summary too long"_s);
+        // A summary cut keeps at most MaxSummaryLength characters of the text and adds "…".
+        fuzzCheck(item.summary.size() <= FeedReader::MaxSummaryLength + 1 &&
+                      (item.summary.size() <= FeedReader::MaxSummaryLength ||
+                       item.summary.endsWith(u'…')),
+                  u"summary too long"_s);
         // The read list keys items by lines of text: a linked item by its link, which may be
         // longer than a title.
         fuzzCheck(!item.readKey.contains(u'\n') && !item.readKey.contains(u'\r') &&
