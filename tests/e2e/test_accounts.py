@@ -17,7 +17,10 @@ a private D-Bus session):
   a restart of the program and reaches the server once it is back; a run killed while a mark
   is on its way loses nothing;
 - アカウント追加.. on the settings dialog's sources tab adds an account that is fetched at once;
-- without a secret store the program asks for the password once a run (and keeps it in memory);
+- without a secret store the sources come at once (a headline on the bar within 2 s) and the
+  account waits in the category "パスワードが必要です", whose double-click asks for the password
+  in a dialog that holds nothing up; given, the account's headlines join the tree, and the
+  password is kept in memory for the run;
 - the password is in no file of the program's folder or the home folder, nor in any output."""
 
 import json
@@ -30,8 +33,9 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (BLACK, READ_GREY, Category, Headline,  # noqa: E402
-                        _end_process, bar_settings, check, exit_by_menu, run, tree_rows)
+from moriwa_e2e import (BLACK, READ_GREY, WHITE, Category, Headline,  # noqa: E402
+                        _end_process, bar_height, bar_settings, check, exit_by_menu, run,
+                        tree_rows)
 from test_dialogs import open_window  # noqa: E402
 from test_feeds import RSS, RSS_NAME, feeds, write_sources  # noqa: E402
 from test_menu import choose  # noqa: E402
@@ -47,6 +51,12 @@ PENDING = "moriwa-account-marks.json"
 ACCOUNTS = "moriwa-accounts.json"
 SOURCES = "moriwa.opml"
 LINKLESS = "Notice without a link"
+PASSWORD_CATEGORY = "パスワードが必要です"
+PASSWORD_TITLE = "パスワード"
+# The first headline is on the bar this soon after the start, whatever the account waits for.
+HEADLINE_LIMIT = 2
+# A headline has come in once it shows this far in from the bar's right end.
+ENTERED_BAND = 200
 
 
 
@@ -330,26 +340,67 @@ def check_dialog(s, server, keyring, rows):
     exit_by_menu(s, program, bar, "dialog-exit")
 
 
+def headline_entered(image):
+    """Whether the bar shows a headline come in from its right end: white text where the centred
+    start-up caption never reaches."""
+    bar_px = bar_height(image, BAR_WIDTH)
+    if not bar_px:
+        return False
+    right = BAR_WIDTH - 2 * bar_px
+    return image.count([WHITE], (right - ENTERED_BAND, 0, ENTERED_BAND, bar_px)) > 0
+
+
+def ticker_columns(image):
+    bar_px = bar_height(image, BAR_WIDTH)
+    return image.extent([WHITE], (bar_px, 0, BAR_WIDTH - 3 * bar_px, bar_px)) if bar_px else None
+
+
+def dialogs(s, program):
+    return [w for w in s.top_level_windows(pid=program.pid) if s.is_dialog(w)]
+
+
 def check_without_store(s, server, keyring, rows):
-    """No D-Bus session: the password is asked for once a run and kept in memory only."""
+    """No D-Bus session: nothing asks before the first headline. The sources come at once, the
+    account waits in the category パスワードが必要です; a double-click there opens a dialog that
+    holds nothing up (the bar scrolls on); the password given, the account's headlines join the
+    tree, and the password is kept in memory for the run."""
     status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
     check(status == 0, "--remove-account failed", s)
     status, out, err = command(s, ["--add-account", server.url, "admin"], {},
                                (PASSWORD + "\n").encode())
     check(status == 0 and "not kept" in err, "--add-account without a store: %r" % err, s)
+    started = time.monotonic()
     program = s.start_program("asked", extra_env=s.browser_env())
-    dialog = s.wait_for_message_box(program, timeout=30)
-    s.screenshot("password-dialog", dialog)
-    s.key(dialog, *list(PASSWORD), "Return")
     bar = s.wait_for_bar(program)
+    s.wait_until("a headline on the bar", lambda: headline_entered(s.image("asked-bar", bar)),
+                 timeout=HEADLINE_LIMIT)
+    took = time.monotonic() - started
+    print("the first headline on the bar %.2f s after the start" % took)
+    check(took <= HEADLINE_LIMIT, "the first headline took %.2f s" % took, s)
+    check(not dialogs(s, program), "a dialog before the first headline: %s" %
+          s.describe_windows(program), s)
+    waiting = tree_rows(feeds(s.base_url)[:1]) + [PASSWORD_CATEGORY]
+    image, _, bands = s.wait_for_tree(bar, len(waiting), name="asked-waiting", timeout=40)
+    band = bands[-1]
+    s.double_click(bar, (band.left + band.right) // 2, (band.top + band.bottom) // 2)
+    dialog = s.wait_for_window(PASSWORD_TITLE, pid=program.pid)
+    s.screenshot("password-dialog", dialog)
+    before = ticker_columns(s.image("asked-scrolling-1", bar))
+    time.sleep(1)
+    after = ticker_columns(s.image("asked-scrolling-2", bar))
+    check(before != after, "the bar stood still while the password was asked for", s)
+    type_text(s, dialog, PASSWORD)
+    s.key(dialog, "Return")
+    s.wait_until("the password dialog to close",
+                 lambda: dialog not in s.top_level_windows(pid=program.pid))
     s.wait_for_tree(bar, len(rows), name="asked-tree", timeout=40)
     calls = server.api_calls()
     choose(s, program, bar, "menu-refresh", "n", "n")
     # The list of feeds and the headlines of each.
     s.wait_until("the refresh to reach the server", lambda: server.api_calls() >= calls + 3)
     time.sleep(1)
-    check(not [w for w in s.top_level_windows(pid=program.pid, name="Moriwa") if s.is_dialog(w)],
-          "the password was asked for again within the run", s)
+    check(not dialogs(s, program), "the password was asked for again within the run", s)
+    s.wait_for_tree(bar, len(rows), name="asked-refreshed", timeout=40)
     exit_by_menu(s, program, bar, "asked-exit")
 
 
