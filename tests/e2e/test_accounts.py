@@ -362,7 +362,7 @@ def dialogs(s, program):
 def check_without_store(s, server, keyring, rows):
     """No D-Bus session: nothing asks before the first headline. The sources come at once, the
     account waits in the category パスワードが必要です; a double-click there opens a dialog that
-    holds nothing up (the bar scrolls on); the password given, the account's headlines join the
+    holds nothing up (the bar scrolls on); cancelled, the account waits on; the password given, the account's headlines join the
     tree, and the password is kept in memory for the run."""
     status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
     check(status == 0, "--remove-account failed", s)
@@ -382,7 +382,14 @@ def check_without_store(s, server, keyring, rows):
     waiting = tree_rows(feeds(s.base_url)[:1]) + [PASSWORD_CATEGORY]
     image, _, bands = s.wait_for_tree(bar, len(waiting), name="asked-waiting", timeout=40)
     band = bands[-1]
-    s.double_click(bar, (band.left + band.right) // 2, (band.top + band.bottom) // 2)
+    centre = ((band.left + band.right) // 2, (band.top + band.bottom) // 2)
+    # Cancelled, the account waits on as it did: the category asks again.
+    s.double_click(bar, *centre)
+    dialog = s.wait_for_window(PASSWORD_TITLE, pid=program.pid)
+    s.key(dialog, "Escape")
+    s.wait_until("the password dialog to close",
+                 lambda: dialog not in s.top_level_windows(pid=program.pid))
+    s.double_click(bar, *centre)
     dialog = s.wait_for_window(PASSWORD_TITLE, pid=program.pid)
     s.screenshot("password-dialog", dialog)
     before = ticker_columns(s.image("asked-scrolling-1", bar))
