@@ -17,6 +17,7 @@ a private D-Bus session):
   a restart of the program and reaches the server once it is back; a run killed while a mark
   is on its way loses nothing;
 - アカウント追加.. on the settings dialog's sources tab adds an account that is fetched at once;
+  without a secret store it says that the password is asked for once a run;
 - without a secret store the sources come at once (a headline on the bar within 2 s) and the
   account waits in the category "パスワードが必要です", whose double-click asks for the password
   in a dialog that holds nothing up; given, the account's headlines join the tree, and the
@@ -57,6 +58,8 @@ PASSWORD_TITLE = "パスワード"
 HEADLINE_LIMIT = 2
 # A headline has come in once it shows this far in from the bar's right end.
 ENTERED_BAND = 200
+# Time the account dialog's secret store takes to answer, at most.
+STORE_ANSWER = 1
 
 
 
@@ -308,15 +311,9 @@ def type_text(s, window, text):
     s.xtool("xdotool", "type", "--delay", "20", text)
 
 
-def check_dialog(s, server, keyring, rows):
-    """アカウント追加.. on the settings dialog's sources tab: the account, typed there, comes into
-    force with the dialog's 設定 and is fetched; the accounts file holds no password."""
-    status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
-    check(status == 0 and not os.path.exists(os.path.join(s.program_dir, ACCOUNTS)),
-          "the last account's removal left the accounts file", s)
-    program = s.start_program("dialog", extra_env={**s.browser_env(), **keyring.env()})
-    bar = s.wait_for_bar(program)
-    s.wait_for_tree(bar, len(tree_rows(feeds(s.base_url)[:1])), name="dialog-before")
+def open_account_dialog(s, program, bar, server, name):
+    """The settings dialog, and アカウント追加.. on its ソース tab with the account typed in;
+    returns both windows and the text pixels of the filled form."""
     dialog = open_window(s, program, bar, "menu-config", "c", "設定")
     s.key(dialog, "Right", "Right")  # the tab strip has the focus: on to ソース
     s.click(dialog, *dialog_point(s, dialog, ADD_ACCOUNT))
@@ -326,7 +323,20 @@ def check_dialog(s, server, keyring, rows):
     type_text(s, form, "admin")
     s.key(form, "Tab")
     type_text(s, form, PASSWORD)
-    s.screenshot("account-dialog", form)
+    time.sleep(STORE_ANSWER)
+    return dialog, form, s.image(name, form).count([BLACK])
+
+
+def check_dialog(s, server, keyring, rows):
+    """アカウント追加.. on the settings dialog's sources tab: the account, typed there, comes into
+    force with the dialog's 設定 and is fetched; the accounts file holds no password."""
+    status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
+    check(status == 0 and not os.path.exists(os.path.join(s.program_dir, ACCOUNTS)),
+          "the last account's removal left the accounts file", s)
+    program = s.start_program("dialog", extra_env={**s.browser_env(), **keyring.env()})
+    bar = s.wait_for_bar(program)
+    s.wait_for_tree(bar, len(tree_rows(feeds(s.base_url)[:1])), name="dialog-before")
+    dialog, form, typed = open_account_dialog(s, program, bar, server, "account-dialog")
     s.key(form, "Return")
     s.wait_until("the account dialog to close",
                  lambda: form not in s.top_level_windows(pid=program.pid))
@@ -338,6 +348,7 @@ def check_dialog(s, server, keyring, rows):
     check(server.url in text and '"admin"' in text and PASSWORD not in text,
           "the accounts file reads %r" % text, s)
     exit_by_menu(s, program, bar, "dialog-exit")
+    return typed
 
 
 def headline_entered(image):
@@ -359,7 +370,7 @@ def dialogs(s, program):
     return [w for w in s.top_level_windows(pid=program.pid) if s.is_dialog(w)]
 
 
-def check_without_store(s, server, keyring, rows):
+def check_without_store(s, server, keyring, rows, typed_with_store):
     """No D-Bus session: nothing asks before the first headline. The sources come at once, the
     account waits in the category パスワードが必要です; a double-click there opens a dialog that
     holds nothing up (the bar scrolls on); cancelled, the account waits on; the password given, the account's headlines join the
@@ -408,6 +419,16 @@ def check_without_store(s, server, keyring, rows):
     time.sleep(1)
     check(not dialogs(s, program), "the password was asked for again within the run", s)
     s.wait_for_tree(bar, len(rows), name="asked-refreshed", timeout=40)
+    # アカウント追加.. says that the password is not kept: more text than with the keyring, in a
+    # form of the same size.
+    dialog, form, typed = open_account_dialog(s, program, bar, server,
+                                              "account-dialog-without-store")
+    check(typed > typed_with_store, "the account dialog says nothing of the missing store "
+          "(%d text pixels, %d with the keyring)" % (typed, typed_with_store), s)
+    s.key(form, "Escape")
+    s.wait_until("the account dialog to close",
+                 lambda: form not in s.top_level_windows(pid=program.pid))
+    s.key(dialog, "Escape")
     exit_by_menu(s, program, bar, "asked-exit")
 
 
@@ -439,8 +460,8 @@ def test(s):
         rows = expected_rows(s, articles)
         s.write_settings(bar_settings(BAR_WIDTH, list_rows=len(rows)))
         check_with_keyring(s, server, keyring, articles, rows)
-        check_dialog(s, server, keyring, rows)
-        check_without_store(s, server, keyring, rows)
+        typed = check_dialog(s, server, keyring, rows)
+        check_without_store(s, server, keyring, rows, typed)
     check_password_in_no_file(s)
 
 
