@@ -183,6 +183,9 @@ void AccountSet::passwordRefused(const AccountEntry &entry, AccountContent &cont
     const QString key = entry.key();
     m_passwords.remove(key);
     m_missing.insert(key, entry);
+    // Marks on their way through the dropped connection go again with the next password.
+    m_sending.removeIf(
+        [&key](const std::pair<QString, QString> &mark) { return mark.first == key; });
     for (Member *member : std::as_const(m_members))
         if (member->entry == entry && member->account)
             member->account.release()->deleteLater(); // it is reporting this very fetch
