@@ -31,6 +31,10 @@ void AccountSet::fetchAll() {
     m_answered = 0;
     for (const AccountEntry &entry : file.accounts)
         m_results.append({entry, {}});
+    m_entries = file.accounts;
+    m_missing.removeIf([this](const QHash<QString, AccountEntry>::iterator &it) {
+        return !m_entries.contains(it.value());
+    });
     if (!file.error.isEmpty())
         Q_EMIT problem(file.error);
     if (m_results.isEmpty()) {
@@ -75,7 +79,7 @@ void AccountSet::setPassword(const AccountEntry &entry, const QString &password)
 
 void AccountSet::forget(const AccountEntry &entry) {
     m_passwords.remove(entry.key());
-    m_declined.remove(entry.key());
+    m_missing.remove(entry.key());
     // Marks on their way through the dropped connection are sent again by the next one.
     m_sending.removeIf(
         [key = entry.key()](const std::pair<QString, QString> &mark) { return mark.first == key; });
@@ -131,14 +135,15 @@ AccountSet::Member &AccountSet::memberFor(const AccountEntry &entry) {
     return *member;
 }
 
-// The password comes once a run: from memory, else the store, else the user.
+// The password comes from memory, else the store, once a run; else it is missing until the user
+// gives it (setPassword). Nothing here waits for the user.
 void AccountSet::withPassword(const AccountEntry &entry, const std::function<void(QString)> &then) {
     const QString key = entry.key();
     if (m_passwords.contains(key)) {
         then(m_passwords.value(key));
         return;
     }
-    if (m_declined.contains(key)) {
+    if (m_missing.contains(key)) {
         then(QString());
         return;
     }
@@ -154,28 +159,37 @@ void AccountSet::passwordRead(const QString &key, SecretStore::Outcome outcome,
     const Waiting waiting = m_waitingForPassword.take(key);
     if (waiting.then.isEmpty())
         return;
-    std::optional<QString> password;
-    if (outcome == SecretStore::Outcome::Found) {
-        password = secret;
-    } else {
-        password = asked(waiting.entry);
-        // Where the store works but lacks the password (a copied accounts file), it is kept
-        // there for the next run; where there is no store, in memory only.
-        if (password && outcome == SecretStore::Outcome::NotFound)
-            m_store.write(key, *password);
-    }
-    if (password)
-        m_passwords.insert(key, *password);
+    // No store, a store that broke, or one without this account (a copied accounts file): the
+    // account waits for the user's password, and the rest of the round goes on without it.
+    const bool found = outcome == SecretStore::Outcome::Found;
+    if (found)
+        m_passwords.insert(key, secret);
     else
-        m_declined.insert(key);
+        m_missing.insert(key, waiting.entry);
     for (const auto &then : waiting.then)
-        then(password.value_or(QString()));
+        then(found ? secret : QString());
 }
 
-std::optional<QString> AccountSet::asked(const AccountEntry &entry) {
-    if (!m_prompt)
-        return std::nullopt;
-    return m_prompt(entry);
+QList<AccountEntry> AccountSet::withoutPassword() const {
+    QList<AccountEntry> entries;
+    for (const AccountEntry &entry : m_entries)
+        if (m_missing.contains(entry.key()))
+            entries.append(entry);
+    return entries;
+}
+
+// A refused password is not tried at every round: the account asks for another one.
+void AccountSet::passwordRefused(const AccountEntry &entry, AccountContent &content) {
+    const QString key = entry.key();
+    m_passwords.remove(key);
+    m_missing.insert(key, entry);
+    // Marks on their way through the dropped connection go again with the next password.
+    m_sending.removeIf(
+        [&key](const std::pair<QString, QString> &mark) { return mark.first == key; });
+    for (Member *member : std::as_const(m_members))
+        if (member->entry == entry && member->account)
+            member->account.release()->deleteLater(); // it is reporting this very fetch
+    content.failure = {Reason::NoPassword, 1};
 }
 
 void AccountSet::took(quint64 round, qsizetype index, const AccountContent &content) {
@@ -185,6 +199,8 @@ void AccountSet::took(quint64 round, qsizetype index, const AccountContent &cont
     const QString key = result.entry.key();
     result.content = content;
     result.answered = true;
+    if (content.failure.kind == Reason::LoginRefused)
+        passwordRefused(result.entry, result.content);
     if (!content.failed()) {
         remember(result.entry, content);
         showPendingRead(key, result.content);

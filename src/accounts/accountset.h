@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 
 class PageLoader;
@@ -35,7 +34,9 @@ struct OpenedArticle {
 };
 
 // The user's accounts for one run: their entries (the accounts file, read at each fetch), each
-// one's password (the secret store, else asked once a run and kept in memory), their fetches,
+// one's password (the secret store, else given by the user once a run and kept in memory; an
+// account whose password is not known fails at once with Reason::NoPassword, so that it holds
+// back no fetch), their fetches,
 // and the read marks of their headlines. A mark is kept in the file of pending marks and sent at
 // once; when it cannot be delivered it is sent again on the MarkRetry's schedule, at once when
 // another call to that server works, and after each fetch of that account that works, so that
@@ -44,17 +45,11 @@ struct OpenedArticle {
 class AccountSet : public QObject {
     Q_OBJECT
 public:
-    // Asks the user for an account's password; nullopt when the user declines.
-    using PasswordPrompt = std::function<std::optional<QString>(const AccountEntry &)>;
-
     AccountSet(PageLoader &loader, SecretStore &store, QObject *parent = nullptr);
     ~AccountSet() override;
 
-    // Without a prompt, an account whose password is not in the store fails.
-    void setPrompt(const PasswordPrompt &prompt) { m_prompt = prompt; }
-
-    // A password the user gave for this run (the dialog that added the account); an earlier
-    // one is replaced.
+    // A password the user gave for this run (the dialog that added the account, or the one that
+    // asks for a missing password); an earlier one is replaced.
     void setPassword(const AccountEntry &entry, const QString &password);
     // The account is gone: its password and connection are dropped. Its undelivered marks stay
     // in their file, for the account added again.
@@ -78,6 +73,9 @@ public:
     // The marks still waiting for their server; of one account (by its key).
     QList<PendingMark> pending() const { return m_pending; }
     qsizetype waitingFor(const QString &key) const;
+    // The accounts of the file whose password this run does not know: neither the secret store
+    // nor the user gave one, or the server refused the one given. In the file's order.
+    QList<AccountEntry> withoutPassword() const;
 
 Q_SIGNALS:
     void fetched(const QList<AccountResult> &results);
@@ -99,7 +97,7 @@ private:
     Member &memberFor(const AccountEntry &entry);
     void withPassword(const AccountEntry &entry, const std::function<void(QString)> &then);
     void passwordRead(const QString &key, SecretStore::Outcome outcome, const QString &secret);
-    std::optional<QString> asked(const AccountEntry &entry);
+    void passwordRefused(const AccountEntry &entry, AccountContent &content);
     void startFetch(quint64 round, qsizetype index);
     void took(quint64 round, qsizetype index, const AccountContent &content);
     void remember(const AccountEntry &entry, const AccountContent &content);
@@ -113,10 +111,11 @@ private:
 
     PageLoader &m_loader;
     SecretStore &m_store;
-    PasswordPrompt m_prompt;
     QList<Member *> m_members;
     QHash<QString, QString> m_passwords; // by account key, for this run
-    QSet<QString> m_declined;            // accounts the user gave no password for this run
+    // The accounts whose password is missing, by key: the store is not asked again this run.
+    QHash<QString, AccountEntry> m_missing;
+    QList<AccountEntry> m_entries; // the accounts file's, at the last fetch
     struct Waiting {
         AccountEntry entry;
         QList<std::function<void(QString)>> then;

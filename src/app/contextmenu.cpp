@@ -25,6 +25,7 @@ ContextMenu::ContextMenu(QWidget *parent)
     , mnNewsGet(new QAction(QStringLiteral("最新ニュース読み込み(&N)"), this))
     , mnNewsLook(new QAction(QStringLiteral("ニュースを開く(&O).."), this))
     , mnNewsLook2(new QAction(QStringLiteral("選択ニュースを開く(&S).."), this))
+    , mnPassword(new QAction(QStringLiteral("パスワードを入力(&P).."), this))
     , mnNormal(new QAction(QStringLiteral("標準(&N)"), this))
     , mnTop(new QAction(QStringLiteral("最前面(&O)"), this))
     , mnTaskTray(new QAction(QStringLiteral("タスクトレイ(&T)"), this))
@@ -37,6 +38,7 @@ ContextMenu::ContextMenu(QWidget *parent)
     for (QAction *mode : {mnNormal, mnTop, mnTaskTray})
         mode->setCheckable(true);
     mnNormal->setChecked(true);
+    mnPassword->setVisible(false);
     // The two modes that carry a mark are one choice, drawn with radio marks.
     auto *modes = new QActionGroup(this);
     modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -49,6 +51,7 @@ void ContextMenu::connectItems() {
     connect(mnNewsGet, &QAction::triggered, this, &ContextMenu::newsGetChosen);
     connect(mnNewsLook, &QAction::triggered, this, &ContextMenu::newsLookChosen);
     connect(mnNewsLook2, &QAction::triggered, this, &ContextMenu::newsLook2Chosen);
+    connect(mnPassword, &QAction::triggered, this, &ContextMenu::passwordChosen);
     connect(mnNormal, &QAction::triggered, this, &ContextMenu::normalChosen);
     connect(mnTop, &QAction::triggered, this, &ContextMenu::topChosen);
     connect(mnTaskTray, &QAction::triggered, this, [this] {
@@ -76,7 +79,7 @@ QMenu *ContextMenu::menu() {
         return mnMenu;
     mnMenu = new QMenu(QStringLiteral("メニュー"), m_owner);
     mnNews = mnMenu->addMenu(QStringLiteral("ニュース(&N)"));
-    mnNews->addActions({mnNewsGet, mnNewsLook, mnNewsLook2});
+    mnNews->addActions({mnNewsGet, mnNewsLook, mnNewsLook2, mnPassword});
     mnView = mnMenu->addMenu(QStringLiteral("表示(&V)"));
     mnView->addActions({mnNormal, mnTop, mnTaskTray});
     mnMenu->addActions({mnbd1, mnConfig, mnbd2, mnVersion, mnEnd});
@@ -90,6 +93,7 @@ void ContextMenu::popup(EntryPoint entry, bool headlineSelected, std::optional<Q
     setOpenItemStates(during);
     // Hidden into a tray that is not there, the bar could never be brought back.
     mnTaskTray->setEnabled(TrayService::isAvailable());
+    mnPassword->setVisible(m_passwordWanted && m_passwordWanted());
     exec(at.value_or(QCursor::pos()));
     setOpenItemStates(PopupRules::after(entry, during));
 }

@@ -31,11 +31,15 @@ public:
     void markMode(Mode mode);
     bool isTopMarked() const;
 
+    // Whether some account waits for its password: the menu then offers to give it.
+    void setPasswordWanted(std::function<bool()> wanted) { m_passwordWanted = std::move(wanted); }
+
 Q_SIGNALS:
     // An item was chosen (or triggered from the keyboard).
     void newsGetChosen();
     void newsLookChosen();
     void newsLook2Chosen();
+    void passwordChosen();
     void normalChosen();
     void topChosen();
     void taskTrayChosen();
@@ -54,6 +58,7 @@ private:
     QAction *mnNewsGet;
     QAction *mnNewsLook;
     QAction *mnNewsLook2;
+    QAction *mnPassword; // shown only while an account waits for its password
     QAction *mnNormal;
     QAction *mnTop;
     QAction *mnTaskTray;
@@ -70,4 +75,5 @@ private:
     QMenu *mnView = nullptr;
     // Tests see the menu as it would open instead of blocking in it (ContextMenuProbe).
     std::function<void(QMenu *)> m_execHook;
+    std::function<bool()> m_passwordWanted;
 };

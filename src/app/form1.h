@@ -14,6 +14,8 @@
 #include "ticker/tickerbar.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 class AboutBox;
 struct AccountEntry;
 class NewsSession;
+class PasswordDialog;
 struct SplitResult;
 class Form2;
 class HeadlineTree;
@@ -38,6 +41,10 @@ struct TreeNode;
 // which also says where feeds come from.
 inline const QString NoHeadlinesFromPortal =
     QStringLiteral("見出しがありません（設定 → ソース でフィードを追加できます）");
+// The notice of a round without headlines where accounts wait for their password, which a
+// double-click asks for.
+inline const QString NoHeadlinesUntilPassword =
+    QStringLiteral("見出しがありません（パスワードが必要です。ダブルクリックで入力）");
 
 class Form1 : public QWidget,
               public SettingsTarget,
@@ -180,7 +187,9 @@ private:
     void showNoHeadlines();
     void showError();
     void WebBrowser1_NavigateError(bool tell);
-    std::optional<QString> askPassword(const AccountEntry &entry);
+    void askPasswords();
+    void passwordGiven(const AccountEntry &entry, const QString &password);
+    bool isPasswordCategory(const TreeNode *node) const;
     bool applyNewsSources(const AppliedValues &edits, QString *error);
 
     // Controls.
@@ -217,4 +226,5 @@ private:
     std::unique_ptr<BarDock> m_dock; // made when the settings are first applied
     bool m_steppedAside = false;     // hidden for a full-screen window
     DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
+    QHash<QString, QPointer<PasswordDialog>> m_passwordDialogs;        // open ones, by account key
 };

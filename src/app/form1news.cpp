@@ -9,15 +9,17 @@
 #include "platform/messagebox.h"
 #include "session/newssession.h"
 
-#include <QInputDialog>
-#include <QLineEdit>
+#include "dialogs/passworddialog.h"
+#include "headlines/headlinetree.h"
+
 #include <QPushButton>
 
 void Form1::createSession() {
     m_session = new NewsSession(*WebBrowser1, m_baseUrl, this);
     m_session->showIn(*m_tree, m_settings);
     m_session->setTreeUnseen([this] { return treeIsUnseen(); });
-    m_session->setPasswordPrompt([this](const AccountEntry &entry) { return askPassword(entry); });
+    m_menu->setPasswordWanted([this] { return !m_session->accountsWithoutPassword().isEmpty(); });
+    connect(m_menu, &ContextMenu::passwordChosen, this, &Form1::askPasswords);
     connect(m_session, &NewsSession::fetched, this, &Form1::takeFetch);
     connect(m_session, &NewsSession::failed, this, &Form1::WebBrowser1_NavigateError);
     connect(m_session, &NewsSession::nothingToFetch, this, &Form1::showError);
@@ -52,10 +54,15 @@ void Form1::takeFetch(const SplitResult &result) {
 }
 
 // A fetch without headlines says so rather than leaving the bar blank; the tick leaves it there.
-// Without a sources file it also says where feeds are added, which a double-click opens.
+// Without a sources file it also says where feeds are added, which a double-click opens; with
+// accounts that wait for their password, that a double-click asks for it.
 void Form1::showNoHeadlines() {
-    setCaption(m_session->fromPortal() ? NoHeadlinesFromPortal
-                                       : QStringLiteral("見出しがありません"));
+    if (m_session->fromPortal())
+        setCaption(NoHeadlinesFromPortal);
+    else if (!m_session->accountsWithoutPassword().isEmpty())
+        setCaption(NoHeadlinesUntilPassword);
+    else
+        setCaption(QStringLiteral("見出しがありません"));
     CentreLabel();
     Label1->setVisible(true);
 }
@@ -82,15 +89,37 @@ void Form1::WebBrowser1_NavigateError(bool tell) {
     m_loadErrorShown = false;
 }
 
-std::optional<QString> Form1::askPassword(const AccountEntry &entry) {
-    bool given = false;
-    const QString password = QInputDialog::getText(
-        this, QStringLiteral("Moriwa"),
-        QStringLiteral("%1 のパスワード:").arg(AccountOutcomes::accountName(entry)),
-        QLineEdit::Password, QString(), &given);
-    if (!given || password.isEmpty())
-        return std::nullopt;
-    return password;
+// A dialog for each account that waits for its password, none of them modal: the bar scrolls on
+// meanwhile. One already open comes to the front instead of a second.
+void Form1::askPasswords() {
+    for (const AccountEntry &entry : m_session->accountsWithoutPassword()) {
+        QPointer<PasswordDialog> &dialog = m_passwordDialogs[entry.key()];
+        if (!dialog) {
+            dialog = new PasswordDialog(entry, this);
+            connect(dialog, &PasswordDialog::given, this, &Form1::passwordGiven);
+        }
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
+    m_passwordDialogs.removeIf([](const auto &it) { return it.value().isNull(); });
+}
+
+// The account is fetched at once, in a new round that the bar scrolls through; its categories
+// take the place of the one that asked for the password.
+void Form1::passwordGiven(const AccountEntry &entry, const QString &password) {
+    // An account removed meanwhile, or given its password another way, keeps what it has.
+    if (!m_session->accountsWithoutPassword().contains(entry))
+        return;
+    m_session->givePassword(entry, password);
+    mnNewsGet_Click();
+}
+
+bool Form1::isPasswordCategory(const TreeNode *node) const {
+    return node && !HeadlineTree::isHeadline(node) &&
+           node->Text == AccountOutcomes::PasswordCategory && node->Parent &&
+           node->Parent->Key == QStringLiteral("Root") &&
+           !m_session->accountsWithoutPassword().isEmpty();
 }
 
 // A changed list of sources or accounts is written and fetched at once.

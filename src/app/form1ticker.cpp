@@ -51,10 +51,18 @@ void Form1::Label1_DblClick() {
         m_form2->showSourcesTab();
         return;
     }
+    if (m_emptyFetch && !m_session->accountsWithoutPassword().isEmpty()) {
+        askPasswords();
+        return;
+    }
     OpenHeadline(*m_tree, m_tree->headline(m_ticker.newsNo()), m_session->readMarks());
 }
 
 void Form1::TreeView1_DblClick() {
+    if (isPasswordCategory(m_tree->selectedItem())) {
+        askPasswords();
+        return;
+    }
     OpenHeadline(*m_tree, m_tree->selectedItem(), m_session->readMarks());
 }
 

@@ -1,9 +1,10 @@
 #include "accountdialog.h"
 
 #include "accounts/accountaddress.h"
+#include "accounts/secretstore.h"
 #include "accounts/ttrssaccount.h"
-#include "net/reasontext.h"
 #include "dialogs/statusline.h"
+#include "net/reasontext.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,21 +13,45 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+AccountDialog::StoreMaker &storeMaker() {
+    static AccountDialog::StoreMaker make = [] { return std::make_unique<KeychainSecretStore>(); };
+    return make;
+}
+
+// A line that keeps its place while hidden, so that the buttons stay where they are when it
+// shows.
+void keepPlace(QLabel *note) {
+    QSizePolicy kept = note->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    note->setSizePolicy(kept);
+}
+
+} // namespace
+
+void AccountDialog::setStoreMaker(StoreMaker make) {
+    storeMaker() = std::move(make);
+}
+
 AccountDialog::AccountDialog(QWidget *parent)
     : QDialog(parent)
     , m_server(new QLineEdit(this))
     , m_user(new QLineEdit(this))
     , m_password(new QLineEdit(this))
     , m_inClear(new QLabel(QStringLiteral("http では、パスワードが暗号化されずに送られます"), this))
+    , m_notKept(new QLabel(QStringLiteral("パスワードは保存されません（キーリングがありません）。"
+                                          "起動のたびに一度パスワードを尋ねます"),
+                           this))
     , m_status(new StatusLine(Qt::ElideRight, this))
     , m_try(new QPushButton(QStringLiteral("ログインを試す"), this)) {
     setWindowTitle(QStringLiteral("アカウント追加"));
     m_server->setPlaceholderText(QStringLiteral("rss.example.org/tt-rss"));
     m_password->setEchoMode(QLineEdit::Password);
-    // The note keeps its line while hidden, so that the buttons stay where they are when it shows.
-    QSizePolicy kept = m_inClear->sizePolicy();
-    kept.setRetainSizeWhenHidden(true);
-    m_inClear->setSizePolicy(kept);
+    keepPlace(m_inClear);
+    keepPlace(m_notKept);
+    m_notKept->setWordWrap(true);
+    m_notKept->hide();
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("サーバー"), m_server);
     form->addRow(QStringLiteral("ユーザー名"), m_user);
@@ -36,6 +61,7 @@ AccountDialog::AccountDialog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_inClear);
+    layout->addWidget(m_notKept);
     layout->addWidget(m_try);
     layout->addWidget(m_status);
     layout->addWidget(buttons);
@@ -45,6 +71,23 @@ AccountDialog::AccountDialog(QWidget *parent)
     for (QLineEdit *field : {m_server, m_user, m_password})
         connect(field, &QLineEdit::textChanged, this, &AccountDialog::edited);
     edited();
+    askStore();
+}
+
+// Asked once the dialog opens: the store's answer comes while the user types.
+void AccountDialog::askStore() {
+    if (!storeMaker())
+        return;
+    m_store = storeMaker()();
+    if (!m_store)
+        return;
+    connect(
+        m_store.get(), &SecretStore::readDone, this,
+        [this](const QString &, SecretStore::Outcome outcome, const QString &, const QString &) {
+            m_notKept->setVisible(outcome == SecretStore::Outcome::NoStore ||
+                                  outcome == SecretStore::Outcome::Failed);
+        });
+    m_store->read(QStringLiteral("moriwa-store-check"));
 }
 
 AccountDialog::~AccountDialog() = default;

@@ -34,11 +34,19 @@ SourceOutcome outcomeOf(const AccountResult &result, const AccountFeed &feed) {
     return outcome;
 }
 
+bool needsPassword(const AccountResult &result) {
+    return result.content.failure.kind == Reason::NoPassword;
+}
+
 SourceOutcome failedAccount(const AccountResult &result) {
-    Reasons failure = result.content.failure;
+    Reason first = result.content.failure;
+    if (needsPassword(result))
+        first.detail = accountName(result.entry);
+    Reasons failure = first;
     if (result.waitingMarks > 0)
         failure.add({Reason::MarksWaiting, result.waitingMarks});
-    return {{accountName(result.entry), result.entry.server}, {}, failure, false, {}};
+    const QString name = needsPassword(result) ? PasswordCategory : accountName(result.entry);
+    return {{name, result.entry.server}, {}, failure, false, {}};
 }
 
 } // namespace
@@ -51,6 +59,8 @@ QString accountName(const AccountEntry &entry) {
 }
 
 QStringList categoryNames(const AccountResult &result) {
+    if (needsPassword(result))
+        return {PasswordCategory};
     if (result.content.failed())
         return {accountName(result.entry)};
     QStringList names;

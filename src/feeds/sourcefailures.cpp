@@ -10,6 +10,18 @@ QString waitingLine(qint64 count) {
     return QStringLiteral("既読 %1 件がサーバーへの送信を待っています").arg(count);
 }
 
+// An account without its password names itself, and says where the password is given; a
+// password the server refused says so.
+QString passwordTip(const Reason &r) {
+    if (r.detail.isEmpty())
+        return {};
+    QString text =
+        QStringLiteral("%1 のパスワードが必要です（ダブルクリックで入力）").arg(r.detail);
+    if (r.count > 0)
+        text += QStringLiteral("\n%1: ログインできません（ユーザー名かパスワード）").arg(r.detail);
+    return text;
+}
+
 // The tips that carry a number or a time.
 QString countedTip(const Reason &r) {
     switch (r.kind) {
@@ -25,6 +37,8 @@ QString countedTip(const Reason &r) {
         return waitingLine(r.count);
     case Reason::AskedAgainAt:
         return QStringLiteral("早くても %1 に取得し直します").arg(r.detail);
+    case Reason::NoPassword:
+        return passwordTip(r);
     default:
         return {};
     }

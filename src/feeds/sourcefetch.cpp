@@ -284,6 +284,10 @@ void SourceFetch::mergeAnswered() {
         m_shownLast = std::exchange(m_shownNow, {});
         if (!m_accountsRunning)
             m_deadline.stop();
+        // Accounts still to come (a slow server, a secret store that has not answered) do not
+        // hold back the sources' headlines.
+        else if (!m_filledReported && m_merger.room() < MaxHeadlines)
+            reportFilledLater();
         reportLater();
     } else if (m_merger.room() == 0 && !m_filledReported) {
         reportFilledLater();

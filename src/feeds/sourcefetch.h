@@ -56,7 +56,9 @@ Q_SIGNALS:
     void finished(const QList<SourceOutcome> &outcomes);
     // Once a round, when the sources answered so far, from the first on, fill the tree while
     // others are still to come: what the tree will show is known, only the rest's categories
-    // (each empty, or failed) are not. The outcomes are those first ones.
+    // (each empty, or failed) are not. Also when every source has answered, some with
+    // headlines, and accounts are still to come, whose feeds will join the tree. The outcomes
+    // are those first ones.
     void filled(const QList<SourceOutcome> &first);
     // Once a round, when the first source in the list's order shows other headlines than it
     // showed at the last whole round: the tree the round ends with will not be the one shown.

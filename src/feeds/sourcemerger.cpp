@@ -13,6 +13,10 @@ constexpr qsizetype MaxReasonLength = 500;
 
 QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
     m_anyOutcome = true;
+    if (outcome.failed() && outcome.failure.first().kind == Reason::NoPassword) {
+        waitForPassword(outcome);
+        return {};
+    }
     if (outcome.failed()) {
         fail(outcome.source, outcome.failure);
         return {};
@@ -75,6 +79,23 @@ void SourceMerger::fail(const FeedSource &source, const Reasons &why) {
     addCategory({name, {}});
     if (!m_result.failures.contains(name))
         m_result.failures.insert(name, SourceFailures::tip(why).left(MaxReasonLength));
+}
+
+// An account without its password has not failed: it waits for the user. Its category is no
+// failed one, and a round of such accounts alone is no failed round; the tip of the category,
+// which all of them share, names each.
+void SourceMerger::waitForPassword(const SourceOutcome &outcome) {
+    m_anyAnswered = true;
+    const QString name = OpmlSources::categoryName(outcome.source, QString());
+    addCategory({name, {}});
+    if (!m_places.contains(categoryKey(name)))
+        return; // past the tree's last category
+    const QString tip = SourceFailures::tip(outcome.failure).left(MaxReasonLength);
+    QString &noted = m_result.shortfalls[name];
+    if (noted.isEmpty())
+        noted = tip;
+    else if (!noted.contains(tip))
+        noted += u'\n' + tip;
 }
 
 // A category that several sources fill notes what each of them leaves out, once.

@@ -46,6 +46,7 @@ public:
 private:
     qsizetype addCategory(const CutCategory &category);
     void fail(const FeedSource &source, const Reasons &why);
+    void waitForPassword(const SourceOutcome &outcome);
     void noteShortfall(const QString &name, const Reasons &reasons);
     void noteKeptElsewhere(const QString &name, const QSet<QString> &titles);
 

@@ -61,7 +61,7 @@ struct Reason {
         ServerError,    // the server reported an error without a code
         ServerReported, // detail: the server's code
         NotTtrss,
-        NoPassword,
+        NoPassword,   // count: 1 when the server refused the one given; detail: the account
         TooManyFeeds, // count: the feeds fetched
         NoSession,
         FeedListNotList,

@@ -137,7 +137,8 @@ QString accountText(const Reason &r) {
     case Reason::NotTtrss:
         return QStringLiteral("the server's answer is not one of Tiny Tiny RSS's API");
     case Reason::NoPassword:
-        return QStringLiteral("no password for this account");
+        return r.count > 0 ? QStringLiteral("the server refused the login (user name or password)")
+                           : QStringLiteral("no password for this account");
     case Reason::TooManyFeeds:
         return QStringLiteral("not fetched: the account has more than %1 feeds").arg(r.count);
     case Reason::NoSession:

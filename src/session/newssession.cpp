@@ -33,11 +33,12 @@ void NewsSession::showIn(HeadlineTree &tree, const Settings &settings) {
     connect(m_tree, &HeadlineTree::nodeChanged, this, &NewsSession::noteReadMeanwhile);
 }
 
-void NewsSession::setPasswordPrompt(
-    std::function<std::optional<QString>(const AccountEntry &)> prompt) {
-    m_prompt = std::move(prompt);
-    if (m_accounts)
-        m_accounts->setPrompt(m_prompt);
+QList<AccountEntry> NewsSession::accountsWithoutPassword() const {
+    return m_accounts ? m_accounts->set().withoutPassword() : QList<AccountEntry>();
+}
+
+void NewsSession::givePassword(const AccountEntry &entry, const QString &password) {
+    accountsMade().remember(entry, password);
 }
 
 void NewsSession::fetch() {
@@ -92,7 +93,6 @@ SourceFetch &NewsSession::sourceFetchMade() {
 SessionAccounts &NewsSession::accountsMade() {
     if (!m_accounts) {
         m_accounts = new SessionAccounts(m_loader, m_tree, this);
-        m_accounts->setPrompt(m_prompt);
         m_marks.join(*m_accounts);
     }
     return *m_accounts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/accountsfile.h"
 #include "feeds/sourceentry.h"
 #include "feeds/sourcetree.h"
 #include "headlines/readliststore.h"
@@ -14,10 +15,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class AccountSet;
-struct AccountEntry;
 class HeadlineTree;
 class PageLoader;
 class SessionAccounts;
@@ -43,8 +42,11 @@ public:
     // Whether nobody sees the tree now (the bar says it fetches, the list is closed): its nodes
     // may go while the next round runs.
     void setTreeUnseen(std::function<bool()> unseen) { m_treeUnseen = std::move(unseen); }
-    // Asks for an account's password where the secret store has none.
-    void setPasswordPrompt(std::function<std::optional<QString>(const AccountEntry &)> prompt);
+    // The accounts whose password this run does not know (their category is
+    // AccountOutcomes::PasswordCategory), and the password the user gave for one of them: kept
+    // for the run (and in the secret store where there is one); the caller fetches then.
+    QList<AccountEntry> accountsWithoutPassword() const;
+    void givePassword(const AccountEntry &entry, const QString &password);
 
     // A round for the window: the portal page alone, or every source and account.
     void fetch();
@@ -106,7 +108,6 @@ private:
     HeadlineTree *m_tree = nullptr;
     const Settings *m_settings = nullptr;
     std::function<bool()> m_treeUnseen;
-    std::function<std::optional<QString>(const AccountEntry &)> m_prompt;
     ReadMarkService m_marks;
     ReadListStore m_readLists{[this] { return m_newsCount; }};
     LoadRetry m_retry;

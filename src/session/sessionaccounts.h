@@ -14,7 +14,7 @@ class PageLoader;
 // The accounts of a session: the desktop's secret store, every opened headline of an account
 // marked read on its server (a keeper of read marks), and the tips of the account's categories
 // kept saying how many of its marks wait for the server. Where the store has no password, the
-// prompt the window gives (none for the command line) asks for it once a run.
+// account waits, without holding back the round, until the user gives one (remember).
 class SessionAccounts : public QObject, public ReadMarkListener {
     Q_OBJECT
 public:
@@ -22,10 +22,9 @@ public:
     SessionAccounts(PageLoader &loader, HeadlineTree *tree, QObject *parent = nullptr);
 
     AccountSet &set() { return m_set; }
-    void setPrompt(const AccountSet::PasswordPrompt &prompt) { m_set.setPrompt(prompt); }
-
-    // An account added in the settings dialog: its password for this run, and for the next
-    // ones in the secret store.
+    const AccountSet &set() const { return m_set; }
+    // An account added in the settings dialog, or one whose missing password the user gave: its
+    // password for this run, and for the next ones in the secret store where there is one.
     void remember(const AccountEntry &entry, const QString &password);
     // An account removed in the settings dialog: its password leaves the store.
     void forget(const AccountEntry &entry);

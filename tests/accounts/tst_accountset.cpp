@@ -39,8 +39,8 @@ bool unread(const FakeTtrss &ttrss, qint64 id) {
 
 } // namespace
 
-// The accounts of a run: passwords asked once, read marks sent at once or kept until a later
-// fetch works, across a restart.
+// The accounts of a run: passwords read once, waited for without holding a round back, read marks
+// sent at once or kept until a later fetch works, across a restart.
 class TestAccountSet : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -49,8 +49,8 @@ private Q_SLOTS:
     void cleanup();
     void opensMarkReadAtOnce();
     void marksWaitForTheServerAcrossARestart();
-    void passwordIsAskedOncePerRun_data();
-    void passwordIsAskedOncePerRun();
+    void aMissingPasswordHoldsNothingBack_data();
+    void aMissingPasswordHoldsNothingBack();
     void passwordIsInNoFile();
     void anArticleWithoutAddressIsMarkedByItsTitles();
     void keptMarksShowReadAndAreCounted();
@@ -142,33 +142,56 @@ void TestAccountSet::marksWaitForTheServerAcrossARestart() {
     QVERIFY(QTest::qWaitFor([] { return !QFile::exists(PendingMarks::path()); }, WaitMs));
 }
 
-void TestAccountSet::passwordIsAskedOncePerRun_data() {
-    QTest::addColumn<QString>("answer"); // empty: the user declines
+// A store that counts what it is asked.
+class CountingStore : public MemorySecretStore {
+public:
+    void read(const QString &key) override {
+        ++reads;
+        MemorySecretStore::read(key);
+    }
+    int reads = 0;
+};
+
+void TestAccountSet::aMissingPasswordHoldsNothingBack_data() {
+    QTest::addColumn<QString>("given");
     QTest::addColumn<bool>("works");
     QTest::newRow("given") << u"secret"_s << true;
-    QTest::newRow("declined") << QString() << false;
+    QTest::newRow("refused") << u"wrong"_s << false;
 }
 
-void TestAccountSet::passwordIsAskedOncePerRun() {
-    QFETCH(QString, answer);
+// An account the store has no password for fails at once, asks the store once a run, and waits
+// for the user's password; one the server refuses waits for another, and is not tried again.
+void TestAccountSet::aMissingPasswordHoldsNothingBack() {
+    QFETCH(QString, given);
     QFETCH(bool, works);
     PageLoader loader;
-    MemorySecretStore store; // holds nothing for the account
+    CountingStore store; // holds nothing for the account
     AccountSet set(loader, store);
-    int asked = 0;
-    set.setPrompt([&asked, &answer](const AccountEntry &entry) -> std::optional<QString> {
-        ++asked;
-        if (entry.user != u"admin" || answer.isEmpty())
-            return std::nullopt;
-        return answer;
-    });
+    const AccountEntry entry{AccountsFile::TinyTinyRss, m_server->url().chopped(1), u"admin"_s};
     for (int round = 0; round < 2; ++round) {
         const QList<AccountResult> results = fetchAll(set);
         QCOMPARE(results.size(), 1);
-        QCOMPARE(results[0].content.failed(), !works);
+        QCOMPARE(results[0].content.failure, (Reason{Reason::NoPassword}));
+        QCOMPARE(set.withoutPassword(), QList<AccountEntry>{entry});
     }
-    QCOMPARE(asked, 1);
-    QCOMPARE(m_ttrss->count(u"login"_s), works ? 1 : 0);
+    QCOMPARE(store.reads, 1);
+    QCOMPARE(m_ttrss->count(u"login"_s), 0);
+    set.setPassword(entry, given);
+    QVERIFY(set.withoutPassword().isEmpty());
+    QList<AccountResult> results = fetchAll(set);
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(m_ttrss->count(u"login"_s), 1);
+    if (works) {
+        QVERIFY(!results[0].content.failed());
+        QVERIFY(set.withoutPassword().isEmpty());
+        return;
+    }
+    QCOMPARE(results[0].content.failure, (Reason{Reason::NoPassword, 1}));
+    QCOMPARE(set.withoutPassword(), QList<AccountEntry>{entry});
+    results = fetchAll(set);
+    QCOMPARE(results[0].content.failure, (Reason{Reason::NoPassword}));
+    QCOMPARE(m_ttrss->count(u"login"_s), 1);
+    QCOMPARE(store.reads, 1);
 }
 
 void TestAccountSet::passwordIsInNoFile() {
@@ -176,7 +199,8 @@ void TestAccountSet::passwordIsInNoFile() {
         PageLoader loader;
         MemorySecretStore store;
         AccountSet set(loader, store);
-        set.setPrompt([](const AccountEntry &) { return std::optional<QString>(u"secret"_s); });
+        set.setPassword({AccountsFile::TinyTinyRss, m_server->url().chopped(1), u"admin"_s},
+                        u"secret"_s);
         fetchAll(set);
         m_ttrss->replaced.insert(u"updateArticle"_s, httpAnswer("503 Busy", "later"));
         set.markOpened({u"http://127.0.0.1/1"_s});

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void menuKeys_data();
     void menuKeys();
     void windowModesAreOneChoice();
+    void thePasswordItemShowsWhileAnAccountWaits();
     void pageWithoutHeadlinesSaysSo();
     void smoothStepsArePixels();
     void smoothScrollingGlidesBetweenTicks_data();
@@ -270,6 +271,30 @@ void TestOptions::windowModesAreOneChoice() {
     m_form->mnNormal_Click();
     QVERIFY(menu.mnNormal->isChecked() && !menu.mnTop->isChecked());
     QVERIFY(!menu.mnTaskTray->actionGroup()); // never carries a mark
+}
+
+// The menu offers to give a password only while an account waits for one, and the window asks
+// then; a menu that would always show it would lead nowhere.
+void TestOptions::thePasswordItemShowsWhileAnAccountWaits() {
+    QWidget owner;
+    ContextMenu menu(&owner);
+    ContextMenuProbe probe(menu);
+    bool waits = false;
+    menu.setPasswordWanted([&waits] { return waits; });
+    bool shown = true;
+    probe.setExecHook([&](QMenu *) { shown = probe.mnPassword->isVisible(); });
+    menu.popup(EntryPoint::Tree);
+    QVERIFY(!shown);
+    waits = true;
+    for (EntryPoint entry : {EntryPoint::Bar, EntryPoint::Tree, EntryPoint::Tray}) {
+        shown = false;
+        menu.popup(entry);
+        QVERIFY(shown);
+    }
+    int chosen = 0;
+    connect(&menu, &ContextMenu::passwordChosen, this, [&chosen] { ++chosen; });
+    probe.mnPassword->trigger();
+    QCOMPARE(chosen, 1);
 }
 
 void TestOptions::pageWithoutHeadlinesSaysSo() {

@@ -1,4 +1,5 @@
 #include "accounts/fakettrss.h"
+#include "accounts/secretstore.h"
 #include "dialogs/accountdialog.h"
 #include "dialogs/sourcespane.h"
 #include "platform/messagebox.h"
@@ -29,10 +30,66 @@ private Q_SLOTS:
     void accountsHaveLinesOfTheirOwn();
     void theSameAccountTypedAnotherWayIsRefused();
     void theButtonsStayWhenTheNoteShows();
+    void saysWhenNoStoreKeepsThePassword_data();
+    void saysWhenNoStoreKeepsThePassword();
 };
+
+namespace {
+
+// A secret store that answers every read with one outcome.
+class AnsweringStore : public SecretStore {
+public:
+    explicit AnsweringStore(Outcome outcome)
+        : m_outcome(outcome) {}
+    void read(const QString &key) override {
+        QMetaObject::invokeMethod(
+            this, [this, key] { Q_EMIT readDone(key, m_outcome, {}, {}); }, Qt::QueuedConnection);
+    }
+    void write(const QString &, const QString &) override {}
+    void remove(const QString &) override {}
+
+private:
+    Outcome m_outcome;
+};
+
+void storeAnswers(SecretStore::Outcome outcome) {
+    AccountDialog::setStoreMaker([outcome] { return std::make_unique<AnsweringStore>(outcome); });
+}
+
+} // namespace
 
 void TestAccountDialog::initTestCase() {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    storeAnswers(SecretStore::Outcome::NotFound); // no test asks the desktop's store
+}
+
+void TestAccountDialog::saysWhenNoStoreKeepsThePassword_data() {
+    QTest::addColumn<SecretStore::Outcome>("outcome");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("a store") << SecretStore::Outcome::NotFound << false;
+    QTest::newRow("no store") << SecretStore::Outcome::NoStore << true;
+    QTest::newRow("a store that fails") << SecretStore::Outcome::Failed << true;
+}
+
+// Where no store answers, the dialog says that the password is asked for once a run; its line
+// is kept from the start, so nothing moves when it shows.
+void TestAccountDialog::saysWhenNoStoreKeepsThePassword() {
+    QFETCH(SecretStore::Outcome, outcome);
+    QFETCH(bool, said);
+    storeAnswers(outcome);
+    AccountDialog dialog;
+    AccountDialogProbe probe(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect ok = probe.ok->geometry();
+    const QSize size = dialog.size();
+    QTest::qWait(50); // the store's answer
+    QCOMPARE(probe.notKept->isVisible(), said);
+    QVERIFY(probe.notKept->text().contains(u"起動のたびに一度パスワードを尋ねます"_s));
+    QCoreApplication::processEvents();
+    QCOMPARE(probe.ok->geometry(), ok);
+    QCOMPARE(dialog.size(), size);
+    storeAnswers(SecretStore::Outcome::NotFound);
 }
 
 void TestAccountDialog::saysWhenThePasswordTravelsInClear_data() {

@@ -17,7 +17,11 @@ a private D-Bus session):
   a restart of the program and reaches the server once it is back; a run killed while a mark
   is on its way loses nothing;
 - アカウント追加.. on the settings dialog's sources tab adds an account that is fetched at once;
-- without a secret store the program asks for the password once a run (and keeps it in memory);
+  without a secret store it says that the password is asked for once a run;
+- without a secret store the sources come at once (a headline on the bar within 2 s) and the
+  account waits in the category "パスワードが必要です", whose double-click asks for the password
+  in a dialog that holds nothing up; given, the account's headlines join the tree, and the
+  password is kept in memory for the run;
 - the password is in no file of the program's folder or the home folder, nor in any output."""
 
 import json
@@ -30,8 +34,9 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (BLACK, READ_GREY, Category, Headline,  # noqa: E402
-                        _end_process, bar_settings, check, exit_by_menu, run, tree_rows)
+from moriwa_e2e import (BLACK, READ_GREY, WHITE, Category, Headline,  # noqa: E402
+                        _end_process, bar_height, bar_settings, check, exit_by_menu, run,
+                        tree_rows)
 from test_dialogs import open_window  # noqa: E402
 from test_feeds import RSS, RSS_NAME, feeds, write_sources  # noqa: E402
 from test_menu import choose  # noqa: E402
@@ -47,6 +52,14 @@ PENDING = "moriwa-account-marks.json"
 ACCOUNTS = "moriwa-accounts.json"
 SOURCES = "moriwa.opml"
 LINKLESS = "Notice without a link"
+PASSWORD_CATEGORY = "パスワードが必要です"
+PASSWORD_TITLE = "パスワード"
+# The first headline is on the bar this soon after the start, whatever the account waits for.
+HEADLINE_LIMIT = 2
+# A headline has come in once it shows this far in from the bar's right end.
+ENTERED_BAND = 200
+# Time the account dialog's secret store takes to answer, at most.
+STORE_ANSWER = 1
 
 
 
@@ -298,15 +311,9 @@ def type_text(s, window, text):
     s.xtool("xdotool", "type", "--delay", "20", text)
 
 
-def check_dialog(s, server, keyring, rows):
-    """アカウント追加.. on the settings dialog's sources tab: the account, typed there, comes into
-    force with the dialog's 設定 and is fetched; the accounts file holds no password."""
-    status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
-    check(status == 0 and not os.path.exists(os.path.join(s.program_dir, ACCOUNTS)),
-          "the last account's removal left the accounts file", s)
-    program = s.start_program("dialog", extra_env={**s.browser_env(), **keyring.env()})
-    bar = s.wait_for_bar(program)
-    s.wait_for_tree(bar, len(tree_rows(feeds(s.base_url)[:1])), name="dialog-before")
+def open_account_dialog(s, program, bar, server, name):
+    """The settings dialog, and アカウント追加.. on its ソース tab with the account typed in;
+    returns both windows and the text pixels of the filled form."""
     dialog = open_window(s, program, bar, "menu-config", "c", "設定")
     s.key(dialog, "Right", "Right")  # the tab strip has the focus: on to ソース
     s.click(dialog, *dialog_point(s, dialog, ADD_ACCOUNT))
@@ -316,7 +323,20 @@ def check_dialog(s, server, keyring, rows):
     type_text(s, form, "admin")
     s.key(form, "Tab")
     type_text(s, form, PASSWORD)
-    s.screenshot("account-dialog", form)
+    time.sleep(STORE_ANSWER)
+    return dialog, form, s.image(name, form).count([BLACK])
+
+
+def check_dialog(s, server, keyring, rows):
+    """アカウント追加.. on the settings dialog's sources tab: the account, typed there, comes into
+    force with the dialog's 設定 and is fetched; the accounts file holds no password."""
+    status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
+    check(status == 0 and not os.path.exists(os.path.join(s.program_dir, ACCOUNTS)),
+          "the last account's removal left the accounts file", s)
+    program = s.start_program("dialog", extra_env={**s.browser_env(), **keyring.env()})
+    bar = s.wait_for_bar(program)
+    s.wait_for_tree(bar, len(tree_rows(feeds(s.base_url)[:1])), name="dialog-before")
+    dialog, form, typed = open_account_dialog(s, program, bar, server, "account-dialog")
     s.key(form, "Return")
     s.wait_until("the account dialog to close",
                  lambda: form not in s.top_level_windows(pid=program.pid))
@@ -328,28 +348,87 @@ def check_dialog(s, server, keyring, rows):
     check(server.url in text and '"admin"' in text and PASSWORD not in text,
           "the accounts file reads %r" % text, s)
     exit_by_menu(s, program, bar, "dialog-exit")
+    return typed
 
 
-def check_without_store(s, server, keyring, rows):
-    """No D-Bus session: the password is asked for once a run and kept in memory only."""
+def headline_entered(image):
+    """Whether the bar shows a headline come in from its right end: white text where the centred
+    start-up caption never reaches."""
+    bar_px = bar_height(image, BAR_WIDTH)
+    if not bar_px:
+        return False
+    right = BAR_WIDTH - 2 * bar_px
+    return image.count([WHITE], (right - ENTERED_BAND, 0, ENTERED_BAND, bar_px)) > 0
+
+
+def ticker_columns(image):
+    bar_px = bar_height(image, BAR_WIDTH)
+    return image.extent([WHITE], (bar_px, 0, BAR_WIDTH - 3 * bar_px, bar_px)) if bar_px else None
+
+
+def dialogs(s, program):
+    return [w for w in s.top_level_windows(pid=program.pid) if s.is_dialog(w)]
+
+
+def check_without_store(s, server, keyring, rows, typed_with_store):
+    """No D-Bus session: nothing asks before the first headline. The sources come at once, the
+    account waits in the category パスワードが必要です; a double-click there opens a dialog that
+    holds nothing up (the bar scrolls on); cancelled, the account waits on; the password given, the account's headlines join the
+    tree, and the password is kept in memory for the run."""
     status, _, _ = command(s, ["--remove-account", server.url, "admin"], keyring.env())
     check(status == 0, "--remove-account failed", s)
     status, out, err = command(s, ["--add-account", server.url, "admin"], {},
                                (PASSWORD + "\n").encode())
     check(status == 0 and "not kept" in err, "--add-account without a store: %r" % err, s)
+    started = time.monotonic()
     program = s.start_program("asked", extra_env=s.browser_env())
-    dialog = s.wait_for_message_box(program, timeout=30)
-    s.screenshot("password-dialog", dialog)
-    s.key(dialog, *list(PASSWORD), "Return")
     bar = s.wait_for_bar(program)
+    s.wait_until("a headline on the bar", lambda: headline_entered(s.image("asked-bar", bar)),
+                 timeout=HEADLINE_LIMIT)
+    took = time.monotonic() - started
+    print("the first headline on the bar %.2f s after the start" % took)
+    check(took <= HEADLINE_LIMIT, "the first headline took %.2f s" % took, s)
+    check(not dialogs(s, program), "a dialog before the first headline: %s" %
+          s.describe_windows(program), s)
+    waiting = tree_rows(feeds(s.base_url)[:1]) + [PASSWORD_CATEGORY]
+    image, _, bands = s.wait_for_tree(bar, len(waiting), name="asked-waiting", timeout=40)
+    band = bands[-1]
+    centre = ((band.left + band.right) // 2, (band.top + band.bottom) // 2)
+    # Cancelled, the account waits on as it did: the category asks again.
+    s.double_click(bar, *centre)
+    dialog = s.wait_for_window(PASSWORD_TITLE, pid=program.pid)
+    s.key(dialog, "Escape")
+    s.wait_until("the password dialog to close",
+                 lambda: dialog not in s.top_level_windows(pid=program.pid))
+    s.double_click(bar, *centre)
+    dialog = s.wait_for_window(PASSWORD_TITLE, pid=program.pid)
+    s.screenshot("password-dialog", dialog)
+    before = ticker_columns(s.image("asked-scrolling-1", bar))
+    time.sleep(1)
+    after = ticker_columns(s.image("asked-scrolling-2", bar))
+    check(before != after, "the bar stood still while the password was asked for", s)
+    type_text(s, dialog, PASSWORD)
+    s.key(dialog, "Return")
+    s.wait_until("the password dialog to close",
+                 lambda: dialog not in s.top_level_windows(pid=program.pid))
     s.wait_for_tree(bar, len(rows), name="asked-tree", timeout=40)
     calls = server.api_calls()
     choose(s, program, bar, "menu-refresh", "n", "n")
     # The list of feeds and the headlines of each.
     s.wait_until("the refresh to reach the server", lambda: server.api_calls() >= calls + 3)
     time.sleep(1)
-    check(not [w for w in s.top_level_windows(pid=program.pid, name="Moriwa") if s.is_dialog(w)],
-          "the password was asked for again within the run", s)
+    check(not dialogs(s, program), "the password was asked for again within the run", s)
+    s.wait_for_tree(bar, len(rows), name="asked-refreshed", timeout=40)
+    # アカウント追加.. says that the password is not kept: more text than with the keyring, in a
+    # form of the same size.
+    dialog, form, typed = open_account_dialog(s, program, bar, server,
+                                              "account-dialog-without-store")
+    check(typed > typed_with_store, "the account dialog says nothing of the missing store "
+          "(%d text pixels, %d with the keyring)" % (typed, typed_with_store), s)
+    s.key(form, "Escape")
+    s.wait_until("the account dialog to close",
+                 lambda: form not in s.top_level_windows(pid=program.pid))
+    s.key(dialog, "Escape")
     exit_by_menu(s, program, bar, "asked-exit")
 
 
@@ -381,8 +460,8 @@ def test(s):
         rows = expected_rows(s, articles)
         s.write_settings(bar_settings(BAR_WIDTH, list_rows=len(rows)))
         check_with_keyring(s, server, keyring, articles, rows)
-        check_dialog(s, server, keyring, rows)
-        check_without_store(s, server, keyring, rows)
+        typed = check_dialog(s, server, keyring, rows)
+        check_without_store(s, server, keyring, rows, typed)
     check_password_in_no_file(s)
 
 

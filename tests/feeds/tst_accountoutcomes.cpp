@@ -36,6 +36,8 @@ private Q_SLOTS:
     void waitingMarksAreTold_data();
     void waitingMarksAreTold();
     void aLateAccountFailsAlone();
+    void accountsWithoutPasswordShareACategory();
+    void aSecretStoreThatKeepsSilentHoldsNoSourceBack();
     void aServerThatAnswersAmissSaysSo_data();
     void aServerThatAnswersAmissSaysSo();
 };
@@ -126,12 +128,97 @@ void TestAccountOutcomes::accountsFollowTheSources() {
     QVERIFY(HeadlineTree::isRead(tree.headline(3)));
     QCOMPARE(tree.node(u"Kasou"_s)->ToolTip, QString());
     QCOMPARE(tree.node(u"Long"_s)->ToolTip, u"最初の 200 件だけを表示しています"_s);
-    const QString failedName = u"nobody@127.0.0.1:%1"_s.arg(refusing.serverPort());
-    const TreeNode *failed = tree.node(failedName);
-    QVERIFY(failed);
-    QCOMPARE(failed->Text, failedName + SourceTree::FailedSuffix);
-    QVERIFY2(failed->ToolTip.contains(u"ログインできません"_s), qPrintable(failed->ToolTip));
+    // The account whose password the server refused waits for another one.
+    const TreeNode *refused = tree.node(AccountOutcomes::PasswordCategory);
+    QVERIFY(refused);
+    QCOMPARE(refused->Text, AccountOutcomes::PasswordCategory);
+    QCOMPARE(refused->ToolTip,
+             u"nobody@127.0.0.1:%1 のパスワードが必要です（ダブルクリックで入力）\n"
+             "nobody@127.0.0.1:%1: ログインできません（ユーザー名かパスワード）"_s.arg(
+                 refusing.serverPort()));
+    QCOMPARE(
+        accounts.withoutPassword(),
+        (QList<AccountEntry>{{AccountsFile::TinyTinyRss, refusing.url().chopped(1), u"nobody"_s}}));
     ProgramFolder::setPath({});
+}
+
+namespace {
+
+AccountResult withoutPassword(const QString &server, qsizetype waiting = 0) {
+    return {
+        {AccountsFile::TinyTinyRss, server, u"admin"_s}, {{Reason::NoPassword}, {}}, waiting, true};
+}
+
+} // namespace
+
+namespace {
+
+// A secret store that never answers (a locked keyring whose prompt nobody answers).
+class SilentStore : public SecretStore {
+public:
+    void read(const QString &) override {}
+    void write(const QString &, const QString &) override {}
+    void remove(const QString &) override {}
+};
+
+} // namespace
+
+// The sources' headlines are not held back by an account that is still to come: once every
+// source answered, the tree can be filled with them, and the round ends when the account does.
+void TestAccountOutcomes::aSecretStoreThatKeepsSilentHoldsNoSourceBack() {
+    QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
+    ScriptedServer feeds;
+    feeds.answer("/rss", httpAnswer("200 OK", "<rss version=\"2.0\"><channel><title>Ch</title>"
+                                              "<item><title>S1</title><link>http://s/1</link>"
+                                              "</item></channel></rss>"));
+    QString error;
+    QVERIFY(AccountsFile::save({Entry}, &error));
+    PageLoader loader;
+    SilentStore store;
+    AccountSet accounts(loader, store);
+    SourceFetch fetcher(loader);
+    fetcher.setAccounts(&accounts);
+    fetcher.setRoundDeadline(1500);
+    QSignalSpy filled(&fetcher, &SourceFetch::filled);
+    QSignalSpy finished(&fetcher, &SourceFetch::finished);
+    fetcher.start({{u"N"_s, feeds.url(u"/rss"_s)}});
+    QVERIFY(filled.wait(1000));
+    QVERIFY(finished.isEmpty());
+    const auto first = filled.first().first().value<QList<SourceOutcome>>();
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(first.at(0).categories.at(0).headlines.size(), 1);
+    // The round's deadline ends the account's part: it fails as late, alone.
+    QVERIFY(finished.wait(3000));
+    const auto outcomes = finished.first().first().value<QList<SourceOutcome>>();
+    QCOMPARE(outcomes.size(), 2);
+    QVERIFY(!outcomes.at(0).failed());
+    QCOMPARE(outcomes.at(1).failure.first().kind, Reason::RoundLate);
+    ProgramFolder::setPath({});
+}
+
+// Accounts without their password share one category, which is no failed one: its tip names
+// each of them, and a round of them alone is no failed round (no error box, no retries).
+void TestAccountOutcomes::accountsWithoutPasswordShareACategory() {
+    const QList<SourceOutcome> outcomes = AccountOutcomes::of(
+        {withoutPassword(u"http://127.0.0.1:1"_s), withoutPassword(u"https://rss.example.org"_s, 2),
+         withoutPassword(u"http://127.0.0.1:1"_s)});
+    QCOMPARE(outcomes.size(), 3);
+    QCOMPARE(ReasonText::english(outcomes.at(0).failure), u"no password for this account"_s);
+    const MergedSources merged = SourceTree::merged(outcomes);
+    QVERIFY(!merged.allFailed);
+    QCOMPARE(merged.categories.size(), 1);
+    HeadlineTree tree;
+    Settings settings;
+    const SplitResult result = SourceTree::build(merged, settings, tree);
+    QCOMPARE(result.NewsCount, 0);
+    const TreeNode *category = tree.node(AccountOutcomes::PasswordCategory);
+    QVERIFY(category);
+    QCOMPARE(category->Text, AccountOutcomes::PasswordCategory);
+    QCOMPARE(category->ToolTip,
+             u"admin@127.0.0.1:1 のパスワードが必要です（ダブルクリックで入力）\n"
+             "admin@rss.example.org のパスワードが必要です（ダブルクリックで入力）\n"
+             "既読 2 件がサーバーへの送信を待っています"_s);
 }
 
 // For an account's articles the server's read state is the truth: a read list neither holds nor

@@ -149,6 +149,13 @@ void TestSourceFailures::texts_data() {
         u"Tiny Tiny RSS の API ではありません"_s);
     row("no password", {Reason::NoPassword}, u"no password for this account"_s,
         u"パスワードがありません"_s);
+    row("no password, the account named", detailed(Reason::NoPassword, u"admin@rss.example.org"_s),
+        u"no password for this account"_s,
+        u"admin@rss.example.org のパスワードが必要です（ダブルクリックで入力）"_s);
+    row("password refused", {Reason::NoPassword, 1, 0, u"admin@rss.example.org"_s},
+        u"the server refused the login (user name or password)"_s,
+        u"admin@rss.example.org のパスワードが必要です（ダブルクリックで入力）\n"
+        "admin@rss.example.org: ログインできません（ユーザー名かパスワード）"_s);
     row("too many feeds", counted(Reason::TooManyFeeds, 1000),
         u"not fetched: the account has more than 1000 feeds"_s, u"フィードが多すぎます"_s);
     row("no session", {Reason::NoSession}, u"the server's login answer holds no session"_s,

@@ -11,6 +11,7 @@ public:
         , user(dialog.m_user)
         , password(dialog.m_password)
         , inClear(dialog.m_inClear)
+        , notKept(dialog.m_notKept)
         , status(dialog.m_status)
         , tryLogin(dialog.m_try)
         , ok(dialog.m_ok) {}
@@ -19,6 +20,7 @@ public:
     QLineEdit *const user;
     QLineEdit *const password;
     QLabel *const inClear;
+    QLabel *const notKept;
     QLabel *const status;
     QPushButton *const tryLogin;
     QPushButton *const ok;

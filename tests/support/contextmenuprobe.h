@@ -13,6 +13,7 @@ public:
         : mnNewsGet(menu.mnNewsGet)
         , mnNewsLook(menu.mnNewsLook)
         , mnNewsLook2(menu.mnNewsLook2)
+        , mnPassword(menu.mnPassword)
         , mnNormal(menu.mnNormal)
         , mnTop(menu.mnTop)
         , mnTaskTray(menu.mnTaskTray)
@@ -27,6 +28,7 @@ public:
     QAction *const mnNewsGet;
     QAction *const mnNewsLook;
     QAction *const mnNewsLook2;
+    QAction *const mnPassword;
     QAction *const mnNormal;
     QAction *const mnTop;
     QAction *const mnTaskTray;
