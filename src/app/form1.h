@@ -6,6 +6,7 @@
 #include "app/windowdrag.h"
 #include "desktop/trayservice.h"
 #include "dialogs/settingsdialoghost.h"
+#include "dialogs/welcomewindow.h"
 #include "platform/clock.h"
 #include "platform/singleinstance.h"
 #include "settings/settings.h"
@@ -34,10 +35,12 @@ struct TreeNode;
 
 // The bar window: owns every control, the headline tree, the timer, the page loader, the tray
 // icon and the menu, and draws what the news session (NewsSession) fetches. Geometry lives in the
-// widgets (pixels) and is read and written in twips. The notice of a portal page without headlines,
-// which also says where feeds come from.
+// widgets (pixels) and is read and written in twips. Where feeds are added, and the notices of a
+// portal page without headlines and of one that did not load, which also say it.
+inline const QString FeedsHint = QStringLiteral("設定 → ソース でフィードを追加できます");
 inline const QString NoHeadlinesFromPortal =
-    QStringLiteral("見出しがありません（設定 → ソース でフィードを追加できます）");
+    QStringLiteral("見出しがありません（") + FeedsHint + u'）';
+inline const QString PortalNotLoaded = QStringLiteral("データ取得できません（") + FeedsHint + u'）';
 
 class Form1 : public QWidget,
               public SettingsTarget,
@@ -76,6 +79,7 @@ public:
     HeadlineTree *tree() const { return m_tree; }
     Form2 *settingsDialog() const { return m_form2.get(); }
     AboutBox *aboutBox() const { return m_about.get(); }
+    WelcomeWindow *welcomeWindow() const { return m_welcome.get(); } // while it is shown
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -180,6 +184,15 @@ private:
     void showNoHeadlines();
     void showError();
     void WebBrowser1_NavigateError(bool tell);
+    void showPortalFailure();
+    void dropNoticeRoot();
+
+    // The first start: the welcome, and the first fetch after it (form1welcome.cpp).
+    void startFirstFetch();
+    void showWelcome();
+    void welcomeChosen(WelcomeWindow::Choice choice);
+    void openSourcesTab();
+    void fetchIfFirstWaits();
     std::optional<QString> askPassword(const AccountEntry &entry);
     bool applyNewsSources(const AppliedValues &edits, QString *error);
 
@@ -210,10 +223,14 @@ private:
     bool m_labelShown = false; // the label's visibility as the tick leaves it
     QString m_tipCaption;      // the caption whose headline's tip the label shows
     SmoothSteps m_smooth;
-    bool m_pointerOnBar = false;     // the ticker stands meanwhile when the option asks for it
-    int m_wheelDelta = 0;            // wheel turns not yet a whole notch
-    bool m_emptyFetch = false;       // the last page had no headline: its notice stays on the bar
-    bool m_loadErrorShown = false;   // a load-error box is open
+    bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it
+    int m_wheelDelta = 0;          // wheel turns not yet a whole notch
+    bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
+    bool m_loadErrorShown = false; // a load-error box is open
+    std::unique_ptr<WelcomeWindow> m_welcome; // the first start's, until a way is chosen
+    bool m_firstFetchWaits = false;           // for the settings dialog the welcome opened to close
+    bool m_pointsToSources = false;  // the bar says where feeds are added; a double-click opens it
+    bool m_noticeRoot = false;       // the tree's one node: the notice of a portal not loaded
     std::unique_ptr<BarDock> m_dock; // made when the settings are first applied
     bool m_steppedAside = false;     // hidden for a full-screen window
     DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
