@@ -82,8 +82,14 @@ void Form1::welcomeChosen(WelcomeWindow::Choice choice) {
         m_form2->importSources();
 }
 
+// A dialog already open keeps the edits in it: it only comes forward, on the sources tab.
 void Form1::openSourcesTab() {
-    mnConfig_Click();
+    if (m_form2 && m_form2->isVisible()) {
+        m_form2->raise();
+        m_form2->activateWindow();
+    } else {
+        mnConfig_Click();
+    }
     const QString watchName = QStringLiteral("firstFetchWatch");
     if (!m_form2->findChild<QObject *>(watchName, Qt::FindDirectChildrenOnly)) {
         auto *watch = new HideWatch(

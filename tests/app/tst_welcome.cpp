@@ -167,6 +167,10 @@ void TestWelcome::addFeedFocusesTheAddress() {
     // brings the tab back.
     QCOMPARE(probe().Label1->text(), FeedsHint);
     noRequestMeanwhile();
+    // A double-click while the dialog is open keeps what is typed in it.
+    SourcesPaneProbe(*dialog.Frame5).Text1->setText(u"http://example.invalid/feed"_s);
+    m_form->Label1_DblClick();
+    QCOMPARE(SourcesPaneProbe(*dialog.Frame5).Text1->text(), u"http://example.invalid/feed"_s);
     m_form->settingsDialog()->hide();
     m_form->Label1_DblClick();
     QVERIFY(m_form->settingsDialog()->isVisible());
