@@ -10,14 +10,17 @@
 
 namespace {
 
-// Wide enough for the explanations on two lines at most, narrow enough to stay a small window.
-constexpr int TextWidthChars = 34;
-
-QLabel *wrappedLabel(const QString &text, QWidget *parent) {
+QLabel *textLabel(const QString &text, QWidget *parent, bool wrapped) {
     auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    label->setWordWrap(wrapped);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+QFont headingFont(QFont font) {
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    return font;
 }
 
 } // namespace
@@ -32,19 +35,27 @@ WelcomeWindow::WelcomeWindow(QWidget *parent)
 
 WelcomeWindow::~WelcomeWindow() = default;
 
+// The ways and their explanations, one line each, set the window's width; the other texts wrap
+// to it.
 void WelcomeWindow::createControls() {
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_intro = wrappedLabel(
+    layout->setContentsMargins(18, 14, 18, 14);
+    layout->setSpacing(10);
+    auto *heading = textLabel(QStringLiteral("Moriwa へようこそ"), this, false);
+    heading->setFont(headingFont(font()));
+    layout->addWidget(heading);
+    m_intro = textLabel(
         QStringLiteral("Moriwa は、ニュースやフィードの見出しを一つずつ流して見せる、"
                        "デスクトップの細いバーです。見出しをダブルクリックすると記事が"
                        "ブラウザで開き、▼ のボタンで見出しの一覧が開きます。"
                        "右クリックでメニューが出ます。\n\n見出しをどこから取るか選んでください。"),
-        this);
-    m_intro->setMinimumWidth(fontMetrics().averageCharWidth() * TextWidthChars * 2);
+        this, true);
     layout->addWidget(m_intro);
 
     auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(8);
     grid->setColumnStretch(1, 1);
     m_addFeed = addWay(grid, 0, QStringLiteral("フィードを追加"),
                        QStringLiteral("フィードやサイトのアドレスを 設定 → ソース で追加します。"),
@@ -57,10 +68,10 @@ void WelcomeWindow::createControls() {
                           QStringLiteral("組み込みのニュースポータルの見出しを表示します。"),
                           Choice::ShowPortal);
     layout->addLayout(grid);
-    layout->addWidget(wrappedLabel(
-        QStringLiteral(
-            "この画面は最初の起動のときだけ表示されます。閉じるとポータルを表示します。"),
-        this));
+    layout->addWidget(
+        textLabel(QStringLiteral(
+                      "この画面は最初の起動のときだけ表示されます。閉じるとポータルを表示します。"),
+                  this, true));
     m_addFeed->setDefault(true);
     m_addFeed->setFocus();
 }
@@ -70,7 +81,7 @@ QPushButton *WelcomeWindow::addWay(QGridLayout *grid, int row, const QString &ca
     auto *button = new QPushButton(caption, this);
     button->setAutoDefault(true);
     grid->addWidget(button, row, 0);
-    grid->addWidget(wrappedLabel(explanation, this), row, 1);
+    grid->addWidget(textLabel(explanation, this, false), row, 1);
     connect(button, &QPushButton::clicked, this, [this, choice] { choose(choice); });
     return button;
 }

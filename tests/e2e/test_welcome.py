@@ -48,6 +48,7 @@ class Installed:
         self.binary = os.path.join(self.top, "moriwa")
         shutil.copy2(s.binary, self.binary)
         self.mounted = False
+        self.programs = []
 
     def mount(self):
         for args in (["mount", "--bind", self.top, self.top],
@@ -62,12 +63,16 @@ class Installed:
         return True
 
     def unmount(self):
+        for program in self.programs:  # a running program holds the mount
+            program.end()
         if self.mounted and subprocess.run(["umount", self.top], timeout=MOUNT_LIMIT).returncode:
             subprocess.run(["umount", "-l", self.top], timeout=MOUNT_LIMIT)
         self.mounted = False
 
     def start(self, tag, config_home):
-        return self.s.start_program(tag, {"XDG_CONFIG_HOME": config_home}, binary=self.binary)
+        program = self.s.start_program(tag, {"XDG_CONFIG_HOME": config_home}, binary=self.binary)
+        self.programs.append(program)
+        return program
 
 
 def serve(s):
@@ -111,6 +116,7 @@ def settings_dialog(s, program):
 
 def add_feed(s, installed, config):
     """Enter on the welcome: its default way. The address typed at once goes into the field."""
+    portal_gets = s.count_gets("/")
     program = installed.start("welcome-add", config)
     window, shot = welcome(s, program, config, "welcome")
     s.key(window, "Return")
@@ -127,7 +133,7 @@ def add_feed(s, installed, config):
     s.click(dialog, *dialog_point(s, dialog, OK))
     s.wait_until("the dialog to close", lambda: not s.is_viewable(dialog))
     s.wait_for_get("/added.rss", count=2)
-    check(s.count_gets("/") == 0, "the portal was fetched beside the feed added", s)
+    check(s.count_gets("/") == portal_gets, "the portal was fetched beside the feed added", s)
     print("requests of the first run: %s" % s.server_requests()[before:])
     bar = s.wait_for_bar(program)
     exit_by_menu(s, program, bar, "welcome-add-exit")
@@ -146,6 +152,7 @@ def add_feed(s, installed, config):
 
 
 def import_opml(s, installed, config, path):
+    portal_gets = s.count_gets("/")
     program = installed.start("welcome-import", config)
     window, _ = welcome(s, program, config)
     s.key(window, "Tab", "space")
@@ -163,7 +170,7 @@ def import_opml(s, installed, config, path):
     s.click(dialog, *dialog_point(s, dialog, OK))
     s.wait_until("the dialog to close", lambda: not s.is_viewable(dialog))
     s.wait_for_get("/imported.rss")
-    check(s.count_gets("/") == 0, "the portal was fetched beside the feeds imported", s)
+    check(s.count_gets("/") == portal_gets, "the portal was fetched beside the feeds imported", s)
     program.end()
 
 
