@@ -223,15 +223,17 @@ private:
     bool m_labelShown = false; // the label's visibility as the tick leaves it
     QString m_tipCaption;      // the caption whose headline's tip the label shows
     SmoothSteps m_smooth;
-    bool m_pointerOnBar = false;   // the ticker stands meanwhile when the option asks for it
-    int m_wheelDelta = 0;          // wheel turns not yet a whole notch
-    bool m_emptyFetch = false;     // the last page had no headline: its notice stays on the bar
-    bool m_loadErrorShown = false; // a load-error box is open
-    std::unique_ptr<WelcomeWindow> m_welcome; // the first start's, until a way is chosen
-    bool m_firstFetchWaits = false;           // for the settings dialog the welcome opened to close
-    bool m_pointsToSources = false;  // the bar says where feeds are added; a double-click opens it
-    bool m_noticeRoot = false;       // the tree's one node: the notice of a portal not loaded
+    bool m_pointerOnBar = false;     // the ticker stands meanwhile when the option asks for it
+    int m_wheelDelta = 0;            // wheel turns not yet a whole notch
+    bool m_emptyFetch = false;       // the last page had no headline: its notice stays on the bar
+    bool m_loadErrorShown = false;   // a load-error box is open
     std::unique_ptr<BarDock> m_dock; // made when the settings are first applied
     bool m_steppedAside = false;     // hidden for a full-screen window
     DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
+
+    // The first start, and the bar that says where feeds are added.
+    std::unique_ptr<WelcomeWindow> m_welcome; // until a way is chosen
+    bool m_firstFetchWaits = false;           // for the settings dialog the welcome opened to close
+    bool m_pointsToSources = false; // the bar says where feeds are added; a double-click opens it
+    bool m_noticeRoot = false;      // the tree's one node: the notice of a portal not loaded
 };

@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QTextStream>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace {
 
