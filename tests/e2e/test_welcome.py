@@ -4,7 +4,7 @@ write to (a read-only bind mount, as /usr/bin is to a user), with no configurati
 it shows its welcome before anything is fetched, and each way on leads where it says: the sources
 tab with the address field focused, the OPML import, the portal (its button, and closing the
 window). The user is greeted once; a copy that keeps its files beside it (the portable mode) is
-never greeted. With --docs FOLDER the welcome's screenshot is copied there (docs/welcome.png).
+never greeted. Last, a portal that does not load: a double-click on the bar opens the sources tab. With --docs FOLDER the welcome's screenshot is copied there (docs/welcome.png).
 
 Needs root for the bind mount (as the docking and package tests do); without it the test says so
 and passes on the portable check alone."""
@@ -20,7 +20,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import check, exit_by_menu, run  # noqa: E402
+from moriwa_e2e import WHITE, check, exit_by_menu, run  # noqa: E402
 from test_sources_tab import OK, dialog_point  # noqa: E402
 
 WELCOME = "Moriwa へようこそ"
@@ -197,6 +197,33 @@ def portable(s):
     program.end()
 
 
+def portal_not_loaded(s):
+    """Without a sources file, a portal page that does not load (an empty one here) leaves the
+    spec's box and "エラー"; a double-click on the bar then opens the tab where feeds are added."""
+    empty = tempfile.mkdtemp(prefix="empty-portal-", dir=s.tmpdir)
+    open(os.path.join(empty, "index.html"), "w").close()
+    s.serve_with([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", str(s.port),
+                  "--directory", empty])
+    program = s.start_program("portal-not-loaded")
+    box = s.wait_for_message_box(program)
+    s.key(box, "Return")
+    bar = s.wait_for_bar(program)
+    s.wait_until("the box to close", lambda: not s.is_viewable(box))
+    g = s.geometry(bar)
+    caption = s.wait_until("エラー on the bar", lambda: s.image("portal-not-loaded", bar).extent(
+        [WHITE], (g.height, 0, g.width - 2 * g.height, g.height)))
+    at = ((caption.left + caption.right) // 2, (caption.top + caption.bottom) // 2)
+    known = set(s.top_level_windows(pid=program.pid))
+    s.pointer_to(bar, *at)  # resting on the bar: its tip says why, and where feeds are added
+    tip = s.wait_for_new_window(program, known)
+    s.screenshot("portal-not-loaded-tip")
+    print("the bar's tip: %s" % (s.geometry(tip),))
+    s.double_click(bar, *at)
+    dialog = s.wait_for_window("設定", pid=program.pid)
+    s.screenshot("portal-not-loaded-dialog", dialog)
+    program.end()
+
+
 def test(s, docs=None):
     path = serve(s)
     portable(s)
@@ -212,6 +239,7 @@ def test(s, docs=None):
         show_portal(s, installed, homes[3], ["Escape"], "welcome-closed")
     finally:
         installed.unmount()
+    portal_not_loaded(s)
     if docs:
         shutil.copy(shot, os.path.join(docs, "welcome.png"))
 
