@@ -121,7 +121,7 @@ bool Form1::Load() {
     keepOnScreen();
     applyDock();
     WindowShown = true;
-    m_session->fetch();
+    startFirstFetch();
     return true;
 }
 

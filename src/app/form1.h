@@ -6,6 +6,7 @@
 #include "app/windowdrag.h"
 #include "desktop/trayservice.h"
 #include "dialogs/settingsdialoghost.h"
+#include "dialogs/welcomewindow.h"
 #include "platform/clock.h"
 #include "platform/singleinstance.h"
 #include "settings/settings.h"
@@ -37,10 +38,12 @@ struct TreeNode;
 
 // The bar window: owns every control, the headline tree, the timer, the page loader, the tray
 // icon and the menu, and draws what the news session (NewsSession) fetches. Geometry lives in the
-// widgets (pixels) and is read and written in twips. The notice of a portal page without headlines,
-// which also says where feeds come from.
+// widgets (pixels) and is read and written in twips. Where feeds are added, and the notices of a
+// portal page without headlines and of one that did not load, which also say it.
+inline const QString FeedsHint = QStringLiteral("設定 → ソース でフィードを追加できます");
 inline const QString NoHeadlinesFromPortal =
-    QStringLiteral("見出しがありません（設定 → ソース でフィードを追加できます）");
+    QStringLiteral("見出しがありません（") + FeedsHint + u'）';
+inline const QString PortalNotLoaded = QStringLiteral("データ取得できません（") + FeedsHint + u'）';
 // The notice of a round without headlines where accounts wait for their password, which a
 // double-click asks for.
 inline const QString NoHeadlinesUntilPassword =
@@ -83,6 +86,7 @@ public:
     HeadlineTree *tree() const { return m_tree; }
     Form2 *settingsDialog() const { return m_form2.get(); }
     AboutBox *aboutBox() const { return m_about.get(); }
+    WelcomeWindow *welcomeWindow() const { return m_welcome.get(); } // while it is shown
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -190,6 +194,15 @@ private:
     void askPasswords();
     void passwordGiven(const AccountEntry &entry, const QString &password);
     bool isPasswordCategory(const TreeNode *node) const;
+    void showPortalFailure();
+    void dropNoticeRoot();
+
+    // The first start: the welcome, and the first fetch after it (form1welcome.cpp).
+    void startFirstFetch();
+    void showWelcome();
+    void welcomeChosen(WelcomeWindow::Choice choice);
+    void openSourcesTab();
+    void fetchIfFirstWaits();
     bool applyNewsSources(const AppliedValues &edits, QString *error);
 
     // Controls.
@@ -227,4 +240,10 @@ private:
     bool m_steppedAside = false;     // hidden for a full-screen window
     DockGeometry::DockEdge m_partsEdge = DockGeometry::DockEdge::None; // the parts' order
     QHash<QString, QPointer<PasswordDialog>> m_passwordDialogs;        // open ones, by account key
+
+    // The first start, and the bar that says where feeds are added.
+    std::unique_ptr<WelcomeWindow> m_welcome; // until a way is chosen
+    bool m_firstFetchWaits = false;           // for the settings dialog the welcome opened to close
+    bool m_pointsToSources = false; // the bar says where feeds are added; a double-click opens it
+    bool m_noticeRoot = false;      // the tree's one node: the notice of a portal not loaded
 };

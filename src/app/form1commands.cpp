@@ -93,6 +93,8 @@ void Form1::Picture3_MouseMove(TrayService::Click click) {
 // over; the portal page alone (about a tenth of a second) and a bar without headlines say that
 // they fetch.
 void Form1::mnNewsGet_Click() {
+    m_firstFetchWaits = false;
+    m_pointsToSources = false;
     if (refreshesInPlace()) {
         m_ticker.refreshStarted(Clock::now());
         m_session->fetch();

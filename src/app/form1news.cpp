@@ -5,6 +5,10 @@
 #include "app/barlayout.h"
 #include "app/tickerlabel.h"
 #include "feeds/accountoutcomes.h"
+#include "feeds/sourcefailures.h"
+#include "headlines/headlinetree.h"
+#include "headlines/treebuilder.h"
+#include "net/pageloader.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
 #include "session/newssession.h"
@@ -13,6 +17,7 @@
 #include "headlines/headlinetree.h"
 
 #include <QPushButton>
+#include <utility>
 
 void Form1::createSession() {
     m_session = new NewsSession(*WebBrowser1, m_baseUrl, this);
@@ -48,6 +53,8 @@ void Form1::takeFetch(const SplitResult &result) {
         Timer1->setInterval(result.timerInterval);
     }
     m_tipCaption.clear(); // the headlines' summaries may have changed
+    m_pointsToSources = false;
+    m_noticeRoot = false; // the tree is the fetch's now
     m_emptyFetch = m_ticker.newsCount() < 1;
     if (m_emptyFetch)
         showNoHeadlines();
@@ -80,6 +87,10 @@ void Form1::WebBrowser1_NavigateError(bool tell) {
     Timer1->setInterval(0);
     m_smooth.stop();
     showError();
+    if (m_session->askedPortal())
+        showPortalFailure();
+    else
+        dropNoticeRoot();
     if (!tell || m_loadErrorShown)
         return;
     m_loadErrorShown = true;
@@ -120,6 +131,35 @@ bool Form1::isPasswordCategory(const TreeNode *node) const {
            node->Text == AccountOutcomes::PasswordCategory && node->Parent &&
            node->Parent->Key == QStringLiteral("Root") &&
            !m_session->accountsWithoutPassword().isEmpty();
+}
+
+// Without a sources file, the portal is all there is: the bar's tip and the tree's root say why it
+// did not load and where feeds are added instead, and a double-click on the bar opens that tab.
+// A tree that an earlier load left keeps its headlines; its root's tip tells.
+void Form1::showPortalFailure() {
+    const QString failure = QStringLiteral("データ取得できません（%1）")
+                                .arg(SourceFailures::tip(WebBrowser1->lastError()));
+    const QString tip = failure + u'\n' + FeedsHint;
+    Label1->setToolTip(tip);
+    m_pointsToSources = true;
+    TreeNode *root = m_tree->node(QStringLiteral("Root"));
+    if (!root) {
+        const HeadlineTree::Rebuild rebuild(*m_tree);
+        root = m_tree->add(
+            nullptr,
+            {.key = QStringLiteral("Root"), .text = PortalNotLoaded, .image = NodeImage::Yahoo});
+        root->Bold = true;
+        m_noticeRoot = true;
+    }
+    // A portal page of more headlines than the tree holds says so in its tip: that stays.
+    const QString full = root->ToolTip.contains(treeFullTip()) ? u'\n' + treeFullTip() : QString();
+    root->ToolTip = tip + full;
+}
+
+// The notice was the portal's: a list of sources that fails says its own failure.
+void Form1::dropNoticeRoot() {
+    if (std::exchange(m_noticeRoot, false))
+        m_tree->clear();
 }
 
 // A changed list of sources or accounts is written and fetched at once.

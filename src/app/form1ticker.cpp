@@ -46,9 +46,8 @@ void Form1::TreeView1_NodeClick(TreeNode *node) {
 }
 
 void Form1::Label1_DblClick() {
-    if (m_emptyFetch && m_session->fromPortal()) {
-        mnConfig_Click();
-        m_form2->showSourcesTab();
+    if ((m_emptyFetch && m_session->fromPortal()) || m_pointsToSources) {
+        openSourcesTab();
         return;
     }
     if (m_emptyFetch && !m_session->accountsWithoutPassword().isEmpty()) {

@@ -34,6 +34,10 @@ public:
 
     // Selects the sources tab, where feeds are added.
     void showSourcesTab();
+    // The sources tab's address field takes the focus, for a feed to add.
+    void focusSourceAddress();
+    // Runs the sources tab's OPML import, as its button does.
+    void importSources();
 
     // How the sources tab reads and writes OPML files for import and export.
     void setSourcesFormat(SourcesFormat format);

@@ -30,6 +30,17 @@ void Form2::showSourcesTab() {
     }
 }
 
+void Form2::focusSourceAddress() {
+    showSourcesTab();
+    activateWindow();
+    Frame5->focusAddress();
+}
+
+void Form2::importSources() {
+    showSourcesTab();
+    Frame5->importFile();
+}
+
 void Form2::setSourcesFormat(SourcesFormat format) {
     Frame5->setFormat(std::move(format));
 }

@@ -175,6 +175,10 @@ bool SourcesPane::eventFilter(QObject *watched, QEvent *event) {
     return QGroupBox::eventFilter(watched, event);
 }
 
+void SourcesPane::focusAddress() {
+    Text1->setFocus(Qt::OtherFocusReason);
+}
+
 void SourcesPane::setEntries(const QList<SourceEntry> &entries,
                              const QHash<QString, QString> &feedTitles) {
     m_feedTitles = feedTitles;

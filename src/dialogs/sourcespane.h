@@ -43,6 +43,11 @@ public:
     void setAccounts(const QList<AccountEdit> &accounts);
     QList<AccountEdit> accounts() const;
 
+    // The address field takes the focus.
+    void focusAddress();
+    // Asks for an OPML file and adds its sources, as the import button does.
+    void importFile() { importClicked(); }
+
     // What the pane must grow by for the list to show its opening rows and columns whole.
     QSize roomWanted() const;
 

@@ -8,8 +8,8 @@
 namespace ProgramFolder {
 namespace {
 
-QString &overridePath() {
-    static QString value;
+FileLocation::Folder &overrideFolder() {
+    static FileLocation::Folder value;
     return value;
 }
 
@@ -21,12 +21,20 @@ const FileLocation::Folder &chosen() {
 
 } // namespace
 
+FileLocation::Folder location() {
+    return overrideFolder().path.isEmpty() ? chosen() : overrideFolder();
+}
+
 QString path() {
-    return overridePath().isEmpty() ? chosen().path : overridePath();
+    return location().path;
 }
 
 void setPath(const QString &folder) {
-    overridePath() = folder;
+    overrideFolder() = {folder, false};
+}
+
+void setUserPath(const QString &folder) {
+    overrideFolder() = {folder, true};
 }
 
 QString filePath(const QString &fileName) {
@@ -47,9 +55,10 @@ QString accountsPath() {
 }
 
 bool prepareForWriting(QString *error) {
-    if (!overridePath().isEmpty() || !chosen().userConfig)
+    const FileLocation::Folder folder = location();
+    if (!folder.userConfig)
         return true;
-    return FileLocation::makePrivateFolder(chosen().path, error);
+    return FileLocation::makePrivateFolder(folder.path, error);
 }
 
 bool fileIsPresent(const QString &path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filelocation.h"
+
 #include <QString>
 
 // The folder where the program keeps its files: beside the executable, or for an installed
@@ -9,6 +11,11 @@ namespace ProgramFolder {
 
 QString path();
 void setPath(const QString &folder); // an empty text restores the folder the rule chooses
+// As setPath, for a user's configuration folder: it may be missing, and is made on the first
+// write as the real one is.
+void setUserPath(const QString &folder);
+// The folder in use, and whether it is the user's configuration folder.
+FileLocation::Folder location();
 
 QString filePath(const QString &fileName);
 // The settings file: the executable's name with ".ini", in the program folder.

@@ -47,6 +47,7 @@ void NewsSession::fetch() {
     m_treeIsEarly = false;
     const SourceChoice choice = SourceChoice::read();
     reportFiles(choice);
+    m_askedPortal = choice.kind == SourceChoice::Kind::Portal;
     switch (choice.kind) {
     case SourceChoice::Kind::Unreadable:
         cancelSources();

@@ -59,6 +59,8 @@ public:
     QDateTime lastFetch() const { return m_lastFetch; }
     // The last tree came from the portal page, with no sources file.
     bool fromPortal() const { return m_fromPortal; }
+    // The last round asked for the portal page: there was no sources file and no account.
+    bool askedPortal() const { return m_askedPortal; }
     ReadMarkService &readMarks() { return m_marks; }
     LoadRetry &retry() { return m_retry; }
     // The feeds' own titles at the last fetch, by address.
@@ -115,6 +117,7 @@ private:
     qint16 m_newsCount = 0;
     QDateTime m_lastFetch;
     bool m_fromPortal = false;
+    bool m_askedPortal = false;
     SourceFetch *m_sourceFetch = nullptr;  // made by the first fetch of a sources list
     SessionAccounts *m_accounts = nullptr; // made by the first fetch with an account
     MergedSources m_lastSources;           // what the tree was last built from

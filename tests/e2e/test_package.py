@@ -156,7 +156,13 @@ def check_command_line(s):
 def check_running(s):
     folder = os.path.join(s.home, ".config", "moriwa")
     program = s.start_program("installed", binary=INSTALLED)
+    # The user's first start: the welcome comes before any fetch; closing it is the portal's way.
+    welcome = s.wait_for_window("Moriwa へようこそ", pid=program.pid)
     bar = s.wait_for_bar(program)
+    s.screenshot("installed-welcome", welcome)
+    check(s.count_gets("/") == 0, "the installed program fetched before its welcome was answered",
+          s)
+    s.key(welcome, "Escape")
     s.wait_for_get("/")
     exit_by_menu(s, program, bar)
     settings = os.path.join(folder, "moriwa.ini")
