@@ -1,9 +1,13 @@
 #include "summaryfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <csignal>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -26,7 +30,9 @@ std::unique_ptr<QFile> newFile() {
     const QString path = folder();
     if (path.isEmpty() || !QDir().mkpath(path))
         return nullptr;
-    QTemporaryFile named(path + QStringLiteral("/summaries-XXXXXX"));
+    // The run's process id in the name tells a later bar whose file it is (removeLeftovers).
+    QTemporaryFile named(
+        path + QStringLiteral("/summaries-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
     if (!named.open())
         return nullptr;
     named.setAutoRemove(false);
@@ -36,6 +42,19 @@ std::unique_ptr<QFile> newFile() {
         return file;
     QFile::remove(named.fileName());
     return nullptr;
+}
+
+// The process id a file's name gives ("summaries-<pid>-XXXXXX"); 0 for none.
+qint64 ownerOf(const QString &name) {
+    const QStringList parts = name.split(u'-');
+    return parts.size() == 3 ? parts[1].toLongLong() : 0;
+}
+
+bool isRunning(qint64 pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    // Signal 0 only asks whether the process is there; EPERM: it is, another user's.
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 QExplicitlySharedDataPointer<SummaryFile> &writing() {
@@ -70,12 +89,10 @@ void SummaryFile::removeLeftovers() {
     const QString path = folder();
     if (path.isEmpty())
         return;
-    QDir dir(path);
-    const SummaryFile *current = writing().data();
+    const QDir dir(path);
     for (const QString &name : dir.entryList({QStringLiteral("summaries-*")}, QDir::Files)) {
-        const QString file = dir.filePath(name);
-        if (!current || file != current->m_path)
-            QFile::remove(file);
+        if (!isRunning(ownerOf(name)))
+            QFile::remove(dir.filePath(name));
     }
 }
 

@@ -35,8 +35,9 @@ public:
     // Where the files go: the program's folder in the user's cache folder by default; an empty
     // path keeps every summary in memory.
     static void setFolder(const QString &path);
-    // Removes the files a run that ended without its clean-up (killed, crashed) left in the
-    // folder. For the one bar of the user, before it stores a summary: no run reads them then.
+    // Removes the files that runs which ended without their clean-up (killed, crashed) left in
+    // the folder; the files of runs still going (another user's cache shared, a listing beside
+    // the bar) stay.
     static void removeLeftovers();
 
 private:

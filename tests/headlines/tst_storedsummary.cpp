@@ -1,6 +1,7 @@
 #include "headlines/storedsummary.h"
 #include "headlines/summaryfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +23,7 @@ private Q_SLOTS:
     void filesGoWithTheirSummaries();
     void heldInMemoryWhereNoFileCanBeWritten();
     void aFileRemovedUnderneathGivesNoText();
-    void leftoversOfAnEndedRunGo();
+    void leftoversOfEndedRunsGo();
     void equalByText();
 
 private:
@@ -101,18 +102,22 @@ void TestStoredSummary::aFileRemovedUnderneathGivesNoText() {
     QCOMPARE(stored.text(), QString());
 }
 
-// A run killed before its clean-up leaves its files; the next bar removes them, and nothing else
-// in the folder.
-void TestStoredSummary::leftoversOfAnEndedRunGo() {
-    for (const QString &name : {u"summaries-Ab12Cd"_s, u"summaries-Zz99Yy"_s, u"other"_s}) {
+// A run killed before its clean-up leaves its files; the next bar removes them, and neither the
+// files of runs still going nor anything else in the folder.
+void TestStoredSummary::leftoversOfEndedRunsGo() {
+    const QString running = u"summaries-%1-Ab12Cd"_s.arg(QCoreApplication::applicationPid());
+    const QStringList ended{u"summaries-Ab12Cd"_s, u"summaries-2147483647-Zz99Yy"_s,
+                            u"summaries-x-Qq11Rr"_s};
+    for (const QString &name : ended + QStringList{running, u"other"_s}) {
         QFile file(m_folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    SummaryFile::removeLeftovers();
-    QCOMPARE(files(), QStringList());
-    QVERIFY(QFile::exists(m_folder.filePath(u"other"_s)));
     const StoredSummary stored(u"this run's own"_s);
     SummaryFile::removeLeftovers();
+    for (const QString &name : ended)
+        QVERIFY2(!QFile::exists(m_folder.filePath(name)), qPrintable(name));
+    QVERIFY(QFile::exists(m_folder.filePath(running)));
+    QVERIFY(QFile::exists(m_folder.filePath(u"other"_s)));
     QCOMPARE(stored.text(), u"this run's own"_s);
 }
 
