@@ -61,6 +61,7 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     createControls();
     createSession();
+    createNotices();
     connectEvents();
 }
 
@@ -108,6 +109,7 @@ bool Form1::Load() {
         return false;
     }
     readSettings();
+    applyDoNotDisturb();
     applyOpacity();
     TrayIcon(NIM_ADD);
     ApplyTickerFont();

@@ -8,6 +8,7 @@
 #include "dialogs/settingsdialoghost.h"
 #include "platform/clock.h"
 #include "platform/singleinstance.h"
+#include "session/noticepolicy.h"
 #include "settings/settings.h"
 #include "settings/settingstarget.h"
 #include "ticker/ticker.h"
@@ -19,6 +20,7 @@
 #include <optional>
 
 class AboutBox;
+class HeadlineNotices;
 struct AccountEntry;
 class NewsSession;
 struct SplitResult;
@@ -74,6 +76,8 @@ public:
 
     const TrayService *tray() const { return m_tray; }
     HeadlineTree *tree() const { return m_tree; }
+    // The headlines' notifications: the rules say which headlines they tell of (setWanted).
+    HeadlineNotices &notices() const { return *m_notices; }
     Form2 *settingsDialog() const { return m_form2.get(); }
     AboutBox *aboutBox() const { return m_about.get(); }
 
@@ -182,6 +186,11 @@ private:
     void WebBrowser1_NavigateError(bool tell);
     std::optional<QString> askPassword(const AccountEntry &entry);
     bool applyNewsSources(const AppliedValues &edits, QString *error);
+    void createNotices();
+    void applyDoNotDisturb();
+    void mnDoNotDisturb_Click(bool on); // 通知しない: the do-not-disturb switch
+    void openNoticed(const NoticePolicy::Target &target);
+    void showNoticedList();
 
     // Controls.
     TickerLabel *Label1;     // the ticker label: "【 category】title" scrolling through the bar
@@ -197,6 +206,7 @@ private:
     Settings m_settings;
     Ticker m_ticker; // NewsNo, NewsCount, ScrollOffset, LastFetch
     NewsSession *m_session = nullptr;
+    HeadlineNotices *m_notices = nullptr;
     bool WindowShown = false; // the bar is shown (not hidden into the tray)
     float BarHeight = 0;      // twips: the ticker label's height + 30
 

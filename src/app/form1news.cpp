@@ -7,6 +7,7 @@
 #include "feeds/accountoutcomes.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
+#include "session/headlinenotices.h"
 #include "session/newssession.h"
 
 #include <QInputDialog>
@@ -46,6 +47,7 @@ void Form1::takeFetch(const SplitResult &result) {
         Timer1->setInterval(result.timerInterval);
     }
     m_tipCaption.clear(); // the headlines' summaries may have changed
+    m_notices->fetched(*m_tree);
     m_emptyFetch = m_ticker.newsCount() < 1;
     if (m_emptyFetch)
         showNoHeadlines();

@@ -24,17 +24,20 @@ void HeadlineNotices::setWanted(NoticePolicy::Wanted wanted) {
     m_wanted = std::move(wanted);
     if (m_wanted)
         notifier();
+    else
+        m_policy = {}; // a rule that asks again starts from the fetch after it
 }
 
 bool HeadlineNotices::isAvailable() {
     return notifier().isAvailable();
 }
 
-// Every fetch is one the next is compared with, with or without a rule that asks.
+// Without a rule that asks, a fetch costs nothing here; the first fetch after one is set only
+// shows what the next is compared with.
 void HeadlineNotices::fetched(const HeadlineTree &tree) {
-    const NoticePolicy::Wanted none = [](const TreeNode &) { return false; };
-    const QList<NoticePolicy::Notice> notices =
-        m_policy.fetched(tree, m_wanted ? m_wanted : none, m_doNotDisturb);
+    if (!m_wanted)
+        return;
+    const QList<NoticePolicy::Notice> notices = m_policy.fetched(tree, m_wanted, m_doNotDisturb);
     for (const NoticePolicy::Notice &notice : notices) {
         // The summary is clickable too: it opens the list that holds the rest.
         const Notifier::Id id = notifier().show({notice.title, notice.body, true});

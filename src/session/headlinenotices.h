@@ -32,7 +32,7 @@ public:
     ~HeadlineNotices() override;
 
     // Whether the headline's rule asks for a notification (empty: none does). Set, the service
-    // is looked for, so that it has answered by the next fetch.
+    // is looked for, so that it has answered by the next fetch; that fetch is a first one.
     void setWanted(NoticePolicy::Wanted wanted);
     void setDoNotDisturb(bool on) { m_doNotDisturb = on; }
     bool doNotDisturb() const { return m_doNotDisturb; }

@@ -196,9 +196,12 @@ void TestNoticePolicy::clickedNoticesAreReported() {
 
 void TestNoticePolicy::noServiceLookedForWithoutARule() {
     bool made = false;
-    HeadlineNotices notices([&made] {
+    FakeNotifier *fake = nullptr;
+    HeadlineNotices notices([&] {
         made = true;
-        return std::make_unique<FakeNotifier>();
+        auto notifier = std::make_unique<FakeNotifier>();
+        fake = notifier.get();
+        return notifier;
     });
     HeadlineTree tree;
     build(tree, u"A=x"_s);
@@ -206,9 +209,14 @@ void TestNoticePolicy::noServiceLookedForWithoutARule() {
     build(tree, u"A=x,地震1"_s);
     notices.fetched(tree);
     QVERIFY(!made);
-    // A rule that asks, set later, tells what is new against the fetches before it.
+    // A rule that asks, set later: the fetch after it is a first one, the next tells.
     notices.setWanted(wanted);
     QVERIFY(made);
+    notices.fetched(tree);
+    build(tree, u"A=x,地震1,地震2"_s);
+    notices.fetched(tree);
+    QCOMPARE(fake->shown.size(), 1);
+    QCOMPARE(fake->shown.front().body, u"地震2"_s);
 }
 
 QTEST_GUILESS_MAIN(TestNoticePolicy)
