@@ -109,7 +109,9 @@ Notifier::Id DBusNotifier::show(const Notification &notification) {
     if (!m_available)
         return 0;
     const Id id = ++m_lastId;
-    const bool markup = m_capabilities.contains(QStringLiteral("body-markup"));
+    // A service that reads links in a body reads markup there (dunst says only that much).
+    const bool markup = m_capabilities.contains(QStringLiteral("body-markup")) ||
+                        m_capabilities.contains(QStringLiteral("body-hyperlinks"));
     QStringList actions;
     if (notification.clickable)
         actions << DefaultAction << QStringLiteral("開く");

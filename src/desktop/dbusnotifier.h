@@ -39,7 +39,8 @@ public:
     Id show(const Notification &notification) override;
     void close(Id id) override;
 
-    // What the service said it can do (its GetCapabilities), e.g. "actions", "body-markup".
+    // What the service said it can do (its GetCapabilities), e.g. "actions", "body-markup",
+    // "body-hyperlinks".
     const QStringList &capabilities() const { return m_capabilities; }
     // The body as it is sent: with markup escaped where the service reads markup, so that a
     // headline's "<" or "&" is shown as itself and never becomes a link or a picture.

@@ -164,6 +164,10 @@ void TestDBusNotifier::sent_data() {
     QTest::newRow("markup of a headline, shown as itself")
         << markup << u"A & B"_s << u"<b>速報</b> & <img src=\"file:///x\">"_s << u"A & B"_s
         << u"&lt;b&gt;速報&lt;/b&gt; &amp; &lt;img src=&quot;file:///x&quot;&gt;"_s;
+    QTest::newRow("links are markup too")
+        << QStringList{u"body"_s, u"body-hyperlinks"_s} << u"A"_s
+        << u"<a href=\"http://x/\">速報</a>"_s << u"A"_s
+        << u"&lt;a href=&quot;http://x/&quot;&gt;速報&lt;/a&gt;"_s;
     QTest::newRow("no markup: the body as it is")
         << plain << u"A"_s << u"<b>速報</b> &"_s << u"A"_s << u"<b>速報</b> &"_s;
     const QString longTitle = QString(300, u'題');

@@ -5,8 +5,9 @@ moriwa_notify_probe (the notification road without the bar, fed a fetch at a tim
 notification on the first fetch; a new matching unread headline on the second gives exactly one
 Notify with its category as the title and the headline as the body; a click on it in dunst
 (ActionInvoked with the default action) comes back as the headline to open; past five in one
-fetch, five and one summary "ほか N 件"; none while "do not disturb" is on; and with no service
-on the bus, the probe says that none is available."""
+fetch, five and one summary "ほか N 件"; none while "do not disturb" is on; a headline's markup
+escaped for a service that reads markup; and once the service has gone, the probe says that none
+is available."""
 
 import os
 import re
@@ -195,6 +196,13 @@ def test(s):
     probe.fetch("国内=夏祭り,地震8,地震9;経済=円高")
     calls = bus.wait_for_notifies(8)
     check(calls[7][:2] == ("国内", "地震9"), "after do not disturb: %r" % calls[7:], s)
+
+    # dunst reads markup in a body: a headline's own "<" and "&" reach it escaped.
+    probe.fetch("国内=夏祭り,地震8,地震9,地震 <b>速報</b> & 続報;経済=円高")
+    calls = bus.wait_for_notifies(9)
+    check(calls[8][1] == "地震 &lt;b&gt;速報&lt;/b&gt; &amp; 続報",
+          "the headline's markup reached the service as %r" % (calls[8][1],), s)
+    s.screenshot("notifications")
 
     bus.stop_dunst()
     probe.wait_for("available 0")
