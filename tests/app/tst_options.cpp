@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <memory>
@@ -376,6 +377,15 @@ void TestOptions::clickedNotificationOpensItsHeadline() {
     const QString gone = m_server->url(QStringLiteral("/fc/dom/9"));
     Q_EMIT m_form->notices().headlineWanted({QStringLiteral("国内"), QStringLiteral("地震"), gone});
     QCOMPARE(m_opened, (QStringList{article, gone}));
+
+    // The summary of the rest opens the list that holds them, the bar hidden in the tray too.
+    probe().menu.mnTaskTray->trigger();
+    QVERIFY(!m_form->isVisible());
+    Q_EMIT m_form->notices().listWanted();
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(probe().Command1->text(), QStringLiteral("▲"));
+    Q_EMIT m_form->notices().listWanted();
+    QCOMPARE(probe().Command1->text(), QStringLiteral("▲"));
 }
 
 QTEST_MAIN(TestOptions)
