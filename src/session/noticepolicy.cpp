@@ -57,7 +57,9 @@ QList<NoticePolicy::Notice> NoticePolicy::fetched(const HeadlineTree &tree, cons
             return;
         }
         const Target target{category.Text, key, headline.Tag};
-        notices.append({category.Text, HeadlineTree::shownText(headline), target});
+        // Told as the bar and the list draw them; found again by the names the tree keys.
+        notices.append(
+            {HeadlineTree::shownText(category), HeadlineTree::shownText(headline), target});
     });
     if (more > 0)
         notices.append({QStringLiteral("Moriwa"), summaryText(more), std::nullopt});

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void clickLeadsToTheHeadlineInTheTreeShownNow();
     void clickedNoticesAreReported();
     void noServiceLookedForWithoutARule();
+    void toldAsDrawn();
 };
 
 void TestNoticePolicy::told_data() {
@@ -217,6 +218,22 @@ void TestNoticePolicy::noServiceLookedForWithoutARule() {
     notices.fetched(tree);
     QCOMPARE(fake->shown.size(), 1);
     QCOMPARE(fake->shown.front().body, u"地震2"_s);
+}
+
+// A page's names and titles keep their character references (here without the ";" that parts
+// this fixture's sources); the desktop gets what the bar draws, the click finds the kept name.
+void TestNoticePolicy::toldAsDrawn() {
+    NoticePolicy policy;
+    HeadlineTree tree;
+    build(tree, u"R&ampD=x"_s);
+    policy.fetched(tree, wanted, false);
+    build(tree, u"R&ampD=x,地震 &amp 津波"_s);
+    tree.node(u"R&ampD"_s)->Shown = u"R&D"_s;
+    tree.headline(2)->Shown = u"地震 & 津波"_s;
+    const QList<NoticePolicy::Notice> notices = policy.fetched(tree, wanted, false);
+    QCOMPARE(::told(notices), QStringList{u"R&D|地震 & 津波"_s});
+    QCOMPARE(notices.front().target->category, u"R&ampD"_s);
+    QCOMPARE(NoticePolicy::find(tree, *notices.front().target), tree.headline(2));
 }
 
 QTEST_GUILESS_MAIN(TestNoticePolicy)
