@@ -19,15 +19,16 @@ template <typename Visit> void eachHeadline(const HeadlineTree &tree, Visit visi
         eachHeadline(*top, visit);
 }
 
-// The categories of the tree, those without headlines too (an empty feed is a fetch of its
-// source that showed nothing).
-void eachCategory(const TreeNode &node, QSet<QString> &names) {
+// Calls visit(category) for each category of the tree, those without headlines too (an empty
+// feed is a fetch of its source that showed nothing): the nodes below the root whose children
+// are headlines.
+template <typename Visit> void eachCategory(const TreeNode &node, Visit &visit) {
     for (const TreeNode *child : node.children) {
         if (HeadlineTree::isHeadline(child))
             continue;
         if (child->children.empty() || HeadlineTree::isHeadline(child->children.front()))
-            names.insert(child->Text);
-        eachCategory(*child, names);
+            visit(*child);
+        eachCategory(*child, visit);
     }
 }
 
@@ -36,42 +37,46 @@ void eachCategory(const TreeNode &node, QSet<QString> &names) {
 QList<NoticePolicy::Notice> NoticePolicy::fetched(const HeadlineTree &tree, const Wanted &wanted,
                                                   bool doNotDisturb) {
     QHash<QString, Seen> now;
-    QSet<QString> categories;
-    for (const TreeNode *top : tree.topLevel())
-        eachCategory(*top, categories);
-    for (const QString &name : categories)
-        now.insert(name, {});
-
+    now.reserve(m_seen.size());
     QList<Notice> notices;
     qsizetype more = 0;
-    eachHeadline(tree, [&](const TreeNode &category, const TreeNode &headline) {
-        const QString &key = HeadlineTree::readListKey(headline);
-        now[category.Text].keys.insert(key);
+    const auto fetchedCategory = [&](const TreeNode &category) {
+        Seen &seen = now[category.Text];
+        seen.keys.reserve(seen.keys.size() + qsizetype(category.children.size()));
         const auto before = m_seen.constFind(category.Text);
-        if (before == m_seen.cend() || before->keys.contains(key))
-            return; // a first fetch of the source, or a headline it showed before
-        if (HeadlineTree::isRead(&headline) || !wanted(headline) || doNotDisturb)
-            return;
-        if (notices.size() == MaxPerRound) {
-            ++more;
-            return;
+        // None: a first fetch of the source, which only shows what the next is compared with.
+        const QSet<size_t> *shown = before == m_seen.cend() ? nullptr : &before->keys;
+        for (const TreeNode *headline : category.children) {
+            if (!HeadlineTree::isHeadline(headline))
+                continue;
+            const QString &key = HeadlineTree::readListKey(*headline);
+            const size_t hash = qHash(key);
+            seen.keys.insert(hash);
+            if (!shown || shown->contains(hash) || doNotDisturb || HeadlineTree::isRead(headline) ||
+                !wanted(*headline))
+                continue;
+            if (notices.size() == MaxPerRound) {
+                ++more;
+                continue;
+            }
+            // Told as the bar and the list draw them; found again by the names the tree keeps.
+            notices.append({HeadlineTree::shownText(category), HeadlineTree::shownText(*headline),
+                            Target{category.Text, key, headline->Tag}});
         }
-        const Target target{category.Text, key, headline.Tag};
-        // Told as the bar and the list draw them; found again by the names the tree keys.
-        notices.append(
-            {HeadlineTree::shownText(category), HeadlineTree::shownText(headline), target});
-    });
+    };
+    for (const TreeNode *top : tree.topLevel())
+        eachCategory(*top, fetchedCategory);
     if (more > 0)
         notices.append({QStringLiteral("Moriwa"), summaryText(more), std::nullopt});
 
     // A source this fetch did not show is kept a few rounds: a failure is not a fetch, and the
     // next working one is compared with the last that worked.
-    for (auto it = m_seen.cbegin(); it != m_seen.cend(); ++it) {
+    for (auto it = m_seen.begin(); it != m_seen.end(); ++it) {
         if (now.contains(it.key()) || it->roundsAway + 1 >= MaxRoundsAway)
             continue;
-        Seen away = it.value();
-        ++away.roundsAway;
-        now.insert(it.key(), away);
+        Seen &away = now[it.key()];
+        away.keys = std::move(it->keys);
+        away.roundsAway = it->roundsAway + 1;
     }
     m_seen = std::move(now);
     return notices;

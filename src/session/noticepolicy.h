@@ -50,8 +50,11 @@ public:
     static TreeNode *find(const HeadlineTree &tree, const Target &target);
 
 private:
+    // The headlines a source showed, by the hash of their read-list key: no text of an old tree
+    // is held here, so the tree is freed in its turns as before, and a set costs 8 bytes a
+    // headline. Two keys of one source that share a 64-bit hash are beyond concern.
     struct Seen {
-        QSet<QString> keys;
+        QSet<size_t> keys;
         int roundsAway = 0;
     };
     QHash<QString, Seen> m_seen; // by category name
