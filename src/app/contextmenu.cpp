@@ -29,6 +29,8 @@ ContextMenu::ContextMenu(QWidget *parent)
     , mnNormal(new QAction(QStringLiteral("標準(&N)"), this))
     , mnTop(new QAction(QStringLiteral("最前面(&O)"), this))
     , mnTaskTray(new QAction(QStringLiteral("タスクトレイ(&T)"), this))
+    , mnbd3(separator(this))
+    , mnDoNotDisturb(new QAction(QStringLiteral("通知しない(&D)"), this))
     , mnbd1(separator(this))
     , mnConfig(new QAction(QStringLiteral("設定(&C).."), this))
     , mnbd2(separator(this))
@@ -39,6 +41,7 @@ ContextMenu::ContextMenu(QWidget *parent)
         mode->setCheckable(true);
     mnNormal->setChecked(true);
     mnPassword->setVisible(false);
+    mnDoNotDisturb->setCheckable(true);
     // The two modes that carry a mark are one choice, drawn with radio marks.
     auto *modes = new QActionGroup(this);
     modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -59,6 +62,7 @@ void ContextMenu::connectItems() {
         mnTaskTray->setChecked(false);
         Q_EMIT taskTrayChosen();
     });
+    connect(mnDoNotDisturb, &QAction::triggered, this, &ContextMenu::doNotDisturbChosen);
     connect(mnConfig, &QAction::triggered, this, &ContextMenu::configChosen);
     connect(mnVersion, &QAction::triggered, this, &ContextMenu::versionChosen);
     connect(mnEnd, &QAction::triggered, this, &ContextMenu::endChosen);
@@ -74,12 +78,21 @@ bool ContextMenu::isTopMarked() const {
     return mnTop->isChecked();
 }
 
+void ContextMenu::markDoNotDisturb(bool on) {
+    mnDoNotDisturb->setChecked(on);
+}
+
+bool ContextMenu::isDoNotDisturbMarked() const {
+    return mnDoNotDisturb->isChecked();
+}
+
 QMenu *ContextMenu::menu() {
     if (mnMenu)
         return mnMenu;
     mnMenu = new QMenu(QStringLiteral("メニュー"), m_owner);
     mnNews = mnMenu->addMenu(QStringLiteral("ニュース(&N)"));
-    mnNews->addActions({mnNewsGet, mnNewsLook, mnNewsLook2, mnPassword});
+    // The headlines' notifications are news too: their switch closes the news submenu.
+    mnNews->addActions({mnNewsGet, mnNewsLook, mnNewsLook2, mnPassword, mnbd3, mnDoNotDisturb});
     mnView = mnMenu->addMenu(QStringLiteral("表示(&V)"));
     mnView->addActions({mnNormal, mnTop, mnTaskTray});
     mnMenu->addActions({mnbd1, mnConfig, mnbd2, mnVersion, mnEnd});

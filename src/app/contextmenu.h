@@ -30,6 +30,9 @@ public:
     enum class Mode { Normal, Top };
     void markMode(Mode mode);
     bool isTopMarked() const;
+    // "Do not disturb": its mark, which the user sets and clears by choosing it.
+    void markDoNotDisturb(bool on);
+    bool isDoNotDisturbMarked() const;
 
     // Whether some account waits for its password: the menu then offers to give it.
     void setPasswordWanted(std::function<bool()> wanted) { m_passwordWanted = std::move(wanted); }
@@ -43,6 +46,7 @@ Q_SIGNALS:
     void normalChosen();
     void topChosen();
     void taskTrayChosen();
+    void doNotDisturbChosen(bool on);
     void configChosen();
     void versionChosen();
     void endChosen();
@@ -62,6 +66,8 @@ private:
     QAction *mnNormal;
     QAction *mnTop;
     QAction *mnTaskTray;
+    QAction *mnbd3;
+    QAction *mnDoNotDisturb;
     QAction *mnbd1;
     QAction *mnConfig;
     QAction *mnbd2;

@@ -62,6 +62,7 @@ Form1::Form1(const QString &baseUrl, QWidget *parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
     createControls();
     createSession();
+    createNotices();
     connectEvents();
 }
 
@@ -110,6 +111,7 @@ bool Form1::Load() {
     }
     SummaryFile::removeLeftovers();
     readSettings();
+    applyDoNotDisturb();
     applyOpacity();
     TrayIcon(NIM_ADD);
     ApplyTickerFont();

@@ -9,6 +9,7 @@
 #include "dialogs/welcomewindow.h"
 #include "platform/clock.h"
 #include "platform/singleinstance.h"
+#include "session/noticepolicy.h"
 #include "settings/settings.h"
 #include "settings/settingstarget.h"
 #include "ticker/ticker.h"
@@ -22,6 +23,7 @@
 #include <optional>
 
 class AboutBox;
+class HeadlineNotices;
 struct AccountEntry;
 class NewsSession;
 class PasswordDialog;
@@ -84,6 +86,8 @@ public:
 
     const TrayService *tray() const { return m_tray; }
     HeadlineTree *tree() const { return m_tree; }
+    // The headlines' notifications: the rules say which headlines they tell of (setWanted).
+    HeadlineNotices &notices() const { return *m_notices; }
     Form2 *settingsDialog() const { return m_form2.get(); }
     AboutBox *aboutBox() const { return m_about.get(); }
     WelcomeWindow *welcomeWindow() const { return m_welcome.get(); } // while it is shown
@@ -204,6 +208,11 @@ private:
     void openSourcesTab();
     void fetchIfFirstWaits();
     bool applyNewsSources(const AppliedValues &edits, QString *error);
+    void createNotices();
+    void applyDoNotDisturb();
+    void mnDoNotDisturb_Click(bool on); // 通知しない: the do-not-disturb switch
+    void openNoticed(const NoticePolicy::Target &target);
+    void showNoticedList();
 
     // Controls.
     TickerLabel *Label1;     // the ticker label: "【 category】title" scrolling through the bar
@@ -219,6 +228,7 @@ private:
     Settings m_settings;
     Ticker m_ticker; // NewsNo, NewsCount, ScrollOffset, LastFetch
     NewsSession *m_session = nullptr;
+    HeadlineNotices *m_notices = nullptr;
     bool WindowShown = false; // the bar is shown (not hidden into the tray)
     float BarHeight = 0;      // twips: the ticker label's height + 30
 

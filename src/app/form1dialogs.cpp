@@ -51,7 +51,10 @@ AppliedValues Form1::appliedValues() const {
 bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) {
     setScrollFontColor(edits.tickerTextColour);
     setBarColour(edits.barColour);
+    // The dialog has no do-not-disturb switch: the menu's, chosen meanwhile, stays.
+    const QString doNotDisturb = m_settings.DoNotDisturb;
     m_settings = edits.settings;
+    m_settings.DoNotDisturb = doNotDisturb;
     applyOpacity();
     Timer1->setInterval(SettingValues::scrollSpeed(m_settings));
     ApplyTickerFont();

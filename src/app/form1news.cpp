@@ -4,6 +4,7 @@
 
 #include "app/barlayout.h"
 #include "app/tickerlabel.h"
+#include "dialogs/passworddialog.h"
 #include "feeds/accountoutcomes.h"
 #include "feeds/sourcefailures.h"
 #include "headlines/headlinetree.h"
@@ -11,10 +12,8 @@
 #include "net/pageloader.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
+#include "session/headlinenotices.h"
 #include "session/newssession.h"
-
-#include "dialogs/passworddialog.h"
-#include "headlines/headlinetree.h"
 
 #include <QPushButton>
 #include <utility>
@@ -55,6 +54,7 @@ void Form1::takeFetch(const SplitResult &result) {
     m_tipCaption.clear(); // the headlines' summaries may have changed
     m_pointsToSources = false;
     m_noticeRoot = false; // the tree is the fetch's now
+    m_notices->fetched(*m_tree);
     m_emptyFetch = m_ticker.newsCount() < 1;
     if (m_emptyFetch)
         showNoHeadlines();

@@ -25,6 +25,8 @@ struct Settings {
     QString Dock;
     QString DockScreen;
     QString DockFullScreenHide = QStringLiteral("1");
+    // "Do not disturb": no notification of headlines reaches the desktop.
+    QString DoNotDisturb = QStringLiteral("0");
 
     // The lines of keys this version does not know (a newer version's settings), whole and in
     // the file's order; they are written back after the known lines, so that a run of this

@@ -85,8 +85,8 @@ const std::array<Key, 16> &keys() {
 }
 
 // The options after the sixteen lines, with their field.
-const std::array<std::pair<QStringView, QString Settings::*>, 7> &options() {
-    static const std::array<std::pair<QStringView, QString Settings::*>, 7> table{{
+const std::array<std::pair<QStringView, QString Settings::*>, 8> &options() {
+    static const std::array<std::pair<QStringView, QString Settings::*>, 8> table{{
         {u"PauseOnHover", &Settings::PauseOnHover},
         {u"WheelSpeed", &Settings::WheelSpeed},
         {u"SmoothScroll", &Settings::SmoothScroll},
@@ -94,6 +94,7 @@ const std::array<std::pair<QStringView, QString Settings::*>, 7> &options() {
         {u"Dock", &Settings::Dock},
         {u"DockScreen", &Settings::DockScreen},
         {u"DockFullScreenHide", &Settings::DockFullScreenHide},
+        {u"DoNotDisturb", &Settings::DoNotDisturb},
     }};
     return table;
 }
@@ -108,9 +109,9 @@ QString quoted(QStringView text) {
 }
 
 // The options read as the six texts are: stored when their users can take them.
-const std::array<Key, 7> &optionKeys() {
-    static const std::array<Key, 7> table = [] {
-        std::array<Key, 7> keys;
+const std::array<Key, 8> &optionKeys() {
+    static const std::array<Key, 8> table = [] {
+        std::array<Key, 8> keys;
         for (std::size_t i = 0; i < keys.size(); ++i)
             keys[i] = {options()[i].first, text(options()[i].second)};
         return keys;

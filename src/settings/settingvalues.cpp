@@ -72,8 +72,8 @@ bool isFont(const QString &text) {
 
 // The fields whose users take only some texts, with the test of what they take; the other
 // fields (a dock edge, a screen's name) read any text.
-const std::array<std::pair<QString Settings::*, bool (*)(const QString &)>, 11> &checks() {
-    static const std::array<std::pair<QString Settings::*, bool (*)(const QString &)>, 11> table{{
+const std::array<std::pair<QString Settings::*, bool (*)(const QString &)>, 12> &checks() {
+    static const std::array<std::pair<QString Settings::*, bool (*)(const QString &)>, 12> table{{
         {&Settings::TimeFlag, isNumber},
         {&Settings::Time, isInt16},
         {&Settings::ScrollSpeed, [](const QString &t) { return scrollSpeedOf(t).has_value(); }},
@@ -85,6 +85,7 @@ const std::array<std::pair<QString Settings::*, bool (*)(const QString &)>, 11> 
         {&Settings::SmoothScroll, isNumber},
         {&Settings::Opacity, isInt16},
         {&Settings::DockFullScreenHide, isTruth},
+        {&Settings::DoNotDisturb, isNumber},
     }};
     return table;
 }
@@ -133,6 +134,10 @@ bool nodesOpen(const Settings &s) {
 
 bool pauseOnHover(const Settings &s) {
     return isOne(s.PauseOnHover, defaults().PauseOnHover);
+}
+
+bool doNotDisturb(const Settings &s) {
+    return isOne(s.DoNotDisturb, defaults().DoNotDisturb);
 }
 
 bool wheelSpeed(const Settings &s) {

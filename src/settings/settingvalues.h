@@ -22,6 +22,7 @@ qint16 time(const Settings &s);        // refresh interval in minutes
 bool nodesOpen(const Settings &s);     // expand every node: the value is the number 1
 bool pauseOnHover(const Settings &s);  // the ticker stands while the pointer is on the bar
 bool wheelSpeed(const Settings &s);    // the wheel over the bar changes the speed
+bool doNotDisturb(const Settings &s);  // no notification of headlines reaches the desktop
 bool smoothScroll(const Settings &s);  // steps of one device pixel between ticks
 int opacity(const Settings &s);        // percent, MinimumOpacity..100
 

@@ -8,6 +8,7 @@
 #include "platform/intervaltimer.h"
 #include "platform/programfolder.h"
 #include "platform/urlopener.h"
+#include "session/headlinenotices.h"
 #include "support/form1probe.h"
 #include "support/scriptedserver.h"
 #include "support/temporaryprogramfolder.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <memory>
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void smoothStepsArePixels();
     void smoothScrollingGlidesBetweenTicks_data();
     void smoothScrollingGlidesBetweenTicks();
+    void doNotDisturbIsKept();
+    void clickedNotificationOpensItsHeadline();
 
 private:
     void start(const QByteArray &settingsLines = {});
@@ -360,6 +364,53 @@ void TestOptions::smoothScrollingGlidesBetweenTicks() {
     QCOMPARE(probe().smooth.isActive(), glides);
     m_form->mnNewsGet_Click(); // a refresh stops the glide with the ticker
     QVERIFY(!probe().smooth.isActive());
+}
+
+// The menu's switch: read from the settings file, kept there at once, one line only when on.
+void TestOptions::doNotDisturbIsKept() {
+    start("DoNotDisturb=1\r\n");
+    QAction *item = probe().menu.mnDoNotDisturb;
+    QVERIFY(item->isCheckable());
+    QVERIFY(item->isChecked());
+    QVERIFY(m_form->notices().doNotDisturb());
+    const auto fileText = [] {
+        QFile file(ProgramFolder::settingsPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    item->trigger();
+    QVERIFY(!m_form->notices().doNotDisturb());
+    QCOMPARE(fileText().count(QStringLiteral("\r\n")), 16);
+    QVERIFY(!fileText().contains(u"DoNotDisturb"));
+    item->trigger();
+    QVERIFY(m_form->notices().doNotDisturb());
+    QVERIFY(fileText().endsWith(QStringLiteral("\r\nDoNotDisturb=1\r\n")));
+}
+
+// A click on a notification opens its headline as a double-click does, found by its category
+// and title in the tree shown now; one the tree no longer holds still opens its address.
+void TestOptions::clickedNotificationOpensItsHeadline() {
+    start();
+    const QString article = m_server->url(QStringLiteral("/fc/dom/2"));
+    Q_EMIT m_form->notices().headlineWanted(
+        {QStringLiteral("国内"), QStringLiteral("台風"), article});
+    QCOMPARE(m_opened, QStringList{article});
+    TreeNode *node = m_form->tree()->headline(2);
+    QCOMPARE(node->Text, QStringLiteral("台風"));
+    QVERIFY(HeadlineTree::isRead(node));
+    QVERIFY(!HeadlineTree::isRead(m_form->tree()->headline(1)));
+
+    const QString gone = m_server->url(QStringLiteral("/fc/dom/9"));
+    Q_EMIT m_form->notices().headlineWanted({QStringLiteral("国内"), QStringLiteral("地震"), gone});
+    QCOMPARE(m_opened, (QStringList{article, gone}));
+
+    // The summary of the rest opens the list that holds them, the bar hidden in the tray too.
+    probe().menu.mnTaskTray->trigger();
+    QVERIFY(!m_form->isVisible());
+    Q_EMIT m_form->notices().listWanted();
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(probe().Command1->text(), QStringLiteral("▲"));
+    Q_EMIT m_form->notices().listWanted();
+    QCOMPARE(probe().Command1->text(), QStringLiteral("▲"));
 }
 
 QTEST_MAIN(TestOptions)

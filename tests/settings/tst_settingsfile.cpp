@@ -33,6 +33,7 @@ QStringList changedFields(const Settings &s) {
     add("Dock", s.Dock, d.Dock);
     add("DockScreen", s.DockScreen, d.DockScreen);
     add("DockFullScreenHide", s.DockFullScreenHide, d.DockFullScreenHide);
+    add("DoNotDisturb", s.DoNotDisturb, d.DoNotDisturb);
     return out;
 }
 
@@ -362,6 +363,12 @@ void TestSettingsFile::optionLines_data() {
     QTest::newRow("full screen hides: the default") << "DockFullScreenHide"
                                                     << "1"
                                                     << "";
+    QTest::newRow("do not disturb") << "DoNotDisturb"
+                                    << "1"
+                                    << "DoNotDisturb=1";
+    QTest::newRow("notifications: the default") << "DoNotDisturb"
+                                                << "0"
+                                                << "";
 }
 
 // Options are written after the sixteen lines only when set, and read back from there.
@@ -377,7 +384,8 @@ void TestSettingsFile::optionLines() {
         {"Opacity", &Settings::Opacity},
         {"Dock", &Settings::Dock},
         {"DockScreen", &Settings::DockScreen},
-        {"DockFullScreenHide", &Settings::DockFullScreenHide}};
+        {"DockFullScreenHide", &Settings::DockFullScreenHide},
+        {"DoNotDisturb", &Settings::DoNotDisturb}};
     for (const auto &[name, member] : fields) {
         if (field == QLatin1StringView(name))
             saved.*member = value;

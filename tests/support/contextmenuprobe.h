@@ -17,6 +17,7 @@ public:
         , mnNormal(menu.mnNormal)
         , mnTop(menu.mnTop)
         , mnTaskTray(menu.mnTaskTray)
+        , mnDoNotDisturb(menu.mnDoNotDisturb)
         , mnConfig(menu.mnConfig)
         , mnVersion(menu.mnVersion)
         , mnEnd(menu.mnEnd)
@@ -32,6 +33,7 @@ public:
     QAction *const mnNormal;
     QAction *const mnTop;
     QAction *const mnTaskTray;
+    QAction *const mnDoNotDisturb;
     QAction *const mnConfig;
     QAction *const mnVersion;
     QAction *const mnEnd;
