@@ -12,8 +12,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (WHITE, Headline, bar_height, bar_settings, check, run,  # noqa: E402
-                        tree_rows)
+from moriwa_e2e import (POLL_INTERVAL, WHITE, Headline, bar_height, bar_settings,  # noqa: E402
+                        check, run, tree_rows)
 
 BAR_WIDTH = 800
 # One step of 100 px a second: the label stays put long enough to be hit, and a headline of a
@@ -27,6 +27,8 @@ ENTERED_PX = STEP_PX + STEP_PX // 2
 HIT_OFFSET = STEP_PX // 2
 SECOND_SHOT_DELAY = 1.5
 TICKER_LIMIT = 20
+# Seconds for a read mark to reach its read list after the browser was started.
+READ_LIST_LIMIT = 5
 
 
 def label_extent(s, image, bar_px):
@@ -72,8 +74,13 @@ def check_scrolls(s, bar):
 
 
 def check_read_list(s, headline):
-    text = s.read_list_text(headline.category)
+    # The browser is started before the mark is written: the test may see the first first.
     expected = "【既読 %s】\r\n%s\r\n" % (headline.category, headline.title)
+    deadline = time.monotonic() + READ_LIST_LIMIT
+    text = s.read_list_text(headline.category)
+    while text != expected and time.monotonic() < deadline:
+        time.sleep(POLL_INTERVAL)
+        text = s.read_list_text(headline.category)
     check(text == expected, "the read list of %s holds %r, not %r"
           % (headline.category, text, expected), s)
 
