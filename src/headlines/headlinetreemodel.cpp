@@ -14,12 +14,18 @@ HeadlineTreeModel::HeadlineTreeModel(HeadlineTree *tree, QObject *parent)
     , m_tree(tree) {
     for (const QString &key : ImageList1::keys())
         m_icons.insert(key, QIcon(QPixmap::fromImage(ImageList1::picture(key))));
-    connect(tree, &HeadlineTree::aboutToRebuild, this, &HeadlineTreeModel::beginResetModel);
+    connect(tree, &HeadlineTree::aboutToRebuild, this, [this] {
+        beginResetModel();
+        if (m_part)
+            m_part.emplace(); // its nodes go with the rebuild
+    });
     connect(tree, &HeadlineTree::rebuilt, this, &HeadlineTreeModel::endResetModel);
     connect(tree, &HeadlineTree::nodeChanged, this, &HeadlineTreeModel::refresh);
     // The window may destroy the tree before its view.
     connect(tree, &QObject::destroyed, this, [this] {
         beginResetModel();
+        if (m_part)
+            m_part.emplace();
         endResetModel();
     });
 }
@@ -29,15 +35,72 @@ TreeNode *HeadlineTreeModel::nodeOf(const QModelIndex &index) const {
 }
 
 QModelIndex HeadlineTreeModel::indexOf(const TreeNode *node) const {
-    return node ? createIndex(node->row, 0, const_cast<TreeNode *>(node)) : QModelIndex();
+    const int row = shownRow(node);
+    return row >= 0 ? createIndex(row, 0, const_cast<TreeNode *>(node)) : QModelIndex();
+}
+
+int HeadlineTreeModel::shownRow(const TreeNode *node) const {
+    if (!node)
+        return -1;
+    if (!m_part)
+        return node->row;
+    const auto at = size_t(node->index);
+    if (at >= m_part->rowOf.size() || m_part->rowOf[at] < 0)
+        return -1;
+    // A node of another tree may have the same index: only the one shown there is this one.
+    const int row = m_part->rowOf[at];
+    const std::vector<TreeNode *> *siblings = childrenOf(node->Parent);
+    return siblings && (*siblings)[size_t(row)] == node ? row : -1;
+}
+
+const std::vector<TreeNode *> *HeadlineTreeModel::childrenOf(const TreeNode *node) const {
+    if (!m_part)
+        return node ? &node->children : (m_tree ? &m_tree->topLevel() : nullptr);
+    if (!node)
+        return &m_part->topLevel;
+    const auto found = m_part->children.find(node);
+    return found == m_part->children.end() ? nullptr : &found->second;
 }
 
 QModelIndex HeadlineTreeModel::index(int row, int column, const QModelIndex &parent) const {
     if (column != 0 || row < 0 || row >= rowCount(parent))
         return {};
-    const TreeNode *above = nodeOf(parent);
-    return createIndex(row, 0,
-                       above ? above->children[size_t(row)] : m_tree->topLevel()[size_t(row)]);
+    return createIndex(row, 0, (*childrenOf(nodeOf(parent)))[size_t(row)]);
+}
+
+void HeadlineTreeModel::showOnly(const std::vector<TreeNode *> *headlines) {
+    beginResetModel();
+    if (headlines) {
+        m_part.emplace();
+        fillPart(*headlines);
+    } else {
+        m_part.reset();
+    }
+    endResetModel();
+}
+
+// The headlines and every node above them, each among its siblings in the tree's order, which
+// is the order the nodes were added in.
+void HeadlineTreeModel::fillPart(const std::vector<TreeNode *> &headlines) {
+    if (!m_tree)
+        return;
+    Part &part = *m_part;
+    part.rowOf.assign(size_t(m_tree->count()) + 1, -1);
+    constexpr int Marked = 0;
+    for (const TreeNode *node : headlines) {
+        for (; node && size_t(node->index) < part.rowOf.size() &&
+               part.rowOf[size_t(node->index)] < Marked;
+             node = node->Parent)
+            part.rowOf[size_t(node->index)] = Marked;
+    }
+    for (int i = 1; i <= m_tree->count(); ++i) {
+        if (part.rowOf[size_t(i)] < Marked)
+            continue;
+        TreeNode *node = m_tree->node(i);
+        auto &siblings = node->Parent ? part.children[node->Parent] : part.topLevel;
+        part.rowOf[size_t(i)] = int(siblings.size());
+        siblings.push_back(node);
+    }
 }
 
 QModelIndex HeadlineTreeModel::parent(const QModelIndex &child) const {
@@ -48,10 +111,8 @@ QModelIndex HeadlineTreeModel::parent(const QModelIndex &child) const {
 int HeadlineTreeModel::rowCount(const QModelIndex &parent) const {
     if (parent.column() > 0)
         return 0;
-    const TreeNode *node = nodeOf(parent);
-    if (node)
-        return int(node->children.size());
-    return m_tree ? int(m_tree->topLevel().size()) : 0;
+    const std::vector<TreeNode *> *children = childrenOf(nodeOf(parent));
+    return children ? int(children->size()) : 0;
 }
 
 int HeadlineTreeModel::columnCount(const QModelIndex &) const {
@@ -91,5 +152,6 @@ Qt::ItemFlags HeadlineTreeModel::flags(const QModelIndex &index) const {
 
 void HeadlineTreeModel::refresh(TreeNode *node) {
     const QModelIndex at = indexOf(node);
-    Q_EMIT dataChanged(at, at);
+    if (at.isValid())
+        Q_EMIT dataChanged(at, at);
 }
