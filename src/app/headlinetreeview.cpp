@@ -123,7 +123,10 @@ void HeadlineTreeView::showMatches(const std::vector<TreeNode *> *matches) {
 // that is still shown, else goes to the first match, and to none when nothing matches (so that
 // Enter and the menu never open a headline the list does not show).
 void HeadlineTreeView::followMatches() {
-    expandAll();
+    // One layout for the rows of every match, run when the selection asks for it: with a layout
+    // pending, expand() only notes the node (see expandEverything).
+    scheduleDelayedItemsLayout();
+    expandShownParents(QModelIndex());
     QModelIndex pick = indexOf(m_tree->selectedItem());
     if (!HeadlineTree::isHeadline(m_model->nodeOf(pick))) {
         pick = m_model->index(0, 0);
@@ -135,6 +138,18 @@ void HeadlineTreeView::followMatches() {
         scrollTo(pick);
     } else {
         m_tree->setSelectedItem(nullptr);
+    }
+}
+
+// The nodes above the matches: the headlines, which have no children, are not visited.
+void HeadlineTreeView::expandShownParents(const QModelIndex &parent) {
+    const int rows = m_model->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = m_model->index(row, 0, parent);
+        if (m_model->nodeOf(index)->children.empty())
+            continue;
+        expand(index);
+        expandShownParents(index);
     }
 }
 

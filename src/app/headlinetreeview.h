@@ -63,6 +63,7 @@ private:
     void expandEverything();
     void followSelection(TreeNode *node);
     void followMatches();
+    void expandShownParents(const QModelIndex &parent);
     void bringIntoSight(const TreeNode *node);
     bool handleSearchKey(QKeyEvent *event);
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTimer>
 #include <vector>
 
@@ -40,7 +41,7 @@ public:
     // The matching headlines in the tree's order.
     const std::vector<TreeNode *> &matches() const { return m_matches; }
     // Whether every title and summary is in the index; until then only those indexed count.
-    bool isComplete() const { return m_summarised == m_entries.size(); }
+    bool isComplete() const { return m_summaries.ends.size() == m_headlines.size(); }
     // Builds the rest of the index now (for tests and benchmarks).
     void completeIndex();
 
@@ -49,26 +50,46 @@ Q_SIGNALS:
     void matchesChanged();
 
 private:
-    struct Entry {
-        TreeNode *node;
-        QString title;   // folded; empty until the title slice reaches it
-        QString summary; // folded; empty until the summary slice reaches it
+    // The folded texts of the index, one after another, each ended by a line break (which no
+    // word holds, so none is found across two), and where each one ends: one text to look a
+    // word up in, instead of one per headline.
+    struct Texts {
+        QString all;
+        std::vector<qsizetype> ends; // of entry i's text in all; its start is the last end + 1
+        void append(const QString &text);
+        QStringView of(size_t entry) const;
+        void clear();
     };
+    // The matches of recent queries, so that deleting what was typed gives them back at once.
+    struct Found {
+        QString query;
+        std::vector<TreeNode *> matches;
+    };
+    static constexpr size_t RecentQueries = 8;
+
     void collect();
     void forget();
     void indexSlice();
     bool indexNext();
     void match();
-    bool matches(const Entry &entry) const;
+    std::vector<size_t> holding(const QString &word) const;
+    bool holdsAll(size_t entry) const;
+    bool indexStoodStill() const {
+        return m_matchedTitled == m_titles.ends.size() &&
+               m_matchedSummarised == m_summaries.ends.size();
+    }
+    void remember();
+    bool recall(const QString &folded);
 
     QPointer<HeadlineTree> m_tree;
-    std::vector<Entry> m_entries; // every headline, in the tree's order
-    size_t m_titled = 0;          // entries with their title folded
-    size_t m_summarised = 0;      // entries with their summary folded as well
-    QString m_query;              // folded, as last matched
+    std::vector<TreeNode *> m_headlines; // every headline, in the tree's order
+    Texts m_titles;                      // of the first headlines, as far as the index came
+    Texts m_summaries;                   // begun once every title is in
+    QString m_query;                     // folded, as last matched
     QStringList m_words;
     std::vector<TreeNode *> m_matches;
     size_t m_matchedTitled = 0; // the index as it was when m_matches were found
     size_t m_matchedSummarised = 0;
+    std::vector<Found> m_recent; // for the index as it stands, the latest last
     QTimer m_turn;
 };

@@ -58,8 +58,10 @@ const std::vector<TreeNode *> *HeadlineTreeModel::childrenOf(const TreeNode *nod
         return node ? &node->children : (m_tree ? &m_tree->topLevel() : nullptr);
     if (!node)
         return &m_part->topLevel;
-    const auto found = m_part->children.find(node);
-    return found == m_part->children.end() ? nullptr : &found->second;
+    const auto at = size_t(node->index);
+    if (at >= m_part->listOf.size() || m_part->listOf[at] < 0)
+        return nullptr;
+    return &m_part->children[size_t(m_part->listOf[at])];
 }
 
 QModelIndex HeadlineTreeModel::index(int row, int column, const QModelIndex &parent) const {
@@ -79,28 +81,36 @@ void HeadlineTreeModel::showOnly(const std::vector<TreeNode *> *headlines) {
     endResetModel();
 }
 
-// The headlines and every node above them, each among its siblings in the tree's order, which
-// is the order the nodes were added in.
+// The headlines and every node above them, each among its siblings in the tree's order. The
+// headlines come in the tree's order, and a node's parents come before it in that order, so
+// that adding each headline after the parents not yet shown keeps the order in every list.
 void HeadlineTreeModel::fillPart(const std::vector<TreeNode *> &headlines) {
     if (!m_tree)
         return;
+    m_part->rowOf.assign(size_t(m_tree->count()) + 1, -1);
+    m_part->listOf.assign(size_t(m_tree->count()) + 1, -1);
+    for (TreeNode *node : headlines) {
+        if (size_t(node->index) < m_part->rowOf.size())
+            addToPart(node);
+    }
+}
+
+void HeadlineTreeModel::addToPart(TreeNode *node) {
     Part &part = *m_part;
-    part.rowOf.assign(size_t(m_tree->count()) + 1, -1);
-    constexpr int Marked = 0;
-    for (const TreeNode *node : headlines) {
-        for (; node && size_t(node->index) < part.rowOf.size() &&
-               part.rowOf[size_t(node->index)] < Marked;
-             node = node->Parent)
-            part.rowOf[size_t(node->index)] = Marked;
+    if (part.rowOf[size_t(node->index)] >= 0)
+        return;
+    std::vector<TreeNode *> *siblings = &part.topLevel;
+    if (TreeNode *parent = node->Parent) {
+        addToPart(parent);
+        int &list = part.listOf[size_t(parent->index)];
+        if (list < 0) {
+            list = int(part.children.size());
+            part.children.emplace_back();
+        }
+        siblings = &part.children[size_t(list)];
     }
-    for (int i = 1; i <= m_tree->count(); ++i) {
-        if (part.rowOf[size_t(i)] < Marked)
-            continue;
-        TreeNode *node = m_tree->node(i);
-        auto &siblings = node->Parent ? part.children[node->Parent] : part.topLevel;
-        part.rowOf[size_t(i)] = int(siblings.size());
-        siblings.push_back(node);
-    }
+    part.rowOf[size_t(node->index)] = int(siblings->size());
+    siblings->push_back(node);
 }
 
 QModelIndex HeadlineTreeModel::parent(const QModelIndex &child) const {

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QPointer>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class HeadlineTree;
@@ -40,14 +39,16 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    // The nodes a part shows, by parent, and each one's row there.
+    // The nodes a part shows, by parent, and each one's row there; both by the node's index.
     struct Part {
         std::vector<TreeNode *> topLevel;
-        std::unordered_map<const TreeNode *, std::vector<TreeNode *>> children;
-        std::vector<int> rowOf; // by the node's index; -1: not shown
+        std::vector<std::vector<TreeNode *>> children; // the lists of the parents shown
+        std::vector<int> listOf;                       // of a parent shown: its list; else -1
+        std::vector<int> rowOf;                        // -1: not shown
     };
     void refresh(TreeNode *node);
     void fillPart(const std::vector<TreeNode *> &headlines);
+    void addToPart(TreeNode *node);
     const std::vector<TreeNode *> *childrenOf(const TreeNode *node) const;
     int shownRow(const TreeNode *node) const;
 
