@@ -1,5 +1,6 @@
 #include "searchline.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,12 @@ SearchLine::SearchLine(QWidget *parent)
     row->addWidget(m_edit, 1);
     row->addWidget(m_count);
     setFocusProxy(m_edit);
+    // The line stands over the list in the desktop's colours, not in the bar's.
+    QPalette colours = palette();
+    for (const auto role : {QPalette::Window, QPalette::WindowText})
+        colours.setColor(role, QApplication::palette().color(role));
+    setPalette(colours);
+    setAutoFillBackground(true);
     connect(m_edit, &QLineEdit::textChanged, this, &SearchLine::textChanged);
 }
 
