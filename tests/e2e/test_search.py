@@ -12,8 +12,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from moriwa_e2e import (READ_GREY, Category, Headline, bar_settings, check,  # noqa: E402
-                        run, tree_rows)
+from moriwa_e2e import (READ_GREY, Category, bar_settings, check, run,  # noqa: E402
+                        tree_rows)
 
 BAR_WIDTH = 800
 WORD = "記録的"
