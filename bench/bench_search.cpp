@@ -71,28 +71,38 @@ void fill(HeadlineTree &tree) {
     }
 }
 
-// The longest time between two turns of the event loop while the index grows, found by a
-// timer that asks for every turn.
-void measureIndex(HeadlineTree &tree) {
-    HeadlineSearch search(&tree);
+// The longest time between two turns of the event loop until done() holds, found by a timer
+// that asks for every turn; and how long it took, in how many turns.
+struct Turns {
+    qint64 longest = 0;
+    qint64 whole = 0;
+    int count = 0;
+};
+template <typename Done> Turns turnsUntil(Done done) {
+    Turns turns;
     QTimer probe;
     probe.setInterval(0);
     QElapsedTimer whole, turn;
-    qint64 longest = 0;
-    int turns = 0;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, turn.nsecsElapsed());
+        turns.longest = std::max(turns.longest, turn.nsecsElapsed());
         turn.restart();
-        ++turns;
-        if (search.isComplete())
+        ++turns.count;
+        if (done())
             QCoreApplication::exit();
     });
     whole.start();
     turn.start();
     probe.start();
     QCoreApplication::exec();
+    turns.whole = whole.nsecsElapsed();
+    return turns;
+}
+
+void measureIndex(HeadlineTree &tree) {
+    HeadlineSearch search(&tree);
+    const Turns turns = turnsUntil([&] { return search.isComplete(); });
     std::printf("index of %d headlines: %.1f ms in %d turns, longest turn %.2f ms\n", Headlines,
-                double(whole.nsecsElapsed()) / 1e6, turns, double(longest) / 1e6);
+                double(turns.whole) / 1e6, turns.count, double(turns.longest) / 1e6);
 }
 
 // Each search typed a character at a time, then deleted a character at a time.
@@ -137,11 +147,14 @@ void measureMatching(HeadlineTree &tree, std::vector<Step> &steps, int rounds) {
 // The keystroke in the shown list: the line's text changes (matching, then the list takes the
 // matches: its rows, their layout, the selection), then the list is painted.
 void measureList(TreeViewPane &pane, std::vector<Step> &steps, int rounds) {
+    // A search that finds nearly every headline while the index is built: the list lays out
+    // its matches when the titles are in and when the summaries are.
     pane.openSearch(u"の"_s);
-    QElapsedTimer waited;
-    waited.start();
-    while (pane.searchLine()->countText().contains(u"読み込み中"_s) && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const Turns turns =
+        turnsUntil([&] { return !pane.searchLine()->countText().contains(u"読み込み中"_s); });
+    std::printf(
+        "index under a shown search for \"の\": %.1f ms in %d turns, longest turn %.2f ms\n",
+        double(turns.whole) / 1e6, turns.count, double(turns.longest) / 1e6);
     pane.searchLine()->edit()->clear();
     QCoreApplication::processEvents();
     for (int round = 0; round < rounds; ++round) {

@@ -30,6 +30,12 @@ HeadlineSearch::HeadlineSearch(HeadlineTree *tree, QObject *parent)
     m_turn.setSingleShot(true);
     m_turn.setInterval(0);
     connect(&m_turn, &QTimer::timeout, this, &HeadlineSearch::indexSlice);
+    m_follow.setSingleShot(true);
+    m_follow.setInterval(0);
+    connect(&m_follow, &QTimer::timeout, this, [this] {
+        if (isActive())
+            match();
+    });
     // The nodes go with a rebuild: nothing of them is kept past its start.
     connect(tree, &HeadlineTree::aboutToRebuild, this, &HeadlineSearch::forget);
     connect(tree, &HeadlineTree::rebuilt, this, [this] {
@@ -63,6 +69,7 @@ void HeadlineSearch::Texts::clear() {
 
 void HeadlineSearch::forget() {
     m_turn.stop();
+    m_follow.stop();
     m_headlines = {};
     m_titles.clear();
     m_summaries.clear();
@@ -99,6 +106,7 @@ void HeadlineSearch::setQuery(const QString &query) {
 // The headlines that hold the longest word (found in the index's texts at a stroke), then of
 // those the ones that hold the others.
 void HeadlineSearch::match() {
+    m_follow.stop();
     m_matches.clear();
     if (!indexStoodStill())
         m_recent.clear();
@@ -169,17 +177,21 @@ bool HeadlineSearch::recall(const QString &folded) {
     return true;
 }
 
+// The matches follow the index when all titles are in and when all summaries are: a list of
+// thousands of matches takes milliseconds to lay out, which each slice would add to its turn.
 void HeadlineSearch::indexSlice() {
     QElapsedTimer slice;
     slice.start();
+    const bool titled = m_titles.ends.size() == m_headlines.size();
     while (indexNext()) {
         if (slice.elapsed() >= SliceMilliseconds) {
             m_turn.start();
             break;
         }
     }
-    if (isActive())
-        match();
+    const bool phaseEnded = (!titled && m_titles.ends.size() == m_headlines.size()) || isComplete();
+    if (isActive() && phaseEnded)
+        m_follow.start(); // a turn of its own, after the slice's
 }
 
 // Folds one more text: the next title, or once every title is in, the next summary.
@@ -202,6 +214,7 @@ bool HeadlineSearch::indexNext() {
 
 void HeadlineSearch::completeIndex() {
     m_turn.stop();
+    m_follow.stop();
     while (indexNext()) {
     }
     if (isActive())

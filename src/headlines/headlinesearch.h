@@ -19,8 +19,9 @@ struct TreeNode;
 // summaries live in files of the cache folder (StoredSummary), and reading tens of thousands of
 // them on each keystroke would stall the list. The index is built once per tree, a slice per
 // turn of the event loop (titles first, then the summaries), so the list answers while it
-// grows; the matches follow each slice. It holds at most one entry per headline, a summary's
-// first MaxSummaryCharacters, and goes with the search: a closed search holds nothing.
+// grows; the matches follow when the titles are in, and again when the summaries are. It holds at
+// most one entry per headline, a summary's first MaxSummaryCharacters, and goes with the search: a
+// closed search holds nothing.
 //
 // The search reads the tree and nothing else: no selection, mark, expansion or text changes.
 class HeadlineSearch : public QObject {
@@ -46,7 +47,7 @@ public:
     void completeIndex();
 
 Q_SIGNALS:
-    // The matches changed: a new query, a slice of the index, a rebuilt tree.
+    // The matches changed: a new query, the titles or the summaries in, a rebuilt tree.
     void matchesChanged();
 
 private:
@@ -92,4 +93,5 @@ private:
     size_t m_matchedSummarised = 0;
     std::vector<Found> m_recent; // for the index as it stands, the latest last
     QTimer m_turn;
+    QTimer m_follow; // the matches of a grown index, on the turn after its slice
 };

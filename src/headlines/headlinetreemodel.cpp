@@ -156,8 +156,14 @@ QVariant HeadlineTreeModel::data(const QModelIndex &index, int role) const {
     }
 }
 
+// A headline is a leaf, and says so: a view then skips asking for its children and whether it
+// is open, which for tens of thousands of rows is most of the time their layout takes.
 Qt::ItemFlags HeadlineTreeModel::flags(const QModelIndex &index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    const TreeNode *node = nodeOf(index);
+    if (!node)
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return HeadlineTree::isHeadline(node) ? flags | Qt::ItemNeverHasChildren : flags;
 }
 
 void HeadlineTreeModel::refresh(TreeNode *node) {

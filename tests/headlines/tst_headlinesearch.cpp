@@ -115,7 +115,7 @@ void TestHeadlineSearch::narrowsAndWidens() {
     QCOMPARE(changed.count(), 5);
 }
 
-// The index grows a slice per turn: titles first, then summaries, each slice announced.
+// The index grows a slice per turn, titles first, then summaries; the matches follow it.
 void TestHeadlineSearch::titlesBeforeSummaries() {
     HeadlineTree tree;
     fill(tree, News);
