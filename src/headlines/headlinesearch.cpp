@@ -47,6 +47,12 @@ HeadlineSearch::HeadlineSearch(HeadlineTree *tree, QObject *parent)
         Q_EMIT matchesChanged();
     });
     collect();
+    // The first slice at once: the list of a few hundred headlines is searched from the first
+    // keystroke on, and a large one's first titles are.
+    if (m_turn.isActive()) {
+        m_turn.stop();
+        indexSlice();
+    }
 }
 
 HeadlineSearch::~HeadlineSearch() = default;

@@ -115,18 +115,30 @@ void TestHeadlineSearch::narrowsAndWidens() {
     QCOMPARE(changed.count(), 5);
 }
 
-// The index grows a slice per turn, titles first, then summaries; the matches follow it.
+// A list of a few headlines is searched at once; a large one's index grows a slice per turn,
+// titles first, then summaries, and the matches follow it.
 void TestHeadlineSearch::titlesBeforeSummaries() {
-    HeadlineTree tree;
-    fill(tree, News);
-    HeadlineSearch search(&tree);
-    search.setQuery(u"abc"_s);
-    QVERIFY(!search.isComplete());
-    QVERIFY(search.matches().empty()); // nothing is indexed before the first turn
-    QSignalSpy changed(&search, &HeadlineSearch::matchesChanged);
-    QTRY_VERIFY(search.isComplete());
-    QVERIFY(changed.count() >= 1);
-    QCOMPARE(titles(search.matches()), (QStringList{u"ＡＢＣ社が新製品"_s, u"Election results"_s}));
+    HeadlineTree small;
+    fill(small, News);
+    HeadlineSearch atOnce(&small);
+    QVERIFY(atOnce.isComplete());
+    atOnce.setQuery(u"abc"_s);
+    QCOMPARE(titles(atOnce.matches()), (QStringList{u"ＡＢＣ社が新製品"_s, u"Election results"_s}));
+
+    QList<Item> many;
+    for (int n = 1; n <= 20000; ++n)
+        many.append({u"見出し%1"_s.arg(n), u"要約%1"_s.arg(n)});
+    many.last().summary = u"最後の要約"_s;
+    HeadlineTree large;
+    fill(large, many);
+    HeadlineSearch growing(&large);
+    QVERIFY(!growing.isComplete());
+    QSignalSpy changed(&growing, &HeadlineSearch::matchesChanged);
+    growing.setQuery(u"最後"_s);
+    QVERIFY(growing.matches().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(growing.isComplete(), 30000);
+    QTRY_COMPARE(titles(growing.matches()), QStringList{u"見出し20000"_s});
+    QVERIFY(changed.count() >= 2);
 }
 
 // A rebuild replaces the nodes: nothing found before it is kept, and the same words find the
