@@ -71,6 +71,8 @@ QModelIndex HeadlineTreeModel::index(int row, int column, const QModelIndex &par
 }
 
 void HeadlineTreeModel::showOnly(const std::vector<TreeNode *> *headlines) {
+    if (headlines && m_part && m_part->headlines == *headlines)
+        return;
     beginResetModel();
     if (headlines) {
         m_part.emplace();
@@ -87,6 +89,7 @@ void HeadlineTreeModel::showOnly(const std::vector<TreeNode *> *headlines) {
 void HeadlineTreeModel::fillPart(const std::vector<TreeNode *> &headlines) {
     if (!m_tree)
         return;
+    m_part->headlines = headlines;
     m_part->rowOf.assign(size_t(m_tree->count()) + 1, -1);
     m_part->listOf.assign(size_t(m_tree->count()) + 1, -1);
     for (TreeNode *node : headlines) {

@@ -26,8 +26,9 @@ public:
     QModelIndex indexOf(const TreeNode *node) const;
 
     // Shows only these headlines of the tree and the nodes above them; nullptr shows the whole
-    // tree again. Announced as a reset. A rebuild of the tree keeps the part shown, empty,
-    // until the next call.
+    // tree again. Announced as a reset, unless the part shown is that already (a search typed
+    // on often finds the same). A rebuild of the tree keeps the part shown, empty, until the
+    // next call.
     void showOnly(const std::vector<TreeNode *> *headlines);
     bool showsPart() const { return m_part.has_value(); }
 
@@ -45,6 +46,7 @@ private:
         std::vector<std::vector<TreeNode *>> children; // the lists of the parents shown
         std::vector<int> listOf;                       // of a parent shown: its list; else -1
         std::vector<int> rowOf;                        // -1: not shown
+        std::vector<TreeNode *> headlines;             // as given
     };
     void refresh(TreeNode *node);
     void fillPart(const std::vector<TreeNode *> &headlines);
