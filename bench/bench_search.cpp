@@ -2,7 +2,8 @@
 // summary of a feed's longest, 200 characters, kept in the summary files): the index built a
 // slice per turn (the longest stall of the event loop while it grows, and its whole time), then
 // each keystroke of a few searches typed into the search line of a shown list: the matching,
-// the list's update to the matches, and both together, against a frame of 16.7 ms.
+// the list's update to the matches, and both together, against a frame of 16.7 ms: the worst
+// of the rounds, and their median (the machine's other work shows in the worst).
 //
 // Usage: bench_search [rounds]   (default 5 rounds of the typed searches; the worst is printed)
 
@@ -123,6 +124,12 @@ struct Step {
     qint64 match = 0; // the most over the rounds, in nanoseconds
     qint64 list = 0;
     qint64 paint = 0;
+    std::vector<qint64> totals; // list and paint of each round: their median beside the worst
+    qint64 median() const {
+        std::vector<qint64> sorted = totals;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    }
 };
 
 double ms(qint64 ns) {
@@ -162,11 +169,13 @@ void measureList(TreeViewPane &pane, std::vector<Step> &steps, int rounds) {
             QElapsedTimer clock;
             clock.start();
             pane.searchLine()->edit()->setText(step.line);
-            step.list = std::max(step.list, clock.nsecsElapsed());
+            const qint64 list = clock.nsecsElapsed();
+            step.list = std::max(step.list, list);
             clock.restart();
             pane.view()->viewport()->repaint();
             pane.searchLine()->repaint();
             step.paint = std::max(step.paint, clock.nsecsElapsed());
+            step.totals.push_back(list + clock.nsecsElapsed());
         }
     }
 }
@@ -206,15 +215,19 @@ int main(int argc, char *argv[]) {
     measureList(*pane, steps, rounds);
 
     std::printf("keystrokes, the worst of %d rounds (a frame: 16.7 ms):\n", rounds);
-    std::printf("%-14s %7s %9s %9s %9s %9s\n", "line", "found", "match ms", "list ms", "paint ms",
-                "total ms");
+    std::printf("%-14s %7s %9s %9s %9s %9s %10s\n", "line", "found", "match ms", "list ms",
+                "paint ms", "total ms", "median ms");
     qint64 worst = 0;
+    qint64 worstMedian = 0;
     for (const Step &step : steps) {
         const qint64 total = step.list + step.paint;
         worst = std::max(worst, total);
-        std::printf("%-14s %7zu %9.2f %9.2f %9.2f %9.2f\n", qPrintable(u'"' + step.line + u'"'),
-                    step.found, ms(step.match), ms(step.list), ms(step.paint), ms(total));
+        worstMedian = std::max(worstMedian, step.median());
+        std::printf("%-14s %7zu %9.2f %9.2f %9.2f %9.2f %10.2f\n",
+                    qPrintable(u'"' + step.line + u'"'), step.found, ms(step.match), ms(step.list),
+                    ms(step.paint), ms(total), ms(step.median()));
     }
-    std::printf("worst keystroke: %.2f ms\n", ms(worst));
+    std::printf("worst keystroke: %.2f ms; the highest median of a keystroke: %.2f ms\n", ms(worst),
+                ms(worstMedian));
     return 0;
 }
