@@ -203,7 +203,7 @@ int main(int argc, char *argv[]) {
                                   u"の"_s};
     std::vector<Step> steps;
     for (const QString &line : keystrokes(searches))
-        steps.push_back({line});
+        steps.push_back({line, 0, 0, 0, 0, {}});
     measureMatching(tree, steps, rounds);
 
     QWidget window;
