@@ -30,12 +30,13 @@ void HeadlineTreeView::connectTree() {
     connect(m_tree, &HeadlineTree::expansionChanged, this, &HeadlineTreeView::followExpansion);
     connect(m_tree, &HeadlineTree::allExpanded, this, &HeadlineTreeView::expandEverything);
     connect(m_tree, &HeadlineTree::selectionChanged, this, &HeadlineTreeView::followSelection);
+    // Nodes opened or closed among a search's matches are the view's alone.
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
-        if (m_tree)
+        if (m_tree && !showsMatches())
             m_tree->setExpanded(m_model->nodeOf(index), true);
     });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
-        if (m_tree)
+        if (m_tree && !showsMatches())
             m_tree->setExpanded(m_model->nodeOf(index), false);
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -58,6 +59,8 @@ void HeadlineTreeView::followRebuild() {
     m_followWhenShown = !isVisible();
     if (m_followWhenShown)
         return;
+    if (showsMatches())
+        return followMatches();
     int expanded = 0;
     for (int i = 1; i <= m_tree->count(); ++i)
         expanded += m_tree->node(i)->Expanded ? 1 : 0;
@@ -73,7 +76,7 @@ void HeadlineTreeView::followRebuild() {
 }
 
 void HeadlineTreeView::followExpansion(TreeNode *node) {
-    if (m_followWhenShown)
+    if (m_followWhenShown || showsMatches())
         return;
     setExpanded(indexOf(node), node->Expanded);
 }
@@ -85,6 +88,8 @@ void HeadlineTreeView::expandEverything() {
         m_followWhenShown = true;
         return;
     }
+    if (showsMatches())
+        return; // the tree's flags are set; the view takes them over when the search ends
     scheduleDelayedItemsLayout();
     for (int i = 1; i <= m_tree->count(); ++i) {
         const TreeNode *node = m_tree->node(i);
@@ -101,6 +106,63 @@ void HeadlineTreeView::followSelection(TreeNode *node) {
         setCurrentIndex(index);
     else
         selectionModel()->clear();
+}
+
+bool HeadlineTreeView::showsMatches() const {
+    return m_model->showsPart();
+}
+
+void HeadlineTreeView::showMatches(const std::vector<TreeNode *> *matches) {
+    const bool ending = !matches && showsMatches();
+    m_model->showOnly(matches); // announced as a reset, which followRebuild takes up
+    if (ending && m_tree)
+        bringIntoSight(m_tree->selectedItem());
+}
+
+// Every match in sight under its open category; the selection stays where the user put it when
+// that is still shown, else goes to the first match, and to none when nothing matches (so that
+// Enter and the menu never open a headline the list does not show).
+void HeadlineTreeView::followMatches() {
+    // One layout for the rows of every match, run when the selection asks for it: with a layout
+    // pending, expand() only notes the node (see expandEverything).
+    scheduleDelayedItemsLayout();
+    expandShownParents(QModelIndex());
+    QModelIndex pick = indexOf(m_tree->selectedItem());
+    if (!HeadlineTree::isHeadline(m_model->nodeOf(pick))) {
+        pick = m_model->index(0, 0);
+        while (pick.isValid() && !HeadlineTree::isHeadline(m_model->nodeOf(pick)))
+            pick = m_model->index(0, 0, pick);
+    }
+    if (pick.isValid()) {
+        setCurrentIndex(pick);
+        scrollTo(pick);
+    } else {
+        m_tree->setSelectedItem(nullptr);
+    }
+}
+
+// The nodes above the matches: the headlines, which have no children, are not visited.
+void HeadlineTreeView::expandShownParents(const QModelIndex &parent) {
+    const int rows = m_model->rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = m_model->index(row, 0, parent);
+        if (m_model->nodeOf(index)->children.empty())
+            continue;
+        expand(index);
+        expandShownParents(index);
+    }
+}
+
+// The headline found stays in sight when the whole tree comes back: its category is opened as
+// a click on it would.
+void HeadlineTreeView::bringIntoSight(const TreeNode *node) {
+    if (!node)
+        return;
+    for (const TreeNode *above = node->Parent; above; above = above->Parent) {
+        if (!above->Expanded)
+            expand(indexOf(above));
+    }
+    scrollTo(indexOf(node));
 }
 
 void HeadlineTreeView::showEvent(QShowEvent *event) {
@@ -127,9 +189,33 @@ void HeadlineTreeView::mouseDoubleClickEvent(QMouseEvent *event) {
     Q_EMIT DblClick();
 }
 
+// Typing looks for a headline, with the keys the list has uses for left to it: the arrows and
+// the other moves, Enter, the menu keys, space, and "+", "-" and "*", which open and close
+// nodes.
+bool HeadlineTreeView::handleSearchKey(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Find)) {
+        Q_EMIT SearchTyped(QString());
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape && m_searchOpen) {
+        Q_EMIT SearchCancelled();
+        return true;
+    }
+    const QString text = event->text();
+    const bool command =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (command || text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace() ||
+        text == u"+" || text == u"-" || text == u"*")
+        return false;
+    Q_EMIT SearchTyped(text);
+    return true;
+}
+
 void HeadlineTreeView::keyPressEvent(QKeyEvent *event) {
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (handleSearchKey(event)) {
+        event->accept();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
         Q_EMIT EnterPressed();
     } else if (key == Qt::Key_Menu ||

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void doubleClick();
     void outlivesItsTree();
     void longTitleIsDrawnInPart();
+    void showsAPart();
 
 private:
     QPoint centreOf(const QString &key) const {
@@ -187,6 +188,42 @@ void TestHeadlineTreeView::longTitleIsDrawnInPart() {
     QCOMPARE(row.data().toString(), QString(1000, u'長') + u'…');
     QCOMPARE(row.data(Qt::ToolTipRole).toString(), row.data().toString());
     QCOMPARE(m_tree->node(u"#1"_s)->Text, title);
+}
+
+// A part of the tree (a search's matches): the headlines given under the nodes above them, in
+// the tree's order; changes of hidden nodes are not announced; a rebuild empties the part
+// until the next one is given, since its nodes are gone.
+void TestHeadlineTreeView::showsAPart() {
+    fetch();
+    HeadlineTreeModel *model = m_view->headlineModel();
+    const std::vector<TreeNode *> part = {m_tree->node(u"#1"_s), m_tree->node(u"#3"_s)};
+    model->showOnly(&part);
+    const QModelIndex root = model->index(0, 0);
+    QCOMPARE(model->rowCount(root), 2);
+    const QModelIndex home = model->index(0, 0, root);
+    QCOMPARE(model->rowCount(home), 1);
+    QCOMPARE(model->nodeOf(model->index(0, 0, home)), m_tree->node(u"#1"_s));
+    const QModelIndex third = m_view->indexOf(m_tree->node(u"#3"_s));
+    QCOMPARE(third.row(), 0);
+    QCOMPARE(third.parent(), model->index(1, 0, root));
+    QVERIFY(!m_view->indexOf(m_tree->node(u"#2"_s)).isValid());
+    QVERIFY(third.flags() & Qt::ItemNeverHasChildren);
+    QVERIFY(!(home.flags() & Qt::ItemNeverHasChildren));
+
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    m_tree->markRead(m_tree->node(u"#2"_s));
+    QCOMPARE(changed.count(), 0);
+    m_tree->markRead(m_tree->node(u"#3"_s));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), third);
+
+    fetch();
+    QVERIFY(model->showsPart());
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(!m_view->indexOf(m_tree->node(u"#1"_s)).isValid());
+    model->showOnly(nullptr);
+    QCOMPARE(model->rowCount(model->index(0, 0)), 2);
+    QCOMPARE(m_view->indexOf(m_tree->node(u"#2"_s)).row(), 1);
 }
 
 QTEST_MAIN(TestHeadlineTreeView)
