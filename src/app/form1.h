@@ -28,6 +28,7 @@ class HeadlineTreeView;
 class TreeViewPane;
 class IntervalTimer;
 class PageLoader;
+class ProgressLine;
 class QPushButton;
 class TickerLabel;
 struct TreeNode;
@@ -180,6 +181,8 @@ private:
     void showNoHeadlines();
     void showError();
     void WebBrowser1_NavigateError(bool tell);
+    void showProgress(qsizetype done, qsizetype total);
+    void endProgress();
     std::optional<QString> askPassword(const AccountEntry &entry);
     bool applyNewsSources(const AppliedValues &edits, QString *error);
 
@@ -192,6 +195,7 @@ private:
     IntervalTimer *Timer1;   // the ticker's timer; interval 0 stops it
     PageLoader *WebBrowser1; // loads the portal page (and, through the session, the sources)
     ContextMenu *m_menu;     // mnMenu and its items
+    ProgressLine *m_progressLine; // a long round's progress along the bar's lower edge
 
     // State.
     Settings m_settings;

@@ -6,6 +6,7 @@
 
 #include "app/bardock.h"
 #include "app/barlayout.h"
+#include "app/progressline.h"
 #include "app/tickerlabel.h"
 #include "app/treeviewpane.h"
 #include "desktop/twips.h"
@@ -75,6 +76,7 @@ int Form1::scrollTopPixels() const {
 // The parts in the order of the edge. Closed, the list and its handle stay below the window.
 void Form1::arrangeParts(DockEdge edge, int scrollTop) {
     m_partsEdge = edge;
+    m_progressLine->follow();
     const bool open = Command1->text() != BarLayout::closedCaption();
     const auto parts = DockGeometry::parts(edge, height(), Command1->height(), Picture2->height());
     const int barTop = edge == DockEdge::Bottom ? int(parts.barTop) : 0;

@@ -3,10 +3,12 @@
 #include "app/form1.h"
 
 #include "app/barlayout.h"
+#include "app/progressline.h"
 #include "app/tickerlabel.h"
 #include "feeds/accountoutcomes.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
+#include "platform/programversion.h"
 #include "session/newssession.h"
 
 #include <QInputDialog>
@@ -21,6 +23,8 @@ void Form1::createSession() {
     connect(m_session, &NewsSession::fetched, this, &Form1::takeFetch);
     connect(m_session, &NewsSession::failed, this, &Form1::WebBrowser1_NavigateError);
     connect(m_session, &NewsSession::nothingToFetch, this, &Form1::showError);
+    connect(m_session, &NewsSession::progressed, this, &Form1::showProgress);
+    connect(m_session, &NewsSession::progressEnded, this, &Form1::endProgress);
     connect(&m_session->retry(), &LoadRetry::retryDue, this, &Form1::mnNewsGet_Click);
 }
 
@@ -80,6 +84,17 @@ void Form1::WebBrowser1_NavigateError(bool tell) {
         QStringLiteral("データ取得できません\r\nインターネットに繋がっているか確認してください"),
         MessageBox::Icon::Critical);
     m_loadErrorShown = false;
+}
+
+// A long round says how far it is on the tray's tip and along the bar's lower edge.
+void Form1::showProgress(qsizetype done, qsizetype total) {
+    m_tray->setTip(ProgramVersion::caption() + u'\n' + NewsSession::progressText(done, total));
+    m_progressLine->setProgress(done, total);
+}
+
+void Form1::endProgress() {
+    m_tray->setTip(ProgramVersion::caption());
+    m_progressLine->clear();
 }
 
 std::optional<QString> Form1::askPassword(const AccountEntry &entry) {
