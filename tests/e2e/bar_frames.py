@@ -65,21 +65,20 @@ class BarFrames:
         return shots
 
 
-def longest_still(shots):
+def longest_still(shots, blank=None):
     """The longest time the shots show the same pixels: from the first shot of a run of equal
     ones to the first shot that differs (the end of the record for the last run), in seconds,
-    and when that run began."""
+    and when that run began. Runs whose pixels are blank (blank(pixels) true: nothing drawn
+    there to move) do not count."""
     if not shots:
         return 0.0, None
-    longest, at = 0.0, shots[0][0]
+    longest, at = 0.0, None
     start, pixels = shots[0]
-    for when, now in shots[1:]:
-        if now != pixels:
-            if when - start > longest:
+    for when, now in shots[1:] + [(shots[-1][0], None)]:
+        if now != pixels or now is None:
+            if when - start > longest and not (blank and blank(pixels)):
                 longest, at = when - start, start
             start, pixels = when, now
-    if shots[-1][0] - start > longest:
-        longest, at = shots[-1][0] - start, start
     return longest, at
 
 

@@ -28,12 +28,14 @@ ITEMS = 100
 TICK_MS = 20
 STEP_TWIPS = 15  # one pixel a tick
 SHOT_EVERY = 0.02
+HANDLE_PX = 8  # the right-hand handle, 100 twips, and a pixel to spare
 LONGEST_STILL = 0.100
 FIRST_ROUND_LIMIT = 90
 REFRESH_LIMIT = 90
 AFTER_LAST_ANSWER = 3.0  # the tree is built and taken over within this after the last answer
 LINE_LIMIT = 20
 WHITE = b"\xff\xff\xff"  # the ticker's text colour, in the shots' BGRX pixels
+BLUE = b"\xc0\x00\x00"  # the bar's colour, BAR_BLUE
 
 
 class Feeds(http.server.ThreadingHTTPServer):
@@ -75,6 +77,11 @@ def write_sources(s, urls):
                 "</opml>\n" % body)
 
 
+def is_blank(pixels):
+    """Only the bar's colour: no caption in the strip."""
+    return pixels is not None and all(pixels[i:i + 3] == BLUE for i in range(0, len(pixels), 4))
+
+
 def bar_rows(s, bar):
     return s.geometry(bar).height
 
@@ -88,15 +95,18 @@ def check_refresh_scrolls_on(s, feeds):
                  time.monotonic() - feeds.requests[-1] > AFTER_LAST_ANSWER,
                  timeout=FIRST_ROUND_LIMIT)
     height = bar_rows(s, bar)
-    # The ticker's strip, above the bar's bottom row (where a progress line may run), beside
-    # the drop-down button and the handle.
-    strip = (height + 2, 0, BAR_WIDTH - 2 * height - 4, height - 2)
+    # The ticker's strip, above the bar's bottom row (where a progress line may run), between
+    # the drop-down button and the handle. Between two headlines it shows none for a while (the
+    # last one passes under the button, the next enters under the handle): nothing stands then.
+    strip = (height + 2, 0, BAR_WIDTH - height - 2 - HANDLE_PX, height - 2)
     feeds.version = 2
     with BarFrames(s.display, bar, strip) as frames:
         before = frames.shot()
         asked = len(feeds.requests)
         started = time.monotonic()
         choose(s, program, bar, "menu-refresh", "n", "n")
+        # Off the bar: a pointer resting on it would bring up the headline's tip meanwhile.
+        s.pointer_to_screen(BAR_WIDTH // 2, 600)
 
         def round_over():
             return (len(feeds.requests) >= asked + FEEDS and
@@ -105,7 +115,7 @@ def check_refresh_scrolls_on(s, feeds):
     took = time.monotonic() - started
     check(round_over(), "the refresh of %d feeds did not end within %d s (%d requests)"
           % (FEEDS, REFRESH_LIMIT, len(feeds.requests) - asked), s)
-    still, at = longest_still(shots)
+    still, at = longest_still(shots, blank=is_blank)
     print("changed refresh of %d feeds: %.1f s, %d shots (at most %.0f ms apart); the strip "
           "stood still at most %.0f ms (%.2f s in)"
           % (FEEDS, took, len(shots), largest_spacing(shots) * 1000, still * 1000,
