@@ -28,8 +28,10 @@ void ProgressLine::setProgress(qsizetype done, qsizetype total) {
     }
     if (line != geometry())
         setGeometry(line);
-    raise();
-    show();
+    if (isHidden()) {
+        raise(); // over the drop-down button's bottom row too
+        show();
+    }
 }
 
 void ProgressLine::follow() {

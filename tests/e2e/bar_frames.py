@@ -13,6 +13,11 @@ import time
 ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
 Z_PIXMAP = 2
 
+# Xlib's own handler ends the process on an error, such as BadMatch from a window not yet (or no
+# longer) viewable; a shot of such a window is None instead.
+ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_errors = ERROR_HANDLER(lambda display, event: 0)
+
 
 class BarFrames:
     def __init__(self, display, window, box):
@@ -25,6 +30,9 @@ class BarFrames:
                                   ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         x11.XFree.argtypes = [ctypes.c_void_p]
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XSetErrorHandler.argtypes = [ERROR_HANDLER]
+        x11.XSetErrorHandler.restype = ctypes.c_void_p
+        x11.XSetErrorHandler(_ignore_errors)
         self._display = x11.XOpenDisplay(display.encode())
         if not self._display:
             raise RuntimeError("cannot open display %s" % display)

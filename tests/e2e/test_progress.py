@@ -79,7 +79,10 @@ def write_sources(s, urls):
 
 def is_blank(pixels):
     """Only the bar's colour: no caption in the strip."""
-    return pixels is not None and all(pixels[i:i + 3] == BLUE for i in range(0, len(pixels), 4))
+    if pixels is None:
+        return False
+    n = len(pixels) // 4
+    return all(pixels[i::4].count(BLUE[i]) == n for i in range(3))
 
 
 def bar_rows(s, bar):
