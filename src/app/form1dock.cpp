@@ -76,7 +76,6 @@ int Form1::scrollTopPixels() const {
 // The parts in the order of the edge. Closed, the list and its handle stay below the window.
 void Form1::arrangeParts(DockEdge edge, int scrollTop) {
     m_partsEdge = edge;
-    m_progressLine->follow();
     const bool open = Command1->text() != BarLayout::closedCaption();
     const auto parts = DockGeometry::parts(edge, height(), Command1->height(), Picture2->height());
     const int barTop = edge == DockEdge::Bottom ? int(parts.barTop) : 0;
@@ -97,4 +96,5 @@ void Form1::arrangeParts(DockEdge edge, int scrollTop) {
         if (edge == DockEdge::Top)
             Picture2->move(Picture2->x(), height() - Picture2->height());
     }
+    m_progressLine->follow(); // along the bar where it now is
 }
