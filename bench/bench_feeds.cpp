@@ -10,11 +10,13 @@
 // and "thousand" with items as news feeds carry them: a summary of 300 Japanese characters and
 // an RFC 822 date each.
 // "serve <kind> <port>" only serves that kind's feeds (/feed/<n>) on 127.0.0.1 until it is
-// ended, for the real program's measurement (bench/thousand-feeds-binary).
+// ended, for the real program's measurement (bench/thousand-feeds-binary); with a period in
+// seconds every feed changes each period, and the time of each request (CLOCK_MONOTONIC) is
+// printed, for the measurement of a changed refresh from outside (bench/refresh-freeze).
 //
 // Usage: bench_feeds feeds|thousand|json|portal|real|thousand-real [refreshes]
 //                                                              (default 5 of each kind)
-//        bench_feeds serve <kind> <port>
+//        bench_feeds serve <kind> <port> [period]
 
 #include "app/form1.h"
 #include "benchsupport.h"
@@ -150,6 +152,7 @@ class FeedServer : public QTcpServer {
 public:
     std::atomic<int> version{1};
     std::atomic<qint64> bytesSent{0};
+    bool printRequests = false;
 
     FeedServer() { connect(this, &QTcpServer::newConnection, this, &FeedServer::acceptAll); }
 
@@ -166,6 +169,13 @@ private:
         const QByteArray request = socket->readAll();
         const QByteArray path = request.split(' ').value(1);
         const int v = version;
+        if (printRequests) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("request %.6f %s\n", double(now.tv_sec) + double(now.tv_nsec) / 1e9,
+                        path.constData());
+            std::fflush(stdout);
+        }
         QByteArray answer;
         if (path == "/portal") {
             answer = ok(portal(), "text/html; charset=UTF-8", {});
@@ -200,6 +210,7 @@ struct Round {
     double sinceExecMs = 0; // when the ticker ran again
     double mainCpuMs = 0;   // the window's thread was busy this long meanwhile
     double wholeMs = 0;     // until the round was over and its tree built
+    double wholeCpuMs = 0;  // the window's thread was busy this long until then
 };
 
 double threadCpuMs() {
@@ -221,10 +232,11 @@ public:
         });
         m_ticks.start();
     }
-    // Runs the refresh and waits until the ticker runs again.
+    // Runs the refresh and waits until the ticker runs again, and the round is over and its tree
+    // taken over: a refresh of sources leaves the ticker running all along.
     Round refresh(Form1 &form, FeedServer &server) {
         const qint64 bytes = server.bytesSent;
-        Round round = measured([&form] { form.mnNewsGet_Click(); });
+        Round round = measured([&form] { form.mnNewsGet_Click(); }, true);
         round.bytes = server.bytesSent - bytes;
         return round;
     }
@@ -248,6 +260,7 @@ private:
         while (whole && roundRuns() && wall.elapsed() < 60'000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         round.wholeMs = double(wall.nsecsElapsed()) / 1e6;
+        round.wholeCpuMs = threadCpuMs() - cpu;
         // The gap that spans the end of the round, and the freeing after it, count too.
         QElapsedTimer after;
         after.start();
@@ -269,16 +282,20 @@ private:
 };
 
 void report(const char *kind, QList<Round> rounds) {
-    std::sort(rounds.begin(), rounds.end(), [](auto &a, auto &b) { return a.ms < b.ms; });
+    std::sort(rounds.begin(), rounds.end(), [](auto &a, auto &b) { return a.wholeMs < b.wholeMs; });
     double gap = 0;
-    for (const Round &r : rounds)
+    double stopped = 0;
+    for (const Round &r : rounds) {
         gap = std::max(gap, r.longestGapMs);
+        stopped = std::max(stopped, r.ms);
+    }
     const Round &median = rounds[rounds.size() / 2];
-    std::printf("%s refresh x%lld: wall min %.1f ms, median %.1f ms, max %.1f ms; longest "
-                "event-loop gap %.1f ms; window thread busy %.0f ms in the median one; %lld bytes "
-                "sent per refresh (%.0f per feed)\n",
-                kind, qint64(rounds.size()), rounds.first().ms, median.ms, rounds.last().ms, gap,
-                median.mainCpuMs, rounds.first().bytes, double(rounds.first().bytes) / Feeds);
+    std::printf("%s refresh x%lld: round and its tree min %.1f ms, median %.1f ms, max %.1f ms; "
+                "ticker stopped at most %.1f ms; longest event-loop gap %.1f ms; window thread "
+                "busy %.0f ms in the median one; %lld bytes sent per refresh (%.0f per feed)\n",
+                kind, qint64(rounds.size()), rounds.first().wholeMs, median.wholeMs,
+                rounds.last().wholeMs, stopped, gap, median.wholeCpuMs, rounds.first().bytes,
+                double(rounds.first().bytes) / Feeds);
 }
 
 // The fixture of a kind: how many feeds, and of which items.
@@ -289,12 +306,19 @@ void chooseFixture(const QByteArray &kind) {
     RealItems = kind == "real" || kind == "thousand-real";
 }
 
-// Serves the feeds on 127.0.0.1:port until the process is ended.
-int serveOnly(QCoreApplication &app, quint16 port) {
+// Serves the feeds on 127.0.0.1:port until the process is ended; with a period, every feed
+// changes each period.
+int serveOnly(QCoreApplication &app, quint16 port, int periodSeconds) {
     FeedServer server;
     if (!server.listen(QHostAddress::LocalHost, port)) {
         std::fprintf(stderr, "cannot listen on port %u\n", unsigned(port));
         return 1;
+    }
+    QTimer change;
+    if (periodSeconds > 0) {
+        server.printRequests = true;
+        QObject::connect(&change, &QTimer::timeout, [&server] { ++server.version; });
+        change.start(periodSeconds * 1000);
     }
     std::printf("serving %d feeds on 127.0.0.1:%u\n", Feeds, unsigned(server.serverPort()));
     std::fflush(stdout);
@@ -310,7 +334,7 @@ int main(int argc, char *argv[]) {
     const QByteArray kind = argc > 1 ? QByteArray(argv[1]) : QByteArray("feeds");
     if (kind == "serve") {
         chooseFixture(argc > 2 ? QByteArray(argv[2]) : QByteArray("feeds"));
-        return serveOnly(app, quint16(argc > 3 ? atoi(argv[3]) : 0));
+        return serveOnly(app, quint16(argc > 3 ? atoi(argv[3]) : 0), argc > 4 ? atoi(argv[4]) : 0);
     }
     chooseFixture(kind);
     const int refreshes = argc > 2 ? std::max(1, atoi(argv[2])) : 5;

@@ -3,6 +3,7 @@
 #include "app/barlayout.h"
 #include "app/barplacement.h"
 #include "app/contextmenu.h"
+#include "app/progressline.h"
 #include "app/tickerlabel.h"
 #include "app/treeviewpane.h"
 #include "desktop/appicon.h"
@@ -96,6 +97,11 @@ void Form1::createControls() {
     Picture2->setCursor(Qt::SizeVerCursor);
     setTwipsGeometry(Picture2, 0, 4920, 4060, 100);
 
+    // Along the bar's bottom row, below the ticker's strip.
+    m_progressLine = new ProgressLine(
+        this, [this] { return QRect(0, Label1->y(), width(), Command1->height()); },
+        [this] { return Label1->foreColor(); });
+
     setScrollBackColor(0xC00000);
 
     Timer1 = new IntervalTimer(this);
@@ -141,6 +147,7 @@ void Form1::LayOutBar() {
     Command1->setGeometry(Command1->x(), Command1->y(), Twips::toPixelsX(BarHeight), bar);
     Picture1->resize(Picture1->width(), bar);
     TreeView1->move(TreeView1->x(), bar);
+    m_progressLine->follow();
 }
 
 // The designer places (and a file saved with another font) leave the bottom handle off the

@@ -34,6 +34,7 @@ class HeadlineTreeView;
 class TreeViewPane;
 class IntervalTimer;
 class PageLoader;
+class ProgressLine;
 class QPushButton;
 class TickerLabel;
 struct TreeNode;
@@ -207,6 +208,8 @@ private:
     void welcomeChosen(WelcomeWindow::Choice choice);
     void openSourcesTab();
     void fetchIfFirstWaits();
+    void showProgress(qsizetype done, qsizetype total);
+    void endProgress();
     bool applyNewsSources(const AppliedValues &edits, QString *error);
     void createNotices();
     void applyDoNotDisturb();
@@ -223,6 +226,7 @@ private:
     IntervalTimer *Timer1;   // the ticker's timer; interval 0 stops it
     PageLoader *WebBrowser1; // loads the portal page (and, through the session, the sources)
     ContextMenu *m_menu;     // mnMenu and its items
+    ProgressLine *m_progressLine; // a long round's progress along the bar's lower edge
 
     // State.
     Settings m_settings;

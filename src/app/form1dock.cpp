@@ -6,6 +6,7 @@
 
 #include "app/bardock.h"
 #include "app/barlayout.h"
+#include "app/progressline.h"
 #include "app/tickerlabel.h"
 #include "app/treeviewpane.h"
 #include "desktop/twips.h"
@@ -95,4 +96,5 @@ void Form1::arrangeParts(DockEdge edge, int scrollTop) {
         if (edge == DockEdge::Top)
             Picture2->move(Picture2->x(), height() - Picture2->height());
     }
+    m_progressLine->follow(); // along the bar where it now is
 }

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include "app/barlayout.h"
+#include "app/progressline.h"
 #include "app/tickerlabel.h"
 #include "dialogs/passworddialog.h"
 #include "feeds/accountoutcomes.h"
@@ -12,6 +13,7 @@
 #include "net/pageloader.h"
 #include "platform/intervaltimer.h"
 #include "platform/messagebox.h"
+#include "platform/programversion.h"
 #include "session/headlinenotices.h"
 #include "session/newssession.h"
 
@@ -27,6 +29,8 @@ void Form1::createSession() {
     connect(m_session, &NewsSession::fetched, this, &Form1::takeFetch);
     connect(m_session, &NewsSession::failed, this, &Form1::WebBrowser1_NavigateError);
     connect(m_session, &NewsSession::nothingToFetch, this, &Form1::showError);
+    connect(m_session, &NewsSession::progressed, this, &Form1::showProgress);
+    connect(m_session, &NewsSession::progressEnded, this, &Form1::endProgress);
     connect(&m_session->retry(), &LoadRetry::retryDue, this, &Form1::mnNewsGet_Click);
 }
 
@@ -160,6 +164,17 @@ void Form1::showPortalFailure() {
 void Form1::dropNoticeRoot() {
     if (std::exchange(m_noticeRoot, false))
         m_tree->clear();
+}
+
+// A long round says how far it is on the tray's tip and along the bar's lower edge.
+void Form1::showProgress(qsizetype done, qsizetype total) {
+    m_tray->setTip(ProgramVersion::caption() + u'\n' + NewsSession::progressText(done, total));
+    m_progressLine->setProgress(done, total);
+}
+
+void Form1::endProgress() {
+    m_tray->setTip(ProgramVersion::caption());
+    m_progressLine->clear();
 }
 
 // A changed list of sources or accounts is written and fetched at once.

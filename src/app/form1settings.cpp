@@ -3,6 +3,7 @@
 
 #include "app/barlayout.h"
 #include "app/contextmenu.h"
+#include "app/progressline.h"
 #include "app/tickerlabel.h"
 #include "app/treeviewpane.h"
 #include "desktop/twips.h"
@@ -82,6 +83,7 @@ bool Form1::setScrollFontColor(qint32 bgr) {
     if (!Colours::isValid(bgr))
         return false;
     Label1->setForeColor(Colours::toQColor(bgr));
+    m_progressLine->follow();
     return true;
 }
 

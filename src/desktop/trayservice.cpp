@@ -60,6 +60,14 @@ bool TrayService::isShown() const {
     return m_icon->isVisible();
 }
 
+QString TrayService::tip() const {
+    return m_icon->toolTip();
+}
+
+void TrayService::setTip(const QString &tip) {
+    m_icon->setToolTip(tip);
+}
+
 bool TrayService::isAvailable() {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }

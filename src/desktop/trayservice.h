@@ -21,6 +21,8 @@ public:
     void add();
     void remove();
     bool isShown() const;
+    QString tip() const;
+    void setTip(const QString &tip);
 
     // Whether a notification area runs to hold the icon.
     static bool isAvailable();

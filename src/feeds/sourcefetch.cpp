@@ -32,6 +32,7 @@ void SourceFetch::resetRound() {
     m_outcomes.clear();
     m_answers.clear();
     m_merged = 0;
+    m_answeredCount = 0;
     m_again.clear();
     m_merger = {};
     m_keptThisRound.clear();
@@ -251,14 +252,26 @@ void SourceFetch::fetchDeclared(qsizetype index) {
 // The outcome at `index` is final: the later entries of its address get it too. The round
 // ends once the last of them is merged.
 void SourceFetch::settle(qsizetype index, bool fromCut) {
-    m_answers[size_t(index)] = {true, fromCut};
+    bool grew = count(index);
+    m_answers[size_t(index)] = {true, fromCut, true};
     for (qsizetype i = index + 1; i < m_outcomes.size(); ++i) {
         if (m_firstOf[i] == index) {
             m_outcomes[i] = SourceReading::sameAnswer(m_outcomes[index], m_outcomes[i].source);
-            m_answers[size_t(i)] = {true, fromCut};
+            grew = count(i) || grew;
+            m_answers[size_t(i)] = {true, fromCut, true};
         }
     }
+    if (grew)
+        Q_EMIT progressed(m_answeredCount, m_outcomes.size());
     mergeAnswered();
+}
+
+// A source asked again in full has answered once already: it counts once.
+bool SourceFetch::count(qsizetype index) {
+    if (m_answers[size_t(index)].counted)
+        return false;
+    ++m_answeredCount;
+    return true;
 }
 
 // The outcomes merge in the list's order: what the tree can show of a source depends on every
@@ -269,7 +282,7 @@ void SourceFetch::mergeAnswered() {
         if (m_answers[size_t(index)].fromCut &&
             m_merger.room() > headlineCount(m_outcomes[index].categories)) {
             // What was kept of it is less than the tree now has room for.
-            m_answers[size_t(index)] = {};
+            m_answers[size_t(index)] = {false, false, true};
             m_again.append(index);
             return;
         }

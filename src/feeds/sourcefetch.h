@@ -52,6 +52,11 @@ public:
     // accounts).
     void setAccounts(AccountSet *accounts);
 
+    // How far the round is: its sources that answered or failed, of all it has (an address
+    // listed twice counts twice; the accounts' part is not counted).
+    qsizetype answered() const { return m_answeredCount; }
+    qsizetype roundSize() const { return m_outcomes.size(); }
+
 Q_SIGNALS:
     void finished(const QList<SourceOutcome> &outcomes);
     // Once a round, when the sources answered so far, from the first on, fill the tree while
@@ -63,6 +68,8 @@ Q_SIGNALS:
     // Once a round, when the first source in the list's order shows other headlines than it
     // showed at the last whole round: the tree the round ends with will not be the one shown.
     void differs();
+    // Each time answered() grows, in the round under way.
+    void progressed(qsizetype done, qsizetype total);
 
 private:
     struct Remembered {
@@ -83,6 +90,7 @@ private:
     struct Answer {
         bool answered = false;
         bool fromCut = false; // a 304 gave a list that was cut
+        bool counted = false; // in m_answeredCount, also while it is asked again in full
     };
 
     void resetRound();
@@ -98,6 +106,7 @@ private:
     bool startsFetch(qsizetype index);
     void fetchDeclared(qsizetype index);
     void settle(qsizetype index, bool fromCut = false);
+    bool count(qsizetype index);
     void mergeAnswered();
     void keepShown(qsizetype index, const QList<CutCategory> &shown);
     void reportFilledLater();
@@ -112,6 +121,7 @@ private:
     qsizetype m_next = 0;            // the next source of the round to start
     std::vector<Answer> m_answers;   // of the current round, by index
     qsizetype m_merged = 0;          // the outcomes before this one are merged
+    qsizetype m_answeredCount = 0;   // the entries that answered, once each
     QList<qsizetype> m_again;        // sources to fetch again, without validators
     SourceMerger m_merger;
     QSet<QString> m_keptThisRound; // addresses whose kept list this round has set

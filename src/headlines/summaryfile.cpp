@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <limits>
@@ -57,6 +58,51 @@ bool isRunning(qint64 pid) {
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
+// Removing a file whose pages are still being written back takes milliseconds, on a busy disk
+// far longer, and a round frees dozens of them at once: one goes per turn of the event loop,
+// so that no turn holds the ticker for all of them. What is left at the end goes then.
+struct Removals {
+    QStringList paths;
+    bool scheduled = false;
+    ~Removals() {
+        for (const QString &path : std::as_const(paths))
+            QFile::remove(path);
+    }
+};
+
+Removals &removals() {
+    static Removals pending;
+    return pending;
+}
+
+void removeNext();
+
+void scheduleRemoval() {
+    removals().scheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), removeNext);
+}
+
+void removeNext() {
+    Removals &pending = removals();
+    pending.scheduled = false;
+    if (pending.paths.isEmpty())
+        return;
+    QFile::remove(pending.paths.takeFirst());
+    if (!pending.paths.isEmpty())
+        scheduleRemoval();
+}
+
+void removeLater(const QString &path) {
+    if (!QCoreApplication::instance()) {
+        QFile::remove(path);
+        return;
+    }
+    Removals &pending = removals();
+    pending.paths.append(path);
+    if (!pending.scheduled)
+        scheduleRemoval();
+}
+
 QExplicitlySharedDataPointer<SummaryFile> &writing() {
     static QExplicitlySharedDataPointer<SummaryFile> file;
     return file;
@@ -73,7 +119,7 @@ SummaryFile::SummaryFile()
 SummaryFile::~SummaryFile() {
     m_writer.reset();
     if (!m_path.isEmpty())
-        QFile::remove(m_path);
+        removeLater(m_path);
 }
 
 void SummaryFile::finishWriting() {

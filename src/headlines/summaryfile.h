@@ -9,7 +9,7 @@ class QFile;
 
 // One file of stored summaries (StoredSummary), their texts in UTF-16 one after another in the
 // program's cache folder; or, where no file can be written there, the same texts in memory.
-// Removed when the last summary in it goes.
+// Removed when the last summary in it goes: from a later turn of the event loop, one file a turn.
 class SummaryFile : public QSharedData {
 public:
     // The size at which the next summaries go to a file of their own, so that a file is removed

@@ -5,6 +5,7 @@
 #include "feeds/retryafter.h"
 #include "feeds/sourcefetch.h"
 #include "feeds/sourceslist.h"
+#include "headlines/fetchstamp.h"
 #include "headlines/headlinetree.h"
 #include "headlines/readlist.h"
 #include "net/pageloader.h"
@@ -21,6 +22,14 @@ NewsSession::NewsSession(PageLoader &loader, QString portalUrl, QObject *parent)
     , m_loader(loader)
     , m_portalUrl(std::move(portalUrl)) {
     m_marks.join(m_readLists);
+    m_progressDelay.setSingleShot(true);
+    m_progressDelay.setInterval(ProgressDelayMs);
+    connect(&m_progressDelay, &QTimer::timeout, this, [this] {
+        if (!m_sourceFetch || !m_sourceFetch->isRunning() || m_sourceFetch->roundSize() == 0)
+            return;
+        m_progressShown = true;
+        showProgress(m_sourceFetch->answered(), m_sourceFetch->roundSize());
+    });
 }
 
 NewsSession::~NewsSession() = default;
@@ -42,6 +51,7 @@ void NewsSession::givePassword(const AccountEntry &entry, const QString &passwor
 }
 
 void NewsSession::fetch() {
+    endProgress(); // of a round this one replaces
     // A tree still being built from the previous round is not wanted any more.
     m_staged.reset();
     m_treeIsEarly = false;
@@ -79,6 +89,7 @@ void NewsSession::startSources(const QList<FeedSource> &sources, bool withAccoun
     SourceFetch &fetch = sourceFetchMade();
     fetch.setAccounts(withAccounts ? &accountsMade().set() : nullptr);
     fetch.start(sources);
+    startProgress();
 }
 
 SourceFetch &NewsSession::sourceFetchMade() {
@@ -87,6 +98,11 @@ SourceFetch &NewsSession::sourceFetchMade() {
         connect(m_sourceFetch, &SourceFetch::finished, this, &NewsSession::sourcesFetched);
         connect(m_sourceFetch, &SourceFetch::filled, this, &NewsSession::sourcesFilled);
         connect(m_sourceFetch, &SourceFetch::differs, this, &NewsSession::sourcesDiffer);
+        connect(m_sourceFetch, &SourceFetch::progressed, this,
+                [this](qsizetype done, qsizetype total) {
+                    if (m_progressShown)
+                        showProgress(done, total);
+                });
     }
     return *m_sourceFetch;
 }
@@ -102,6 +118,39 @@ SessionAccounts &NewsSession::accountsMade() {
 void NewsSession::cancelSources() {
     if (m_sourceFetch)
         m_sourceFetch->cancel();
+}
+
+QString NewsSession::progressText(qsizetype done, qsizetype total) {
+    return QStringLiteral("取得中 %1/%2").arg(done).arg(total);
+}
+
+// A round that ends within the delay, as most refreshes of a few sources do, shows nothing.
+void NewsSession::startProgress() {
+    if (m_tree)
+        m_progressDelay.start();
+}
+
+// The root says how far the round is, over the time of the tree it heads; a tree taken over
+// meanwhile brings a root of its own, whose text is the one given back at the end.
+void NewsSession::showProgress(qsizetype done, qsizetype total) {
+    if (TreeNode *root = m_tree ? m_tree->node(QStringLiteral("Root")) : nullptr) {
+        if (root->Text != m_rootInProgress)
+            m_rootBeforeProgress = root->Text;
+        m_rootInProgress = rootText(progressText(done, total));
+        m_tree->setText(root, m_rootInProgress);
+    }
+    Q_EMIT progressed(done, total);
+}
+
+void NewsSession::endProgress() {
+    m_progressDelay.stop();
+    if (!std::exchange(m_progressShown, false))
+        return;
+    TreeNode *root = m_tree->node(QStringLiteral("Root"));
+    if (root && root->Text == m_rootInProgress)
+        m_tree->setText(root, m_rootBeforeProgress);
+    m_rootInProgress.clear();
+    Q_EMIT progressEnded();
 }
 
 void NewsSession::pageLoaded() {
@@ -128,6 +177,7 @@ void NewsSession::take(const SplitResult &result) {
 
 // All sources failed: the bar says so exactly as for a page that did not load, and retries.
 void NewsSession::sourcesFetched(const QList<SourceOutcome> &outcomes) {
+    endProgress();
     Q_EMIT roundEnded(outcomes);
     if (!m_tree)
         return;

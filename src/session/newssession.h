@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -73,6 +74,12 @@ public:
     QList<AccountEdit> appliedAccounts() const;
     bool applyAccounts(const QList<AccountEdit> &edited, QString *error, bool *changed);
 
+    // How long a round of sources runs before it shows how far it is.
+    static constexpr int ProgressDelayMs = 1000;
+    void setProgressDelay(int milliseconds) { m_progressDelay.setInterval(milliseconds); }
+    // "取得中 412/1000": the round's sources that answered, of all it has.
+    static QString progressText(qsizetype done, qsizetype total);
+
     // The round in flight, for the tests: none before the first round of sources.
     SourceFetch *sourceFetch() const { return m_sourceFetch; }
     const std::unique_ptr<SourceTree::StagedBuild> &staged() const { return m_staged; }
@@ -86,6 +93,11 @@ Q_SIGNALS:
     void nothingToFetch();
     // Every outcome of a round of sources, as it ended.
     void roundEnded(const QList<SourceOutcome> &outcomes);
+    // A round of sources that runs longer than ProgressDelayMs: how far it is, once when the
+    // delay is up and then at each answer; the tree's root says the same meanwhile.
+    void progressed(qsizetype done, qsizetype total);
+    // That round ended (or gave way to another): its progress is no longer shown.
+    void progressEnded();
 
 private:
     void pageLoaded();
@@ -101,6 +113,9 @@ private:
     void buildNextSlice(quint64 generation);
     void noteReadMeanwhile(TreeNode *node);
     void cancelSources();
+    void startProgress();
+    void showProgress(qsizetype done, qsizetype total);
+    void endProgress();
     void reportFiles(const SourceChoice &choice);
     SourceFetch &sourceFetchMade();
     SessionAccounts &accountsMade();
@@ -128,4 +143,8 @@ private:
     QString m_accountsFileError;
     std::unique_ptr<SourceTree::StagedBuild> m_staged; // the next tree, while it is built
     quint64 m_stagedGeneration = 0;
+    QTimer m_progressDelay;
+    bool m_progressShown = false;
+    QString m_rootBeforeProgress; // the root's own text, given back when the round ends
+    QString m_rootInProgress;     // what the progress last wrote there
 };

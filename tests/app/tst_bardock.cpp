@@ -116,11 +116,15 @@ void TestBarDock::listOpensInwards() {
         QCOMPARE(p.Picture2->y(), form->height() - p.Picture2->height());
     }
     QCOMPARE(p.listPane->y() + p.listPane->height() <= form->height() - (bottom ? bar : 0), true);
+    // A long round's progress runs along the bar's bottom row, wherever the bar is.
+    p.progressLine->setProgress(1, 2);
+    QCOMPARE(p.progressLine->geometry(), QRect(0, p.Command1->y() + bar - 1, form->width() / 2, 1));
 
     QTest::mouseClick(p.Command1, Qt::LeftButton);
     QCOMPARE(form->height(), bar);
     QCOMPARE(p.Command1->y(), 0);
     QCOMPARE(form->geometry().bottom(), bottom ? screen().bottom() : screen().top() + bar - 1);
+    QCOMPARE(p.progressLine->geometry(), QRect(0, bar - 1, form->width() / 2, 1));
 }
 
 void TestBarDock::dockedBarDoesNotMove() {

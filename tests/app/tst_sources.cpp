@@ -9,6 +9,7 @@
 #include "headlines/headlinetree.h"
 #include "headlines/treebuilder.h"
 #include "platform/intervaltimer.h"
+#include "platform/programversion.h"
 #include "support/form1probe.h"
 #include "support/form2probe.h"
 #include "support/scriptedserver.h"
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void aChangedRoundFreesTheClosedList_data();
     void aChangedRoundFreesTheClosedList();
     void aRefreshLetsTheBarScrollOn();
+    void aLongRoundShowsHowFarItIs();
+    void thePortalPageShowsNoProgress();
 
 private:
     void writeSources(const QList<FeedSource> &sources);
@@ -462,6 +465,53 @@ void TestSources::aRefreshLetsTheBarScrollOn() {
     refresh(gone, gone);
     QCOMPARE(p.Label1->text(), u"エラー"_s);
     QCOMPARE(p.Timer1->interval(), 0);
+}
+
+// A round that runs past the delay says how far it is: on the tray's tip, on the tree's root and
+// by a line one pixel high along the bar's lower edge, below the ticker's strip, in the ticker's
+// text colour and as long as the part done. All three go when the round ends, the root with the
+// new round's stamp.
+void TestSources::aLongRoundShowsHowFarItIs() {
+    writeSources({{u"A"_s, m_server->url(u"/a"_s)}, {u"B"_s, m_server->url(u"/b"_s)}});
+    QVERIFY(m_form->Load());
+    m_form->show();
+    Form1Probe p(*m_form);
+    QTRY_COMPARE_WITH_TIMEOUT(p.NewsCount, qint16(2), WaitMs);
+    const QString caption = ProgramVersion::caption();
+    QCOMPARE(m_form->tray()->tip(), caption);
+    QVERIFY(p.progressLine->isHidden());
+    p.session.setProgressDelay(200);
+    p.sourceFetch()->setRoundDeadline(2500);
+    m_server->answer("/a", rss("A2"));
+    m_server->answer("/b", {}, ScriptedServer::Then::Stall);
+    m_form->mnNewsGet_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->tray()->tip(), caption + u"\n取得中 1/2"_s, WaitMs);
+    QCOMPARE(m_form->tree()->node(u"Root"_s)->Text, u"ニュース一覧 (取得中 1/2)"_s);
+    QVERIFY(p.progressLine->isVisible());
+    const QRect line = p.progressLine->geometry();
+    QCOMPARE(line.height(), 1);
+    QCOMPARE(line.left(), 0);
+    QCOMPARE(line.width(), m_form->width() / 2);
+    QCOMPARE(line.top(), p.Command1->height() - 1);
+    QVERIFY(line.top() >= p.Label1->geometry().bottom() + 1); // clear of the ticker's strip
+    QCOMPARE(m_form->grab().toImage().pixelColor(line.left(), line.top()), p.Label1->foreColor());
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->tray()->tip(), caption, WaitMs);
+    QVERIFY(p.progressLine->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->tree()->node(u"Root"_s)->Text.contains(u"取得中"_s), WaitMs);
+    QVERIFY(m_form->tree()->node(u"Root"_s)->Text.startsWith(u"ニュース一覧 ("_s));
+    QCOMPARE(m_form->tree()->headline(1)->Text, u"A2"_s);
+}
+
+// The portal page alone is one page: nothing says how far it is, however long it takes.
+void TestSources::thePortalPageShowsNoProgress() {
+    m_server->answer("/", {}, ScriptedServer::Then::Stall);
+    Form1Probe p(*m_form);
+    p.session.setProgressDelay(100);
+    QVERIFY(m_form->Load());
+    QTest::qWait(600);
+    QCOMPARE(m_form->tray()->tip(), ProgramVersion::caption());
+    QVERIFY(p.progressLine->isHidden());
 }
 
 QTEST_MAIN(TestSources)

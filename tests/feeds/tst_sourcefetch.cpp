@@ -144,6 +144,7 @@ private Q_SLOTS:
     void failedSourceInTheTree();
     void mergeStopsAtTheHeadlineCap();
     void roundEndsByItsDeadline();
+    void progressCountsEachEntryOnce();
     void retryAfterHoldsTheNextTry();
     void waitAsked_data();
     void waitAsked();
@@ -584,6 +585,53 @@ void TestSourceFetch::roundEndsByItsDeadline() {
                    {u"D"_s, server.url(u"/d"_s)}});
     QTRY_COMPARE_WITH_TIMEOUT(server.requests().size() - before, 4, WaitMs);
     fetcher.cancel();
+}
+
+// How far a round is: each entry of the list once, whether it answered, failed, was refused,
+// repeats an address or ran out of time; the count only grows, and ends at the round's size.
+// A source cut at the tree's limit and asked again in full counts once too.
+void TestSourceFetch::progressCountsEachEntryOnce() {
+    ScriptedServer server;
+    server.answer("/rss", ok(Rss));
+    server.answerAll({}, ScriptedServer::Then::Stall);
+    PageLoader loader;
+    loader.setTimeout(60'000);
+    loader.setDeadline(60'000);
+    SourceFetch fetcher(loader);
+    fetcher.setRoundDeadline(500);
+    const QList<FeedSource> sources{{u"N"_s, server.url(u"/rss"_s)},
+                                    {u"R"_s, u"ftp://a.example/feed"_s},
+                                    {u"N2"_s, server.url(u"/rss"_s)},
+                                    {u"S"_s, server.url(u"/never"_s)},
+                                    {u"T"_s, server.url(u"/never/2"_s)}};
+    QSignalSpy progressed(&fetcher, &SourceFetch::progressed);
+    QCOMPARE(fetch(fetcher, sources).size(), sources.size());
+    QVERIFY(!progressed.isEmpty());
+    qsizetype last = 0;
+    for (const QList<QVariant> &step : progressed) {
+        QCOMPARE(step[1].value<qsizetype>(), sources.size());
+        QVERIFY(step[0].value<qsizetype>() > last);
+        last = step[0].value<qsizetype>();
+    }
+    QCOMPARE(last, sources.size());
+    QCOMPARE(fetcher.answered(), sources.size());
+
+    // Cut, then asked again in full when the source before it shrinks.
+    int bigItems = int(MaxHeadlines) - 1;
+    server.answerPathBy("/big", [&bigItems](const QByteArray &request) {
+        return conditionally(request, QByteArray::number(bigItems), portalOf(bigItems));
+    });
+    server.answerPathBy("/small", [](const QByteArray &request) {
+        return conditionally(request, "s1", rssOf(3, "s"));
+    });
+    const QList<FeedSource> cut{{QString(), server.url(u"/big"_s)},
+                                {u"S"_s, server.url(u"/small"_s)}};
+    fetch(fetcher, cut);
+    bigItems = 1;
+    progressed.clear();
+    fetch(fetcher, cut);
+    QCOMPARE(progressed.size(), 2);
+    QCOMPARE(progressed.last()[0].value<qsizetype>(), 2);
 }
 
 // A 429 with Retry-After: the next round does not ask that server before the time it named

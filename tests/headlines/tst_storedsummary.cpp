@@ -39,6 +39,7 @@ void TestStoredSummary::init() {
 
 void TestStoredSummary::cleanup() {
     SummaryFile::setFolder(m_folder.path()); // lets go of the file being written
+    QTRY_COMPARE_WITH_TIMEOUT(files(), QStringList(), 5000);
 }
 
 void TestStoredSummary::readsBack_data() {
@@ -63,7 +64,8 @@ void TestStoredSummary::readsBack() {
 }
 
 // Summaries of many feeds fill several files; each file is removed once no summary in it is
-// left, while the others still read back.
+// left, while the others still read back; from later turns of the event loop, not from the one
+// that let them go.
 void TestStoredSummary::filesGoWithTheirSummaries() {
     const QString text = QString(200, u'x');
     // As many as it takes to fill a file: the next one goes to a file of its own.
@@ -76,12 +78,14 @@ void TestStoredSummary::filesGoWithTheirSummaries() {
         later.emplace_back(u"%1"_s.arg(i, 200, 10, QChar(u'0')));
     QCOMPARE(files().size(), 4);
     first.clear();
-    QCOMPARE(files().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(files().size(), 3, 5000);
     QCOMPARE(later.front().text(), QString(200, u'0'));
     QCOMPARE(later.back().text(), u"%1"_s.arg(3 * perFile - 1, 200, 10, QChar(u'0')));
     later.clear();
     SummaryFile::setFolder(m_folder.path());
-    QCOMPARE(files(), QStringList());
+    // Not in the turn that freed them, where each removal would add to the others' time.
+    QCOMPARE(files().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(files(), QStringList(), 5000);
 }
 
 void TestStoredSummary::heldInMemoryWhereNoFileCanBeWritten() {

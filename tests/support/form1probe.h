@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/headlinetreeview.h"
+#include "app/progressline.h"
 #include "app/treeviewpane.h"
 #include "session/newssession.h"
 #include "support/contextmenuprobe.h"
@@ -21,6 +22,7 @@ public:
         , Timer1(form.Timer1)
         , WebBrowser1(form.WebBrowser1)
         , menu(*form.m_menu)
+        , progressLine(form.m_progressLine)
         , settings(form.m_settings)
         , session(*form.m_session)
         , m_ticker(form.m_ticker)
@@ -46,6 +48,7 @@ public:
     IntervalTimer *const Timer1;
     PageLoader *const WebBrowser1;
     ContextMenuProbe menu;
+    ProgressLine *const progressLine;
 
     Settings &settings;
     NewsSession &session;
