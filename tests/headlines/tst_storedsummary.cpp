@@ -123,6 +123,7 @@ void TestStoredSummary::leftoversOfEndedRunsGo() {
     QVERIFY(QFile::exists(m_folder.filePath(running)));
     QVERIFY(QFile::exists(m_folder.filePath(u"other"_s)));
     QCOMPARE(stored.text(), u"this run's own"_s);
+    QVERIFY(QFile::remove(m_folder.filePath(running))); // no summary of this run is in it
 }
 
 void TestStoredSummary::equalByText() {
