@@ -10,9 +10,11 @@
 #include "settings/settingvalues.h"
 
 SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings &settings,
-                        HeadlineTree &tree) {
+                        HeadlineTree &tree, const CategorySift &sift) {
     // One headline past the tree tells a longer page from one that fills it.
-    const QList<CutCategory> categories = cutPage(body, baseUrl, MaxHeadlines + 1, MaxCategories);
+    QList<CutCategory> categories = cutPage(body, baseUrl, MaxHeadlines + 1, MaxCategories);
+    if (sift)
+        sift(categories);
     SplitResult result;
     result.LastFetch = Clock::now();
     // The stamp reads the clock anew.

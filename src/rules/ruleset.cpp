@@ -144,3 +144,9 @@ QList<qsizetype> RuleSet::overBudget() const {
     }
     return spent;
 }
+
+QString RuleSet::overBudgetReason() {
+    return QStringLiteral("its pattern took too long on %1 headlines and was left out of this "
+                          "fetch")
+        .arg(MaxOverBudget);
+}

@@ -51,6 +51,8 @@ public:
     qsizetype ruleFinding(const InScope &scope, const CutHeadline &headline) const;
     // The rules left out of this round for their patterns' cost, by index.
     QList<qsizetype> overBudget() const;
+    // Why such a rule was left out, in English for the command line.
+    static QString overBudgetReason();
 
 private:
     struct Compiled {

@@ -11,6 +11,8 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/processtuning.h"
+#include "rules/ruleset.h"
+#include "rules/rulesfile.h"
 #include "session/sessionaccounts.h"
 
 #include <QTimer>
@@ -46,6 +48,7 @@ void NewsSession::fetch() {
     m_treeIsEarly = false;
     const SourceChoice choice = SourceChoice::read();
     reportFiles(choice);
+    readRules();
     switch (choice.kind) {
     case SourceChoice::Kind::Unreadable:
         cancelSources();
@@ -65,17 +68,21 @@ void NewsSession::fetch() {
     }
 }
 
-void NewsSession::fetchForListing(const SourceChoice &choice, AccountSet *accounts) {
+void NewsSession::fetchForListing(const SourceChoice &choice, AccountSet *accounts,
+                                  std::shared_ptr<const RuleSet> rules) {
     QList<FeedSource> sources = choice.sources;
     if (choice.kind == SourceChoice::Kind::Portal)
         sources.append({QString(), m_portalUrl});
+    m_rules = std::move(rules);
     sourceFetchMade().setAccounts(choice.withAccounts ? accounts : nullptr);
+    m_sourceFetch->setRules(m_rules);
     m_sourceFetch->start(sources);
 }
 
 void NewsSession::startSources(const QList<FeedSource> &sources, bool withAccounts) {
     SourceFetch &fetch = sourceFetchMade();
     fetch.setAccounts(withAccounts ? &accountsMade().set() : nullptr);
+    fetch.setRules(m_rules);
     fetch.start(sources);
 }
 
@@ -105,7 +112,8 @@ void NewsSession::cancelSources() {
 
 void NewsSession::pageLoaded() {
     m_fromPortal = true;
-    take(SplitSource(m_loader.bodyHtml(), m_portalUrl, *m_settings, *m_tree));
+    take(SplitSource(m_loader.bodyHtml(), m_portalUrl, *m_settings, *m_tree,
+                     [this](QList<CutCategory> &categories) { siftPage(categories); }));
     ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
 }
 
@@ -136,7 +144,7 @@ void NewsSession::sourcesFetched(const QList<SourceOutcome> &outcomes) {
             m_feedTitles.insert(outcome.source.url, outcome.feedTitle);
     }
     m_fromPortal = false;
-    MergedSources merged = SourceTree::merged(outcomes);
+    MergedSources merged = SourceTree::merged(outcomes, m_rules);
     if (merged.allFailed) {
         restoreDroppedTree(); // a failed load leaves the tree as it was
         pageFailed();
@@ -180,7 +188,8 @@ bool NewsSession::extendEarlyTree(MergedSources &merged) {
 void NewsSession::sourcesFilled(const QList<SourceOutcome> &first) {
     if (!m_tree || m_tree->node(QStringLiteral("Root")) || m_staged || m_treeDropped)
         return;
-    m_staged = std::make_unique<SourceTree::StagedBuild>(SourceTree::merged(first), *m_tree);
+    m_staged =
+        std::make_unique<SourceTree::StagedBuild>(SourceTree::merged(first, m_rules), *m_tree);
     m_treeIsEarly = true;
     buildNextSlice(++m_stagedGeneration);
 }
@@ -247,6 +256,23 @@ void NewsSession::reportFiles(const SourceChoice &choice) {
                QStringLiteral("ソースの一覧を読めませんでした。"));
     reportOnce(m_accountsFileError, choice.accountsWhole ? QString() : choice.accountsError,
                QStringLiteral("アカウントの一覧を読めませんでした。"));
+}
+
+// The rules file is read at every round, so that a change made by hand or by `moriwa --add-rule`
+// shows at the next refresh; what it cannot use is told once, as the sources file's is.
+void NewsSession::readRules() {
+    const RulesFile::Content content = RulesFile::read();
+    reportOnce(m_rulesFileError, content.error, QStringLiteral("ルールの一覧を読めませんでした。"));
+    m_rules = content.rules.isEmpty() ? nullptr : std::make_shared<const RuleSet>(content.rules);
+}
+
+// The portal page is one source, merged as the sources of a list are: the headlines its rules
+// hide take no room and are kept aside for their read marks.
+void NewsSession::siftPage(QList<CutCategory> &categories) const {
+    if (!m_rules)
+        return;
+    const SourceOutcome page{{QString(), m_portalUrl}, categories, {}, false, {}};
+    categories = SourceTree::merged({page}, m_rules).categories;
 }
 
 QList<SourceEntry> NewsSession::appliedSources() const {
