@@ -85,7 +85,7 @@ std::optional<Rule> ruleOf(const Typed &typed, QString *error) {
     rule.inSummary = typed.inSummary;
     rule.bold = typed.bold;
     if (!typed.colour.isEmpty())
-        rule.colour = typed.colour.toUpper();
+        rule.colour = RuleText::isColour(typed.colour) ? typed.colour.toUpper() : typed.colour;
     if (rule.action == Rule::Action::Hide && (!typed.colour.isEmpty() || typed.bold)) {
         *error = u"a hidden headline is not drawn: --colour and --bold go with highlight or "
                  "notify"_s;

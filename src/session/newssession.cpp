@@ -259,10 +259,12 @@ void NewsSession::reportFiles(const SourceChoice &choice) {
 }
 
 // The rules file is read at every round, so that a change made by hand or by `moriwa --add-rule`
-// shows at the next refresh; what it cannot use is told once, as the sources file's is.
+// shows at the next refresh. A file not read whole is told once, as the accounts file is; a rule
+// of it that cannot be used stays in the file, named by `moriwa --rules` and `--list`.
 void NewsSession::readRules() {
     const RulesFile::Content content = RulesFile::read();
-    reportOnce(m_rulesFileError, content.error, QStringLiteral("ルールの一覧を読めませんでした。"));
+    reportOnce(m_rulesFileError, content.whole ? QString() : content.error,
+               QStringLiteral("ルールの一覧を読めませんでした。"));
     m_rules = content.rules.isEmpty() ? nullptr : std::make_shared<const RuleSet>(content.rules);
 }
 
