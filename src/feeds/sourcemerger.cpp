@@ -16,6 +16,14 @@ bool anyMarked(const QList<CutHeadline> &headlines) {
                        [](const CutHeadline &headline) { return headline.mark.isSet(); });
 }
 
+// Every headline judged by these rules already (the round's own merge of the source, as it
+// answered), and none to hide: the list can be taken as it is.
+bool judgedAndShown(const QList<CutHeadline> &headlines, quint32 judge, bool hide) {
+    return std::all_of(headlines.cbegin(), headlines.cend(), [judge, hide](const CutHeadline &h) {
+        return h.mark.judge == judge && !(hide && h.mark.action == HeadlineMark::Action::Hide);
+    });
+}
+
 } // namespace
 
 QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
@@ -37,7 +45,9 @@ QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
         if (!outcome.readElsewhere.isEmpty())
             m_result.readElsewhere[categoryKey(category.name)].unite(outcome.readElsewhere);
         // A list marked by an earlier round's rules is marked again, even by none.
-        if (!scope.isEmpty() || anyMarked(category.headlines)) {
+        const bool judged =
+            !scope.isEmpty() && judgedAndShown(category.headlines, m_rules->serial(), m_hide);
+        if (!judged && (!scope.isEmpty() || anyMarked(category.headlines))) {
             QList<CutHeadline> marked;
             cut = addMarked(category, scope, &marked) < category.headlines.size() || cut;
             taken.append({category.name, std::move(marked)});
@@ -88,7 +98,11 @@ qsizetype SourceMerger::addMarked(const CutCategory &category, const RuleSet::In
     taken->reserve(category.headlines.size());
     for (const CutHeadline &headline : category.headlines) {
         CutHeadline marked = headline;
-        marked.mark = scope.isEmpty() ? HeadlineMark() : m_rules->markOf(scope, headline);
+        // A headline these rules judged already (as its source answered) keeps their word.
+        if (scope.isEmpty())
+            marked.mark = {};
+        else if (headline.mark.judge != m_rules->serial())
+            marked.mark = m_rules->markOf(scope, headline, &m_summaries);
         if (m_hide && marked.mark.action == HeadlineMark::Action::Hide) {
             if (m_hidden >= MaxHidden)
                 break;

@@ -2,6 +2,7 @@
 
 #include "feeds/sourcereading.h"
 #include "headlines/pagecut.h"
+#include "headlines/storedsummary.h"
 #include "headlines/treebuilder.h"
 #include "rules/ruleset.h"
 
@@ -70,6 +71,7 @@ private:
     std::shared_ptr<const RuleSet> m_rules;
     bool m_hide = true;
     qsizetype m_hidden = 0;
+    SummaryReading m_summaries; // for the rules that read them
     MergedSources m_result;
     QHash<QString, qsizetype> m_places; // by category key
     qsizetype m_headlines = 0;

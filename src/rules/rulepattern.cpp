@@ -20,22 +20,85 @@ QString wrapped(const QString &folded) {
 constexpr auto Options =
     QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
 
-QRegularExpression compiled(const QString &pattern) {
-    return QRegularExpression(wrapped(TextFold::folded(pattern)), Options);
+// ASCII characters with a meaning in a pattern: they end a run of text to fold.
+bool isSyntax(QChar c) {
+    return c.unicode() < 0x80 && QStringView(u"\\^$.|?*+()[]{}").contains(c);
 }
 
-// The pattern alone, under the same budget: whether it matches where the wrapped one cannot
-// tell (an empty match).
+// An escape as typed, with its argument when it takes one in brackets ("\\p{Han}", "\\k<name>")
+// and all of a quoted stretch ("\\Q...\\E"): none of it is folded.
+qsizetype escapeEnd(const QString &pattern, qsizetype at) {
+    if (at + 1 >= pattern.size())
+        return pattern.size();
+    const QChar kind = pattern[at + 1];
+    if (kind == u'Q') {
+        const qsizetype end = pattern.indexOf(u"\\E"_s, at + 2);
+        return end < 0 ? pattern.size() : end + 2;
+    }
+    const qsizetype open = at + 2;
+    if (open < pattern.size() && kind.isLetter() && QStringView(u"{<'").contains(pattern[open])) {
+        const QChar close = pattern[open] == u'{' ? u'}' : pattern[open] == u'<' ? u'>' : u'\'';
+        const qsizetype end = pattern.indexOf(close, open);
+        return end < 0 ? pattern.size() : end + 1;
+    }
+    return at + 2;
+}
+
+// A group's opening as typed ("(?i)", "(?<name>", "(?:"): its letters are options and names.
+qsizetype groupHeaderEnd(const QString &pattern, qsizetype at) {
+    qsizetype k = at + 1;
+    if (k >= pattern.size() || pattern[k] != u'?')
+        return k;
+    for (++k; k < pattern.size(); ++k) {
+        const QChar c = pattern[k];
+        if (c == u':' || c == u')' || c == u'>' || c == u'\'')
+            return k + 1;
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'<' && c != u'P' && c != u'=' &&
+            c != u'!' && c != u'^' && c != u'_')
+            return k;
+    }
+    return k;
+}
+
+// The pattern in the form headlines are matched in: its text folded as TextFold folds
+// headlines (a run at a time, so that a half-width kana joins its voiced mark), its syntax
+// untouched, and a character that folds into syntax ("（" into "(") kept a plain character.
+QString foldedPattern(const QString &pattern) {
+    QString result;
+    result.reserve(pattern.size());
+    QString run;
+    const auto endRun = [&] {
+        for (const QChar c : TextFold::folded(run)) {
+            if (isSyntax(c))
+                result += u'\\';
+            result += c;
+        }
+        run.clear();
+    };
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        if (!isSyntax(c)) {
+            run += c;
+            ++i;
+            continue;
+        }
+        endRun();
+        const qsizetype end = c == u'\\'  ? escapeEnd(pattern, i)
+                              : c == u'(' ? groupHeaderEnd(pattern, i)
+                                          : i + 1;
+        result += QStringView(pattern).sliced(i, end - i);
+        i = end;
+    }
+    endRun();
+    return result;
+}
+
+// The pattern alone, under the same budget, for matching headlines: the alternative that tells
+// a spent budget would keep PCRE2 from skipping to where a match can start, and cost four times
+// as much. A spent budget is no match.
 QRegularExpression bounded(const QString &folded) {
     return QRegularExpression(u"(*LIMIT_MATCH=%1)(?:%2)"_s.arg(RulePattern::MatchSteps).arg(folded),
                               Options);
-}
-
-RulePattern::Result matchOf(const QRegularExpression &expression, QStringView folded) {
-    const QRegularExpressionMatch match = expression.match(folded);
-    if (!match.hasMatch())
-        return RulePattern::Result::OverBudget;
-    return match.capturedLength() > 0 ? RulePattern::Result::Match : RulePattern::Result::NoMatch;
 }
 
 // Scans the pattern for a group that holds an unbounded repetition and is itself repeated:
@@ -143,6 +206,151 @@ private:
     bool m_repeats = false;
 };
 
+// The longest run of plain characters that every match of the pattern holds, as far as a simple
+// look tells ("震度" of "震度[5-7]", "[" of "^\\[(pr|ad)\\]"): a text without it cannot match,
+// which a search for it tells in a fraction of a match's time. Empty when there is none, or the
+// pattern's form is past this look (alternatives at the top, extended mode, quoting).
+class RequiredText {
+public:
+    explicit RequiredText(const QString &pattern)
+        : m_p(pattern) {}
+
+    QString longest() {
+        if (m_p.contains(u"\\Q"_s) || hasTopAlternative() || hasExtendedMode())
+            return {};
+        for (m_i = 0; m_i < m_p.size(); ++m_i)
+            step();
+        endRun();
+        return m_best;
+    }
+
+private:
+    void step() {
+        const QChar c = m_p[m_i];
+        if (c == u'(' || c == u'[') {
+            endRun();
+            m_i = c == u'(' ? groupEnd(m_i) : classEnd(m_i);
+            skipQuantifier();
+        } else if (c == u'\\' && m_i + 1 < m_p.size() && !m_p[m_i + 1].isLetterOrNumber()) {
+            ++m_i;
+            literal(m_p[m_i]);
+        } else if (c == u'\\') {
+            endRun(); // a class or an escape: skip it and what it takes
+            m_i = qMin(m_i + 1, m_p.size() - 1);
+            if (m_i + 1 < m_p.size() && m_p[m_i + 1] == u'{')
+                m_i = qMax(m_i, m_p.indexOf(u'}', m_i));
+            else
+                while (m_i + 1 < m_p.size() && isHexDigit(m_p[m_i + 1]))
+                    ++m_i;
+            skipQuantifier();
+        } else if (QStringView(u".^$*+?{}|)").contains(c)) {
+            endRun();
+        } else {
+            literal(c);
+        }
+    }
+
+    // A character that every match holds, unless a quantifier lets it go.
+    void literal(QChar c) {
+        const qsizetype next = m_i + 1;
+        if (next < m_p.size() && (m_p[next] == u'?' || m_p[next] == u'*' || m_p[next] == u'{')) {
+            endRun();
+            skipQuantifier();
+            return;
+        }
+        m_run += c;
+        if (next < m_p.size() && m_p[next] == u'+') {
+            endRun();
+            skipQuantifier();
+        }
+    }
+
+    void skipQuantifier() {
+        const qsizetype next = m_i + 1;
+        if (next >= m_p.size())
+            return;
+        if (m_p[next] == u'{') {
+            const qsizetype end = m_p.indexOf(u'}', next);
+            m_i = end < 0 ? m_p.size() : end;
+        } else if (m_p[next] == u'?' || m_p[next] == u'*' || m_p[next] == u'+') {
+            m_i = next;
+        } else {
+            return;
+        }
+        if (m_i + 1 < m_p.size() && (m_p[m_i + 1] == u'?' || m_p[m_i + 1] == u'+'))
+            ++m_i;
+    }
+
+    void endRun() {
+        if (m_run.size() > m_best.size())
+            m_best = m_run;
+        m_run.clear();
+    }
+
+    static bool isHexDigit(QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    }
+
+    qsizetype classEnd(qsizetype at) const {
+        qsizetype k = at + 1;
+        if (k < m_p.size() && m_p[k] == u'^')
+            ++k;
+        if (k < m_p.size() && m_p[k] == u']')
+            ++k;
+        for (; k < m_p.size() && m_p[k] != u']'; ++k) {
+            if (m_p[k] == u'\\')
+                ++k;
+        }
+        return qMin(k, m_p.size() - 1);
+    }
+
+    qsizetype groupEnd(qsizetype at) const {
+        int depth = 0;
+        for (qsizetype k = at; k < m_p.size(); ++k) {
+            if (m_p[k] == u'\\')
+                ++k;
+            else if (m_p[k] == u'[')
+                k = classEnd(k);
+            else if (m_p[k] == u'(')
+                ++depth;
+            else if (m_p[k] == u')' && --depth == 0)
+                return k;
+        }
+        return m_p.size() - 1;
+    }
+
+    bool hasTopAlternative() const {
+        for (qsizetype k = 0; k < m_p.size(); ++k) {
+            if (m_p[k] == u'\\')
+                ++k;
+            else if (m_p[k] == u'[')
+                k = classEnd(k);
+            else if (m_p[k] == u'(')
+                k = groupEnd(k);
+            else if (m_p[k] == u'|')
+                return true;
+        }
+        return false;
+    }
+
+    // "(?x)" and its kin let blanks and comments stand between the characters.
+    bool hasExtendedMode() const {
+        for (qsizetype k = m_p.indexOf(u"(?"_s); k >= 0; k = m_p.indexOf(u"(?"_s, k + 2)) {
+            for (qsizetype f = k + 2; f < m_p.size() && (m_p[f].isLetter() || m_p[f] == u'-');
+                 ++f) {
+                if (m_p[f] == u'x')
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    const QString &m_p;
+    qsizetype m_i = 0;
+    QString m_run;
+    QString m_best;
+};
+
 // Texts that make a backtracking pattern show its cost: long runs of the characters it names,
 // and of common ones, each ended by a character that makes the match fail.
 QStringList probeTexts(const QString &folded) {
@@ -176,14 +384,14 @@ QString RulePattern::refusal(const QString &pattern) {
         return u"the pattern is longer than %1 characters"_s.arg(MaxLength);
     if (pattern.startsWith(u"(*"_s))
         return u"the pattern's own settings \"(*...)\" are not accepted"_s;
-    const QString folded = TextFold::folded(pattern);
+    const QString folded = foldedPattern(pattern);
     const QRegularExpression plain(folded, QRegularExpression::UseUnicodePropertiesOption);
     if (!plain.isValid())
         return u"not a valid regular expression: %1 at character %2"_s.arg(plain.errorString())
             .arg(plain.patternErrorOffset() + 1);
     if (NestingScan(folded).nestsRepetitions())
         return u"a repeated group repeats within itself, which can take without end"_s;
-    const QRegularExpression expression = compiled(pattern);
+    const QRegularExpression expression(wrapped(folded), Options);
     const QRegularExpression alone = bounded(folded);
     if (!expression.isValid() || !alone.isValid())
         return u"not a valid regular expression: %1"_s.arg(expression.errorString());
@@ -199,10 +407,13 @@ QString RulePattern::refusal(const QString &pattern) {
 }
 
 RulePattern::RulePattern(const QString &pattern)
-    : m_expression(compiled(pattern)) {
+    : m_expression(bounded(foldedPattern(pattern)))
+    , m_required(RequiredText(foldedPattern(pattern)).longest()) {
     m_expression.optimize();
 }
 
-RulePattern::Result RulePattern::match(QStringView folded) const {
-    return matchOf(m_expression, folded);
+bool RulePattern::matches(QStringView folded) const {
+    if (!m_required.isEmpty() && !folded.contains(m_required))
+        return false;
+    return m_expression.match(folded).hasMatch();
 }

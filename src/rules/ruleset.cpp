@@ -2,6 +2,9 @@
 
 #include "rules/textfold.h"
 
+#include <QElapsedTimer>
+#include <optional>
+
 namespace {
 
 HeadlineMark::Action markAction(Rule::Action action) {
@@ -42,6 +45,8 @@ bool inSources(const QStringList &sources, const QStringList &names) {
 } // namespace
 
 RuleSet::RuleSet(const QList<Rule> &rules) {
+    static quint32 sets = 0;
+    m_serial = ++sets;
     QList<bool> usable;
     for (const Rule &rule : rules)
         usable.append(RuleText::refusal(rule).isEmpty());
@@ -87,66 +92,99 @@ RuleSet::InScope RuleSet::inScope(const HeadlineScope &scope) const {
     return in;
 }
 
-bool RuleSet::finds(const Compiled &rule, QStringView title, QStringView withSummary) const {
-    const QStringView text = rule.inSummary ? withSummary : title;
-    if (!rule.regex) {
-        for (const QString &word : rule.words) {
-            if (!text.contains(word))
-                return false;
-        }
-        return true;
+// A headline's texts as rules read them, folded once; the summary read only when a rule needs
+// it and the title alone does not decide.
+class RuleSet::Texts {
+public:
+    Texts(const CutHeadline &headline, SummaryReading *reading)
+        : m_headline(headline)
+        , m_reading(reading)
+        , m_title(TextFold::folded(headline.title)) {}
+
+    const QString &title() const { return m_title; }
+    const QString &withSummary() {
+        if (m_withSummary)
+            return *m_withSummary;
+        const StoredSummary &stored = m_headline.summary;
+        const QString summary = stored.isEmpty() ? QString()
+                                : m_reading      ? m_reading->text(stored)
+                                                 : stored.text();
+        m_withSummary = summary.isEmpty() ? m_title : m_title + u'\n' + TextFold::folded(summary);
+        return *m_withSummary;
     }
-    if (rule.overBudget >= MaxOverBudget)
-        return false;
-    switch (rule.pattern.match(text)) {
-    case RulePattern::Result::Match:
-        return true;
-    case RulePattern::Result::NoMatch:
-        return false;
-    case RulePattern::Result::OverBudget:
-        ++rule.overBudget;
-        return false;
+
+private:
+    const CutHeadline &m_headline;
+    SummaryReading *m_reading;
+    QString m_title;
+    std::optional<QString> m_withSummary;
+};
+
+namespace {
+
+bool holdsEvery(QStringView text, const QStringList &words) {
+    for (const QString &word : words) {
+        if (!text.contains(word))
+            return false;
     }
-    return false;
+    return true;
 }
 
-qsizetype RuleSet::compiledFinding(const InScope &scope, const CutHeadline &headline) const {
+} // namespace
+
+bool RuleSet::finds(const Compiled &rule, Texts &texts) const {
+    if (!rule.regex) {
+        if (holdsEvery(texts.title(), rule.words))
+            return true;
+        return rule.inSummary && holdsEvery(texts.withSummary(), rule.words);
+    }
+    if (rule.spentNs >= MaxPatternNs)
+        return false;
+    const QString &text = rule.inSummary ? texts.withSummary() : texts.title();
+    QElapsedTimer timer;
+    timer.start();
+    const bool found = rule.pattern.matches(text);
+    rule.spentNs += timer.nsecsElapsed();
+    return found;
+}
+
+qsizetype RuleSet::compiledFinding(const InScope &scope, const CutHeadline &headline,
+                                   SummaryReading *reading) const {
     if (scope.isEmpty())
         return -1;
-    const QString title = TextFold::folded(headline.title);
-    QString withSummary;
-    if (scope.summaries) {
-        const QString summary = headline.summary.isEmpty() ? QString() : headline.summary.text();
-        withSummary = summary.isEmpty() ? title : title + u'\n' + TextFold::folded(summary);
-    }
+    Texts texts(headline, reading);
     for (const qsizetype i : scope.rules) {
-        if (finds(m_rules[i], title, withSummary))
+        if (finds(m_rules[i], texts))
             return i;
     }
     return -1;
 }
 
-qsizetype RuleSet::ruleFinding(const InScope &scope, const CutHeadline &headline) const {
-    const qsizetype found = compiledFinding(scope, headline);
+qsizetype RuleSet::ruleFinding(const InScope &scope, const CutHeadline &headline,
+                               SummaryReading *reading) const {
+    const qsizetype found = compiledFinding(scope, headline, reading);
     return found < 0 ? -1 : m_rules[found].index;
 }
 
-HeadlineMark RuleSet::markOf(const InScope &scope, const CutHeadline &headline) const {
-    const qsizetype found = compiledFinding(scope, headline);
-    return found < 0 ? HeadlineMark() : m_rules[found].mark;
+HeadlineMark RuleSet::markOf(const InScope &scope, const CutHeadline &headline,
+                             SummaryReading *reading) const {
+    const qsizetype found = compiledFinding(scope, headline, reading);
+    HeadlineMark mark = found < 0 ? HeadlineMark() : m_rules[found].mark;
+    mark.judge = m_serial;
+    return mark;
 }
 
 QList<qsizetype> RuleSet::overBudget() const {
     QList<qsizetype> spent;
     for (const Compiled &rule : m_rules) {
-        if (rule.overBudget >= MaxOverBudget)
+        if (rule.spentNs >= MaxPatternNs)
             spent.append(rule.index);
     }
     return spent;
 }
 
 QString RuleSet::overBudgetReason() {
-    return QStringLiteral("its pattern took too long on %1 headlines and was left out of this "
-                          "fetch")
-        .arg(MaxOverBudget);
+    return QStringLiteral("its pattern took more than %1 ms and was left out for the rest of "
+                          "this fetch")
+        .arg(MaxPatternNs / 1'000'000);
 }

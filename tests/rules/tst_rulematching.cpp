@@ -35,11 +35,14 @@ class TestRuleMatching : public QObject {
 private Q_SLOTS:
     void folding_data();
     void folding();
+    void foldingAgreesWithNfkc();
     void finding_data();
     void finding();
     void refusals_data();
     void refusals();
     void budgetBoundsEveryPattern();
+    void requiredText_data();
+    void requiredText();
     void order_data();
     void order();
     void sources_data();
@@ -55,6 +58,13 @@ void TestRuleMatching::folding_data() {
     QTest::newRow("upper case") << u"NHK News"_s << u"nhk news"_s;
     QTest::newRow("half-width katakana") << u"ﾆｭｰｽ"_s << u"ニュース"_s;
     QTest::newRow("half-width voiced marks join their kana") << u"ｶﾞｷﾞｸﾞ"_s << u"ガギグ"_s;
+    QTest::newRow("half-width semi-voiced marks") << u"ﾊﾟﾋﾟﾌﾟ"_s << u"パピプ"_s;
+    QTest::newRow("half-width vu") << u"ｳﾞｧｲｵﾘﾝ"_s << u"ヴァイオリン"_s;
+    QTest::newRow("a mark after a kana it cannot join") << u"ｱﾞ"_s << u"ア\u3099"_s;
+    QTest::newRow("half-width punctuation")
+        << u"｢ﾆｭｰｽ｣､ﾃﾚﾋﾞ･ﾗｼﾞｵ｡"_s << u"「ニュース」、テレビ・ラジオ。"_s;
+    QTest::newRow("half-width kana beside full-width letters")
+        << u"ＮＨＫﾆｭｰｽ"_s << u"nhkニュース"_s;
     QTest::newRow("a combining voiced mark joins its kana") << u"か\u3099"_s << u"が"_s;
     QTest::newRow("full-width digits and space") << u"２０２７年　地震"_s << u"2027年 地震"_s;
     QTest::newRow("kanji and hiragana unchanged") << u"地震のお知らせ"_s << u"地震のお知らせ"_s;
@@ -65,6 +75,21 @@ void TestRuleMatching::folding() {
     QFETCH(QString, text);
     QFETCH(QString, folded);
     QCOMPARE(TextFold::folded(text), folded);
+}
+
+// The folds done by hand give what Unicode's NFKC and case folding give: every half-width kana
+// alone and before each mark, every full-width ASCII character, beside kana and kanji.
+void TestRuleMatching::foldingAgreesWithNfkc() {
+    QStringList texts;
+    for (char16_t c = 0xFF01; c <= 0xFF9F; ++c) {
+        texts << QString(QChar(c)) << u"地震"_s + QChar(c) + u"のニュース"_s;
+        for (const char16_t mark : {char16_t(0xFF9E), char16_t(0xFF9F)})
+            texts << QString(QChar(c)) + QChar(mark);
+    }
+    texts << u"ABC xyz 0123 !\"#$%&'()*+,-./"_s << u"\u3000"_s;
+    for (const QString &text : std::as_const(texts))
+        QCOMPARE(TextFold::folded(text),
+                 text.normalized(QString::NormalizationForm_KC).toCaseFolded());
 }
 
 void TestRuleMatching::finding_data() {
@@ -111,6 +136,18 @@ void TestRuleMatching::finding_data() {
         << u"ＡＢＣ\\d+"_s << true << false << u"abc123"_s << QString() << true;
     QTest::newRow("a pattern of classes")
         << u"\\p{Han}{2}速報"_s << true << false << u"地震速報"_s << QString() << true;
+    QTest::newRow("a pattern's escapes keep their case")
+        << u"\\D\\S地震"_s << true << false << u"東北で地震"_s << QString() << true;
+    QTest::newRow("a capital escape is not its small one")
+        << u"^\\D+$"_s << true << false << u"123"_s << QString() << false;
+    QTest::newRow("a full-width parenthesis is a character")
+        << u"（株）"_s << true << false << u"(株)架空"_s << QString() << true;
+    QTest::newRow("half-width kana with voiced marks in a pattern")
+        << u"ｶﾞｽ|ﾃﾞﾝｷ"_s << true << false << u"ガス料金"_s << QString() << true;
+    QTest::newRow("a quoted stretch")
+        << u"\\Qa.b\\E"_s << true << false << u"A.B"_s << QString() << true;
+    QTest::newRow("a quoted stretch is no pattern")
+        << u"\\Qa.b\\E"_s << true << false << u"axb"_s << QString() << false;
     QTest::newRow("a pattern's alternatives stay within it")
         << u"a|b"_s << true << false << u"xyz"_s << QString() << false;
 }
@@ -176,12 +213,42 @@ void TestRuleMatching::refusals() {
 // is left out of the round.
 void TestRuleMatching::budgetBoundsEveryPattern() {
     const RulePattern nested(u"(a+)+$"_s); // refused by the checks, compiled here all the same
-    const QString text = QString(40, u'a') + u'!';
-    // Unbounded, this match would take hours; the test's time-out stands guard.
-    QCOMPARE(nested.match(text), RulePattern::Result::OverBudget);
+    // Unbounded, this match would take hours; the test's time-out stands guard. A spent budget
+    // is no match.
+    QVERIFY(!nested.matches(QString(40, u'a') + u'!'));
+    QVERIFY(nested.matches(u"aaa"_s));
+}
 
-    QCOMPARE(RulePattern(u"a+!"_s).match(text), RulePattern::Result::Match);
-    QCOMPARE(RulePattern(u"b"_s).match(text), RulePattern::Result::NoMatch);
+void TestRuleMatching::requiredText_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("required");
+    QTest::addColumn<QString>("matching"); // a text the pattern matches
+
+    QTest::newRow("a literal and a class") << u"震度[5-7]"_s << u"震度"_s << u"震度6"_s;
+    QTest::newRow("escaped brackets") << u"^\\[(pr|ad)\\]"_s << u"["_s << u"[pr] x"_s;
+    QTest::newRow("the longest run") << u"a.bcd+e"_s << u"bcd"_s << u"axbcddde"_s;
+    QTest::newRow("an optional character is not required")
+        << u"colou?r"_s << u"colo"_s << u"color"_s;
+    QTest::newRow("a counted character") << u"ab{0,2}c"_s << u"a"_s << u"ac"_s;
+    QTest::newRow("alternatives at the top") << u"foo|bar"_s << QString() << u"bar"_s;
+    QTest::newRow("alternatives in a group")
+        << u"(株価|為替).*急(落|騰)"_s << u"急"_s << u"為替が急騰"_s;
+    QTest::newRow("an escape's argument") << u"\\p{Han}速報"_s << u"速報"_s << u"地震速報"_s;
+    QTest::newRow("a code point") << u"\\x{41}bc"_s << u"bc"_s << u"abc"_s;
+    QTest::newRow("extended mode") << u"(?x) a b"_s << QString() << u"ab"_s;
+    QTest::newRow("quoting") << u"\\Qa.b\\E"_s << QString() << u"a.b"_s;
+    QTest::newRow("a class holding a parenthesis") << u"[(]x"_s << u"x"_s << u"(x"_s;
+}
+
+// The text looked for before a pattern runs is in every text the pattern matches.
+void TestRuleMatching::requiredText() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, required);
+    QFETCH(QString, matching);
+    QCOMPARE(RuleText::refusal(rule(pattern, Rule::Action::Hide, true)), QString());
+    const RulePattern compiled(pattern);
+    QCOMPARE(compiled.requiredText(), required);
+    QVERIFY(compiled.matches(TextFold::folded(matching)));
 }
 
 void TestRuleMatching::order_data() {
