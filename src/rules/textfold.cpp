@@ -1,6 +1,8 @@
 #include "textfold.h"
 
-#include <bitset>
+#include <QtGlobal>
+
+#include <array>
 #include <iterator>
 
 namespace TextFold {
@@ -20,18 +22,19 @@ constexpr bool keptByRule(char16_t c) {
            c == 0x30FC;
 }
 
-// The same, looked up: a title's every character is looked at.
-struct KeptTable {
-    std::bitset<65536> kept;
-    KeptTable() {
-        for (char32_t c = 0; c < 65536; ++c)
-            kept[c] = keptByRule(char16_t(c));
+// The same, looked up, a bit a character, made when the program is built: a title's every
+// character is looked at.
+constexpr std::array<quint64, 1024> KeptBits = [] {
+    std::array<quint64, 1024> bits{};
+    for (char32_t c = 0; c < 65536; ++c) {
+        if (keptByRule(char16_t(c)))
+            bits[c / 64] |= quint64(1) << (c % 64);
     }
-};
+    return bits;
+}();
 
-bool keptAsItIs(char16_t c) {
-    static const KeptTable table;
-    return table.kept[c];
+inline bool keptAsItIs(char16_t c) {
+    return (KeptBits[c / 64] >> (c % 64)) & 1;
 }
 
 // The common forms that change, folded by hand: ASCII capitals, full-width ASCII and the
