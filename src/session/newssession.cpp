@@ -145,6 +145,7 @@ void NewsSession::sourcesFetched(const QList<SourceOutcome> &outcomes) {
     }
     m_fromPortal = false;
     MergedSources merged = SourceTree::merged(outcomes, m_rules);
+    reportSlowRules();
     if (merged.allFailed) {
         restoreDroppedTree(); // a failed load leaves the tree as it was
         pageFailed();
@@ -266,6 +267,17 @@ void NewsSession::readRules() {
     reportOnce(m_rulesFileError, content.whole ? QString() : content.error,
                QStringLiteral("ルールの一覧を読めませんでした。"));
     m_rules = content.rules.isEmpty() ? nullptr : std::make_shared<const RuleSet>(content.rules);
+}
+
+// A rule left out of the round for its pattern's cost is told once, until it is mended.
+void NewsSession::reportSlowRules() {
+    QStringList slow;
+    if (m_rules) {
+        for (const qsizetype index : m_rules->overBudget())
+            slow << QStringLiteral("rule %1: %2").arg(index + 1).arg(RuleSet::overBudgetReason());
+    }
+    reportOnce(m_slowRulesError, slow.join(QStringLiteral("\r\n")),
+               QStringLiteral("時間がかかりすぎるルールを、今回の取得では使いませんでした。"));
 }
 
 // The portal page is one source, merged as the sources of a list are: the headlines its rules

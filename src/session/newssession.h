@@ -104,6 +104,7 @@ private:
     void cancelSources();
     void reportFiles(const SourceChoice &choice);
     void readRules();
+    void reportSlowRules();
     void siftPage(QList<CutCategory> &categories) const;
     SourceFetch &sourceFetchMade();
     SessionAccounts &accountsMade();
@@ -130,6 +131,7 @@ private:
     QString m_sourcesFileError; // why the sources file was last not read whole
     QString m_accountsFileError;
     QString m_rulesFileError;
+    QString m_slowRulesError;
     std::shared_ptr<const RuleSet> m_rules;            // of the round in flight, or the last one
     std::unique_ptr<SourceTree::StagedBuild> m_staged; // the next tree, while it is built
     quint64 m_stagedGeneration = 0;
