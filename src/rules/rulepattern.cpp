@@ -101,6 +101,26 @@ QRegularExpression bounded(const QString &folded) {
                               Options);
 }
 
+// Where the character class opened at `at` ends: its "]", past escapes, a "]" standing first, and
+// named classes ("[:alpha:]") within it.
+qsizetype classEndAt(const QString &p, qsizetype at) {
+    qsizetype k = at + 1;
+    if (k < p.size() && p[k] == u'^')
+        ++k;
+    if (k < p.size() && p[k] == u']')
+        ++k;
+    for (; k < p.size() && p[k] != u']'; ++k) {
+        if (p[k] == u'\\') {
+            ++k;
+        } else if (p[k] == u'[' && k + 1 < p.size() && QStringView(u":.=").contains(p[k + 1])) {
+            const qsizetype end = p.indexOf(QString(p[k + 1]) + u']', k + 2);
+            if (end > 0)
+                k = end + 1;
+        }
+    }
+    return qMin(k, p.size() - 1);
+}
+
 // Scans the pattern for a group that holds an unbounded repetition and is itself repeated:
 // "(a+)+", "(?:x*y)*", "(a|b+){2,}". Such a group tries every way of sharing the text between
 // the two repetitions when a match fails, exponentially many.
@@ -187,18 +207,7 @@ private:
         return unbounded;
     }
 
-    void skipClass() {
-        qsizetype k = m_i + 1;
-        if (k < m_p.size() && m_p[k] == u'^')
-            ++k;
-        if (k < m_p.size() && m_p[k] == u']')
-            ++k;
-        for (; k < m_p.size() && m_p[k] != u']'; ++k) {
-            if (m_p[k] == u'\\')
-                ++k;
-        }
-        m_i = qMin(k, m_p.size() - 1);
-    }
+    void skipClass() { m_i = classEndAt(m_p, m_i); }
 
     const QString &m_p;
     qsizetype m_i = 0;
@@ -291,18 +300,7 @@ private:
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
     }
 
-    qsizetype classEnd(qsizetype at) const {
-        qsizetype k = at + 1;
-        if (k < m_p.size() && m_p[k] == u'^')
-            ++k;
-        if (k < m_p.size() && m_p[k] == u']')
-            ++k;
-        for (; k < m_p.size() && m_p[k] != u']'; ++k) {
-            if (m_p[k] == u'\\')
-                ++k;
-        }
-        return qMin(k, m_p.size() - 1);
-    }
+    qsizetype classEnd(qsizetype at) const { return classEndAt(m_p, at); }
 
     qsizetype groupEnd(qsizetype at) const {
         int depth = 0;

@@ -27,6 +27,8 @@ public:
     bool matches(QStringView folded) const;
     // The text every match holds, looked for before the pattern is run; empty: none known.
     const QString &requiredText() const { return m_required; }
+    // The pattern as compiled, without the search for the required text first.
+    const QRegularExpression &expression() const { return m_expression; }
 
 private:
     QRegularExpression m_expression;

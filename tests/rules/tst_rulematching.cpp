@@ -238,6 +238,8 @@ void TestRuleMatching::requiredText_data() {
     QTest::newRow("extended mode") << u"(?x) a b"_s << QString() << u"ab"_s;
     QTest::newRow("quoting") << u"\\Qa.b\\E"_s << QString() << u"a.b"_s;
     QTest::newRow("a class holding a parenthesis") << u"[(]x"_s << u"x"_s << u"(x"_s;
+    QTest::newRow("a named class") << u"[[:alpha:]]x"_s << u"x"_s << u"ax"_s;
+    QTest::newRow("a named class beside a bracket") << u"[][:digit:]]z"_s << u"z"_s << u"]z"_s;
 }
 
 // The text looked for before a pattern runs is in every text the pattern matches.
