@@ -3,8 +3,8 @@
 
 #include "fuzzcheck.h"
 #include "rules/rulepattern.h"
-#include "rules/rulesfile.h"
 #include "rules/ruleset.h"
+#include "rules/rulesfile.h"
 #include "rules/textfold.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 #include "headlines/headlinetree.h"
 #include "headlines/readlist.h"
 #include "headlines/readliststore.h"
-#include "settings/settings.h"
 #include "platform/programfolder.h"
+#include "settings/settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
