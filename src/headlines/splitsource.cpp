@@ -13,8 +13,7 @@ SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings
                         HeadlineTree &tree, const CategorySift &sift) {
     // One headline past the tree tells a longer page from one that fills it.
     QList<CutCategory> categories = cutPage(body, baseUrl, MaxHeadlines + 1, MaxCategories);
-    if (sift)
-        sift(categories);
+    const bool full = sift && sift(categories);
     SplitResult result;
     result.LastFetch = Clock::now();
     // The stamp reads the clock anew.
@@ -26,6 +25,8 @@ SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings
             return marks.isListed(category, title);
         },
         DisplayText::shownForm);
+    if (TreeNode *root = tree.node(QStringLiteral("Root")); root && full)
+        root->ToolTip = treeFullTip();
     if (SettingValues::nodesOpen(settings))
         tree.expandAll();
     result.timerInterval = SettingValues::scrollSpeed(settings);

@@ -22,7 +22,8 @@ struct SplitResult {
 // the tree with the fetch stamp in the root, gives back the read marks from the read lists,
 // expands every node when the settings ask for it. NewsNo is not the extraction's business.
 // `sift` (when given) has its say on the cut categories first: the headline rules' hiding and
-// marks.
-using CategorySift = std::function<void(QList<CutCategory> &categories)>;
+// marks; it returns whether the page held more headlines than the tree takes, which the root's
+// tip then says.
+using CategorySift = std::function<bool(QList<CutCategory> &categories)>;
 SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings &settings,
                         HeadlineTree &tree, const CategorySift &sift = {});

@@ -112,8 +112,23 @@ void NewsSession::cancelSources() {
 
 void NewsSession::pageLoaded() {
     m_fromPortal = true;
-    take(SplitSource(m_loader.bodyHtml(), m_portalUrl, *m_settings, *m_tree,
-                     [this](QList<CutCategory> &categories) { siftPage(categories); }));
+    QHash<QString, qsizetype> hidden;
+    const SplitResult result =
+        SplitSource(m_loader.bodyHtml(), m_portalUrl, *m_settings, *m_tree,
+                    [this, &hidden](QList<CutCategory> &categories) {
+                        const bool full = siftPage(categories);
+                        for (const CutCategory &category : std::as_const(categories)) {
+                            if (!category.hidden.isEmpty())
+                                hidden.insert(category.name, category.hidden.size());
+                        }
+                        return full;
+                    });
+    // A category's tip says how many of its headlines the rules hide, as a feed's does.
+    for (auto it = hidden.cbegin(); it != hidden.cend(); ++it) {
+        if (TreeNode *node = m_tree->node(categoryKey(it.key())))
+            node->ToolTip = SourceTree::hiddenTip(it.value());
+    }
+    take(result);
     ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
 }
 
@@ -282,11 +297,13 @@ void NewsSession::reportSlowRules() {
 
 // The portal page is one source, merged as the sources of a list are: the headlines its rules
 // hide take no room and are kept aside for their read marks.
-void NewsSession::siftPage(QList<CutCategory> &categories) const {
+bool NewsSession::siftPage(QList<CutCategory> &categories) const {
     if (!m_rules)
-        return;
+        return false;
     const SourceOutcome page{{QString(), m_portalUrl}, categories, {}, false, {}};
-    categories = SourceTree::merged({page}, m_rules).categories;
+    MergedSources merged = SourceTree::merged({page}, m_rules);
+    categories = std::move(merged.categories);
+    return merged.treeFull;
 }
 
 QList<SourceEntry> NewsSession::appliedSources() const {

@@ -105,7 +105,7 @@ private:
     void reportFiles(const SourceChoice &choice);
     void readRules();
     void reportSlowRules();
-    void siftPage(QList<CutCategory> &categories) const;
+    bool siftPage(QList<CutCategory> &categories) const;
     SourceFetch &sourceFetchMade();
     SessionAccounts &accountsMade();
 

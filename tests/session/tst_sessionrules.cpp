@@ -52,6 +52,7 @@ private Q_SLOTS:
     void cleanup() { ProgramFolder::setPath({}); }
     void aChangedRulesFileShowsAtTheNextRound_data();
     void aChangedRulesFileShowsAtTheNextRound();
+    void thePortalPageIsSiftedToo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -102,6 +103,27 @@ void TestSessionRules::aChangedRulesFileShowsAtTheNextRound() {
     QCOMPARE(titles(tree).size(), 3);
     QCOMPARE(session.newsCount(), 3);
     QVERIFY(tree.node(u"国内"_s)->ToolTip.isEmpty());
+}
+
+// Without a sources file the portal page is the one source, and its rules hide as a feed's do.
+void TestSessionRules::thePortalPageIsSiftedToo() {
+    ScriptedServer server;
+    server.answer("/", httpAnswer("200 OK", "<html><body><A name=国内>国内</A>"
+                                            "<a href=\"/fc/1\">［ＰＲ］広告</a>"
+                                            "<a href=\"/fc/2\">地震</a></body></html>"));
+    QString error;
+    QVERIFY(RulesFile::save({hideAdverts()}, &error));
+    PageLoader loader;
+    NewsSession session(loader, server.url());
+    HeadlineTree tree;
+    const Settings settings;
+    session.showIn(tree, settings);
+    QSignalSpy fetched(&session, &NewsSession::fetched);
+    session.fetch();
+    QVERIFY(fetched.wait(WaitMs));
+    QCOMPARE(titles(tree), QStringList{u"地震"_s});
+    QCOMPARE(session.newsCount(), 1);
+    QCOMPARE(tree.node(u"国内"_s)->ToolTip, u"ルールで隠した見出し 1 件"_s);
 }
 
 QTEST_MAIN(TestSessionRules)
