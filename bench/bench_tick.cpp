@@ -2,7 +2,8 @@
 // headlines: looking up the headline, building its caption and placing the label. Painting
 // happens later in the event loop and is measured by bench/measure-ticker.
 //
-// Usage: bench_tick [ticks]   (default 20000)
+// Usage: bench_tick [ticks] [highlighted]   (default 20000; with "highlighted", every other
+// headline drawn in a rule's colour, bold)
 
 #include "app/form1.h"
 #include "headlines/headlinetree.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-void fill(HeadlineTree &tree, int categories, int perCategory) {
+void fill(HeadlineTree &tree, int categories, int perCategory, bool highlighted) {
     tree.add(QString(), {.key = QStringLiteral("Root"),
                          .text = QStringLiteral("ニュース一覧"),
                          .image = QStringLiteral("Yahoo")});
@@ -37,6 +38,8 @@ void fill(HeadlineTree &tree, int categories, int perCategory) {
                              .arg(n),
                  .image = QStringLiteral("ImageData")});
             node->Tag = QStringLiteral("http://127.0.0.1/fc/%1").arg(n);
+            if (highlighted && n % 2 == 0)
+                node->Mark = {HeadlineMark::Action::Highlight, true, 0x00FF00};
         }
     }
 }
@@ -60,7 +63,8 @@ int main(int argc, char *argv[]) {
     form.Load();
     form.resize(1920, form.height());
     form.show();
-    fill(*form.tree(), 20, 50);
+    const bool highlighted = argc > 2 && qstrcmp(argv[2], "highlighted") == 0;
+    fill(*form.tree(), 20, 50, highlighted);
     Form1Probe(form).NewsCount = 1000;
     Form1Probe(form).settings.ScrollWidth = QStringLiteral("15");
     Form1Probe(form).settings.TimeFlag = QStringLiteral("0");
@@ -75,8 +79,9 @@ int main(int argc, char *argv[]) {
         if (i % 64 == 0)
             QCoreApplication::processEvents(); // let the window paint now and then, as it would
     }
-    std::printf("tick cost over %d ticks (1,000 headlines, 1920 px bar): median %.1f us, "
+    std::printf("tick cost over %d ticks (1,000 headlines%s, 1920 px bar): median %.1f us, "
                 "p99 %.1f us, max %.1f us\n",
-                ticks, percentile(costs, 0.5), percentile(costs, 0.99), percentile(costs, 1.0));
+                ticks, highlighted ? ", every other highlighted" : "", percentile(costs, 0.5),
+                percentile(costs, 0.99), percentile(costs, 1.0));
     return 0;
 }

@@ -5,17 +5,20 @@
 #include "accounts/secretstore.h"
 #include "app/accountcommand.h"
 #include "app/listcommand.h"
+#include "app/rulecommand.h"
 #include "net/systemproxy.h"
 #include "platform/autostart.h"
 #include "platform/programfolder.h"
 #include "platform/programversion.h"
 #include "platform/singleinstance.h"
+#include "rules/rulesfile.h"
 #include "settings/settingsfile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +30,18 @@ const QString PathsOption = QStringLiteral("paths");
 const QString ListOption = QStringLiteral("list");
 const QString AddAccountOption = QStringLiteral("add-account");
 const QString RemoveAccountOption = QStringLiteral("remove-account");
+const QString AllOption = QStringLiteral("all");
+const QString AddRuleOption = QStringLiteral("add-rule");
+const QString RulesOption = QStringLiteral("rules");
+const QString RemoveRuleOption = QStringLiteral("remove-rule");
+const QString RegexOption = QStringLiteral("regex");
+const QString InSummaryOption = QStringLiteral("in-summary");
+const QString SourceOption = QStringLiteral("source");
+const QString ColourOption = QStringLiteral("colour");
+const QString BoldOption = QStringLiteral("bold");
+// What only --add-rule takes.
+const QStringList RuleDetailOptions = {RegexOption, InSummaryOption, SourceOption, ColourOption,
+                                       BoldOption};
 
 // Options that QGuiApplication reads itself; they take a value unless listed as flags.
 const QStringList QtValueOptions = {
@@ -56,7 +71,11 @@ void describe(QCommandLineParser &parser) {
     parser.addOption({ListOption, QStringLiteral("Fetch each URL given (with none, the configured "
                                                  "sources), print one line per headline: "
                                                  "category, title and URL, separated by tabs, "
-                                                 "and exit.")});
+                                                 "and exit. Headlines a rule hides are left "
+                                                 "out.")});
+    parser.addOption({AllOption, QStringLiteral("With --list: every headline, with a fourth field "
+                                                "naming what a rule does with it (hide, "
+                                                "highlight, notify) where one finds it.")});
     parser.addOption({AddAccountOption,
                       QStringLiteral("Add the Tiny Tiny RSS account USER on SERVER (https unless "
                                      "SERVER starts with http://): the password is read from "
@@ -65,8 +84,30 @@ void describe(QCommandLineParser &parser) {
     parser.addOption(
         {RemoveAccountOption, QStringLiteral("Remove the account USER on SERVER and its stored "
                                              "password.")});
+    parser.addOption({AddRuleOption,
+                      QStringLiteral("Add a headline rule: ACTION (hide, highlight or notify) for "
+                                     "headlines whose title holds every one of WORDS, case and "
+                                     "width aside. The first rule that finds a headline "
+                                     "decides.")});
+    parser.addOption({RegexOption, QStringLiteral("With --add-rule: WORDS is a regular "
+                                                  "expression.")});
+    parser.addOption({InSummaryOption, QStringLiteral("With --add-rule: look in the summary "
+                                                      "too.")});
+    parser.addOption({SourceOption,
+                      QStringLiteral("With --add-rule: look only in this source, category or "
+                                     "account (repeatable)."),
+                      QStringLiteral("NAME")});
+    parser.addOption({ColourOption,
+                      QStringLiteral("With --add-rule: the highlight's colour (default #FF0000)."),
+                      QStringLiteral("#RRGGBB")});
+    parser.addOption({BoldOption, QStringLiteral("With --add-rule: the highlight is bold.")});
+    parser.addOption({RulesOption, QStringLiteral("Print the headline rules, one a line, "
+                                                  "numbered.")});
+    parser.addOption({RemoveRuleOption, QStringLiteral("Remove the headline rule numbered N."),
+                      QStringLiteral("N")});
     parser.addPositionalArgument(QStringLiteral("URL"),
-                                 QStringLiteral("With --list: a feed or portal page to fetch."),
+                                 QStringLiteral("With --list: a feed or portal page to fetch. With "
+                                                "--add-rule: ACTION and WORDS."),
                                  QStringLiteral("[URL...]"));
     for (const QString &name : QtValueOptions) {
         QCommandLineOption option(name, QString(), QStringLiteral("value"));
@@ -91,10 +132,12 @@ QString paths() {
         {u"read lists"_s, ProgramFolder::filePath(QStringLiteral("<category>.dat"))},
         {u"accounts"_s, AccountsFile::path()},
         {u"account marks"_s, PendingMarks::path()},
+        {u"rules"_s, RulesFile::path()},
         {u"settings kept aside"_s, SettingsFile::backupPath(ProgramFolder::settingsPath())},
         {u"sources kept aside"_s, ProgramFolder::sourcesPath() + kept},
         {u"accounts kept aside"_s, AccountsFile::path() + kept},
         {u"account marks kept aside"_s, PendingMarks::path() + kept},
+        {u"rules kept aside"_s, RulesFile::path() + kept},
         {u"autostart entry"_s, Autostart::entryPath()},
         {u"lock"_s, SingleInstance::lockPathFor(QCoreApplication::applicationFilePath())},
     };
@@ -119,13 +162,59 @@ bool asksNothing(const QCommandLineParser &parser) {
     return !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version")) &&
            !parser.isSet(PathsOption) && !parser.isSet(ListOption) &&
            !parser.isSet(AddAccountOption) && !parser.isSet(RemoveAccountOption) &&
+           !parser.isSet(AllOption) && !parser.isSet(AddRuleOption) && !parser.isSet(RulesOption) &&
+           !parser.isSet(RemoveRuleOption) &&
+           std::none_of(RuleDetailOptions.cbegin(), RuleDetailOptions.cend(),
+                        [&parser](const QString &name) { return parser.isSet(name); }) &&
            parser.positionalArguments().isEmpty();
 }
 
-Answer list(const QStringList &urls, const QString &portalUrl) {
+bool asksForRules(const QCommandLineParser &parser) {
+    return parser.isSet(AddRuleOption) || parser.isSet(RulesOption) ||
+           parser.isSet(RemoveRuleOption);
+}
+
+// --add-rule, --rules, --remove-rule: one of them, with what it takes.
+Answer rules(const QCommandLineParser &parser, const QStringList &arguments,
+             const QString &portalUrl) {
+    const int asked = int(parser.isSet(AddRuleOption)) + int(parser.isSet(RulesOption)) +
+                      int(parser.isSet(RemoveRuleOption));
+    if (asked > 1 || parser.isSet(ListOption) || parser.isSet(AddAccountOption) ||
+        parser.isSet(RemoveAccountOption))
+        return refusal(arguments, u"--add-rule, --rules and --remove-rule go alone"_s);
+    const QStringList values = parser.positionalArguments();
+    if (!parser.isSet(AddRuleOption)) {
+        for (const QString &name : RuleDetailOptions) {
+            if (parser.isSet(name))
+                return refusal(arguments, u"--%1 goes with --add-rule"_s.arg(name));
+        }
+        if (!values.isEmpty())
+            return refusal(arguments, u"unexpected argument '%1'"_s.arg(values.constFirst()));
+    }
+    RuleCommand::Done done;
+    if (parser.isSet(RulesOption)) {
+        done = RuleCommand::list();
+    } else if (parser.isSet(RemoveRuleOption)) {
+        done = RuleCommand::remove(parser.value(RemoveRuleOption));
+    } else {
+        if (values.size() != 2)
+            return refusal(arguments,
+                           u"--add-rule takes ACTION and WORDS (quote words with blanks)"_s);
+        if (parser.values(ColourOption).size() > 1)
+            return refusal(arguments, u"--colour goes once"_s);
+        SystemProxy::follow(); // a source named by a feed's title is looked up by a fetch
+        done = RuleCommand::add({values[0], values[1], parser.isSet(RegexOption),
+                                 parser.isSet(InSummaryOption), parser.values(SourceOption),
+                                 parser.value(ColourOption), parser.isSet(BoldOption)},
+                                [&portalUrl] { return ListCommand::categoryNames(portalUrl); });
+    }
+    return {done.status, done.out, done.err};
+}
+
+Answer list(const QStringList &urls, const QString &portalUrl, bool all) {
     // Like the bar, the listing reaches the network through the proxy the system names.
     SystemProxy::follow();
-    const ListCommand::Printed printed = ListCommand::run(urls, portalUrl);
+    const ListCommand::Printed printed = ListCommand::run(urls, portalUrl, all);
     return {printed.status, printed.out, printed.err};
 }
 
@@ -154,9 +243,18 @@ std::optional<Answer> answerFor(const QStringList &arguments, const QString &por
         return refusal(arguments, parser.errorText());
     if (asksNothing(parser))
         return std::nullopt;
-    if (parser.isSet(ListOption) && !parser.isSet(QStringLiteral("help")) &&
-        !parser.isSet(QStringLiteral("version")))
-        return list(parser.positionalArguments(), portalUrl);
+    const bool helpOrVersion =
+        parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"));
+    if (asksForRules(parser) && !helpOrVersion)
+        return rules(parser, arguments, portalUrl);
+    for (const QString &name : RuleDetailOptions) {
+        if (parser.isSet(name) && !helpOrVersion)
+            return refusal(arguments, u"--%1 goes with --add-rule"_s.arg(name));
+    }
+    if (parser.isSet(AllOption) && !parser.isSet(ListOption) && !helpOrVersion)
+        return refusal(arguments, u"--all goes with --list"_s);
+    if (parser.isSet(ListOption) && !helpOrVersion)
+        return list(parser.positionalArguments(), portalUrl, parser.isSet(AllOption));
     if ((parser.isSet(AddAccountOption) || parser.isSet(RemoveAccountOption)) &&
         !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version")))
         return account(parser, arguments);

@@ -7,6 +7,7 @@
 #include "desktop/twips.h"
 #include "desktop/zorder.h"
 #include "headlines/headlinetree.h"
+#include "headlines/headlinetreemodel.h"
 #include "headlines/openheadline.h"
 #include "platform/clock.h"
 #include "platform/intervaltimer.h"
@@ -74,15 +75,23 @@ void Form1::setLabelVisible(bool visible) {
 }
 
 void Form1::setCaption(const QString &caption) {
-    Label1->setText(caption);
     // The bar's tip tells of the headline on screen what the list's tip tells: its date and
-    // summary. A notice has none. The tick hands on the same caption until the headline
-    // changes, so the tip is made once a headline, not once a step.
-    if (caption.isSharedWith(m_tipCaption))
+    // summary, and it is drawn as the list draws it, in a rule's highlight. A notice has none.
+    // The tick hands on the same caption until the headline changes, so both are made once a
+    // headline, not once a step, and the highlight before the text, so that the caption is
+    // rendered once.
+    if (caption.isSharedWith(m_tipCaption)) {
+        Label1->setText(caption);
         return;
+    }
     m_tipCaption = caption;
     const TreeNode *shown = m_tree->headline(m_ticker.newsNo());
     const bool isHeadline = shown && caption.endsWith(HeadlineTree::shownText(*shown));
+    const std::optional<QRgb> highlight =
+        isHeadline ? HeadlineTreeModel::highlightOf(*shown) : std::nullopt;
+    Label1->setHighlight(highlight ? std::optional<QColor>(QColor(*highlight)) : std::nullopt,
+                         highlight && shown->Mark.bold);
+    Label1->setText(caption);
     const QString tip = isHeadline ? HeadlineTree::tip(*shown) : QString();
     if (Label1->toolTip() != tip)
         Label1->setToolTip(tip);

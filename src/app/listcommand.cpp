@@ -7,6 +7,8 @@
 #include "headlines/openheadline.h"
 #include "net/pageloader.h"
 #include "net/reasontext.h"
+#include "rules/ruleset.h"
+#include "rules/rulesfile.h"
 #include "session/newssession.h"
 #include "session/sourcechoice.h"
 
@@ -15,7 +17,8 @@
 namespace ListCommand {
 namespace {
 
-QList<SourceOutcome> fetched(const SourceChoice &choice, const QString &portalUrl) {
+QList<SourceOutcome> fetched(const SourceChoice &choice, const QString &portalUrl,
+                             const std::shared_ptr<const RuleSet> &rules) {
     PageLoader loader;
     NewsSession session(loader, portalUrl);
     // No one to ask here: an account whose password is not in the store fails, with that
@@ -29,7 +32,7 @@ QList<SourceOutcome> fetched(const SourceChoice &choice, const QString &portalUr
                          outcomes = answered;
                          loop.quit();
                      });
-    session.fetchForListing(choice, &accounts);
+    session.fetchForListing(choice, &accounts, rules);
     loop.exec();
     return outcomes;
 }
@@ -62,7 +65,41 @@ QString shortfallLines(const SourceOutcome &outcome) {
            lines;
 }
 
+// The fourth field of a listing of every headline: what a rule does with it.
+QString actionField(const HeadlineMark &mark) {
+    switch (mark.action) {
+    case HeadlineMark::Action::None:
+        return {};
+    case HeadlineMark::Action::Hide:
+        return RuleText::actionName(Rule::Action::Hide);
+    case HeadlineMark::Action::Highlight:
+        return RuleText::actionName(Rule::Action::Highlight);
+    case HeadlineMark::Action::Notify:
+        return RuleText::actionName(Rule::Action::Notify);
+    }
+    return {};
+}
+
+QString line(const CutCategory &category, const CutHeadline &headline, bool all) {
+    QString text = field(shown(category.name)) + u'\t' + field(shown(headline.title)) + u'\t' +
+                   field(SiteTag::articleOf(headline.url));
+    if (all && headline.mark.isSet())
+        text += u'\t' + actionField(headline.mark);
+    return text + u'\n';
+}
+
 } // namespace
+
+QStringList categoryNames(const QString &portalUrl) {
+    const SourceChoice choice = SourceChoice::read();
+    if (choice.kind == SourceChoice::Kind::Unreadable)
+        return {};
+    QStringList names;
+    for (const CutCategory &category :
+         SourceTree::merged(fetched(choice, portalUrl, nullptr)).categories)
+        names << category.name;
+    return names;
+}
 
 QString field(const QString &text) {
     QString folded = text;
@@ -73,11 +110,14 @@ QString field(const QString &text) {
     return folded;
 }
 
-Printed run(const QStringList &urls, const QString &portalUrl) {
+Printed run(const QStringList &urls, const QString &portalUrl, bool all) {
     // Read only: the listing writes no file, not even the copy of one that cannot be read.
     const SourceChoice choice = SourceChoice::read(urls);
+    const RulesFile::Content rulesFile = RulesFile::read();
+    const auto rules =
+        rulesFile.rules.isEmpty() ? nullptr : std::make_shared<const RuleSet>(rulesFile.rules);
     Printed printed;
-    for (const QString &error : {choice.sourcesError, choice.accountsError}) {
+    for (const QString &error : {choice.sourcesError, choice.accountsError, rulesFile.error}) {
         if (error.isEmpty())
             continue;
         printed.status = 1;
@@ -85,7 +125,7 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
     }
     const QList<SourceOutcome> outcomes = choice.kind == SourceChoice::Kind::Unreadable
                                               ? QList<SourceOutcome>()
-                                              : fetched(choice, portalUrl);
+                                              : fetched(choice, portalUrl, rules);
     for (const SourceOutcome &outcome : outcomes) {
         if (!outcome.usedFeed.isEmpty())
             printed.err += QStringLiteral("moriwa: %1: using %2\n")
@@ -99,10 +139,16 @@ Printed run(const QStringList &urls, const QString &portalUrl) {
             QStringLiteral("moriwa: %1: %2\n")
                 .arg(field(outcome.source.url), field(ReasonText::english(outcome.failure)));
     }
-    for (const CutCategory &category : SourceTree::merged(outcomes).categories) {
+    // What the bar shows, the same merge; or every headline, the hidden ones in their places.
+    for (const CutCategory &category : SourceTree::merged(outcomes, rules, !all).categories) {
         for (const CutHeadline &headline : category.headlines)
-            printed.out += field(shown(category.name)) + u'\t' + field(shown(headline.title)) +
-                           u'\t' + field(SiteTag::articleOf(headline.url)) + u'\n';
+            printed.out += line(category, headline, all);
+    }
+    if (rules) {
+        for (const qsizetype index : rules->overBudget())
+            printed.err += QStringLiteral("moriwa: rule %1: %2\n")
+                               .arg(index + 1)
+                               .arg(RuleSet::overBudgetReason());
     }
     return printed;
 }

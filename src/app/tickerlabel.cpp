@@ -52,6 +52,22 @@ void TickerLabel::setBackColor(const QColor &colour) {
     setColour(QPalette::Window, colour);
 }
 
+void TickerLabel::setHighlight(std::optional<QColor> colour, bool bold) {
+    if (colour == m_highlight && bold == m_highlightBold)
+        return;
+    m_highlight = colour;
+    m_highlightBold = bold;
+    fitToText(); // bold text is wider
+}
+
+QFont TickerLabel::captionFont() const {
+    if (!m_highlightBold)
+        return font();
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
 void TickerLabel::setColour(QPalette::ColorRole role, const QColor &colour) {
     QPalette p = palette();
     p.setColor(role, colour);
@@ -193,7 +209,7 @@ const QRegion &TickerLabel::uncovered() {
 }
 
 QSize TickerLabel::textSize() const {
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(captionFont());
     return {metrics.horizontalAdvance(m_text), metrics.height()};
 }
 
@@ -230,8 +246,8 @@ QImage TickerLabel::renderCaption() const {
     image.setDevicePixelRatio(ratio);
     image.fill(backColor());
     QPainter text(&image);
-    text.setFont(font());
-    text.setPen(foreColor());
+    text.setFont(captionFont());
+    text.setPen(m_highlight.value_or(foreColor()));
     text.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                   m_text);
     return image;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
@@ -33,6 +35,9 @@ public:
     QColor backColor() const;
     void setForeColor(const QColor &colour);
     void setBackColor(const QColor &colour);
+    // A headline rule's highlight: its colour in place of the fore colour, bold when asked;
+    // none: the label's own.
+    void setHighlight(std::optional<QColor> colour, bool bold);
 
     // The caption in the parent's coordinates, in pixels.
     int captionLeft() const { return m_captionLeft; }
@@ -58,6 +63,9 @@ protected:
 
 private:
     void init(std::unique_ptr<ScrollSurface> surface);
+    QFont captionFont() const;
+    std::optional<QColor> m_highlight;
+    bool m_highlightBold = false;
     void fitToText();
     void setColour(QPalette::ColorRole role, const QColor &colour);
     QSize textSize() const;

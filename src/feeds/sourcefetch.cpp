@@ -34,7 +34,7 @@ void SourceFetch::resetRound() {
     m_merged = 0;
     m_answeredCount = 0;
     m_again.clear();
-    m_merger = {};
+    m_merger = SourceMerger(m_rules);
     m_keptThisRound.clear();
     m_shownNow.clear();
     m_differsReported = false;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
+#include <memory>
 #include <vector>
 
 class AccountSet;
@@ -51,6 +52,10 @@ public:
     // From the next round on, these accounts' feeds follow the sources' outcomes (none: no
     // accounts).
     void setAccounts(AccountSet *accounts);
+    // From the next round on, the headlines these rules hide take no room in the tree (none: no
+    // rules). What is kept of each source, for the next round's merge and its 304 answers,
+    // holds the hidden headlines too, so that a changed rule shows them again.
+    void setRules(std::shared_ptr<const RuleSet> rules) { m_rules = std::move(rules); }
 
     // How far the round is: its sources that answered or failed, of all it has (an address
     // listed twice counts twice; the accounts' part is not counted).
@@ -123,6 +128,7 @@ private:
     qsizetype m_merged = 0;          // the outcomes before this one are merged
     qsizetype m_answeredCount = 0;   // the entries that answered, once each
     QList<qsizetype> m_again;        // sources to fetch again, without validators
+    std::shared_ptr<const RuleSet> m_rules;
     SourceMerger m_merger;
     QSet<QString> m_keptThisRound; // addresses whose kept list this round has set
     // What each address showed at the last whole round, and so far in this one.

@@ -4,10 +4,25 @@
 
 #include "feeds/opmlsources.h"
 
+#include <algorithm>
+
 namespace {
 
 // A reason is shown as a tip; a server's text must not make it a page long.
 constexpr qsizetype MaxReasonLength = 500;
+
+bool anyMarked(const QList<CutHeadline> &headlines) {
+    return std::any_of(headlines.cbegin(), headlines.cend(),
+                       [](const CutHeadline &headline) { return headline.mark.isSet(); });
+}
+
+// Every headline judged by these rules already (the round's own merge of the source, as it
+// answered), and none to hide: the list can be taken as it is.
+bool judgedAndShown(const QList<CutHeadline> &headlines, quint32 judge, bool hide) {
+    return std::all_of(headlines.cbegin(), headlines.cend(), [judge, hide](const CutHeadline &h) {
+        return h.mark.judge == judge && !(hide && h.mark.action == HeadlineMark::Action::Hide);
+    });
+}
 
 } // namespace
 
@@ -28,9 +43,21 @@ QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
     for (const CutCategory &category : outcome.categories) {
         if (!outcome.keptElsewhere.isEmpty())
             noteKeptElsewhere(category.name, outcome.keptElsewhere);
-        const qsizetype count = addCategory(category);
+        const RuleSet::InScope scope =
+            m_rules ? m_rules->inScope({category.name, outcome.source.name, outcome.source.url})
+                    : RuleSet::InScope();
         if (!outcome.readElsewhere.isEmpty())
             m_result.readElsewhere[categoryKey(category.name)].unite(outcome.readElsewhere);
+        // A list marked by an earlier round's rules is marked again, even by none.
+        const bool judged =
+            !scope.isEmpty() && judgedAndShown(category.headlines, m_rules->serial(), m_hide);
+        if (!judged && (!scope.isEmpty() || anyMarked(category.headlines))) {
+            QList<CutHeadline> marked;
+            cut = addMarked(category, scope, &marked) < category.headlines.size() || cut;
+            taken.append({category.name, std::move(marked)});
+            continue;
+        }
+        const qsizetype count = addCategory(category);
         if (count == category.headlines.size()) {
             taken.append(category);
         } else {
@@ -48,6 +75,52 @@ QList<CutCategory> SourceMerger::add(const SourceOutcome &outcome) {
             noteShortfall(category.name, shortfall);
     }
     return taken;
+}
+
+// The place of the category among the merged ones, made at the end when it is new; -1 past
+// MaxCategories.
+qsizetype SourceMerger::placeOf(const QString &name) {
+    const QString key = categoryKey(name);
+    if (const auto found = m_places.constFind(key); found != m_places.cend())
+        return *found;
+    if (m_result.categories.size() >= MaxCategories)
+        return -1;
+    m_places.insert(key, m_result.categories.size());
+    m_result.categories.append({name, {}});
+    return m_result.categories.size() - 1;
+}
+
+// The category's headlines, each marked by the rules, up to the first one the tree has no room
+// for: the hidden ones go aside, uncounted. `taken` gets what was taken, hidden ones too, in the
+// list's order; returns how many that is.
+qsizetype SourceMerger::addMarked(const CutCategory &category, const RuleSet::InScope &scope,
+                                  QList<CutHeadline> *taken) {
+    const qsizetype place = placeOf(category.name);
+    if (place < 0)
+        return 0;
+    CutCategory &into = m_result.categories[place];
+    taken->reserve(category.headlines.size());
+    for (const CutHeadline &headline : category.headlines) {
+        CutHeadline marked = headline;
+        // A headline these rules judged already (as its source answered) keeps their word.
+        if (scope.isEmpty())
+            marked.mark = {};
+        else if (headline.mark.judge != m_rules->serial())
+            marked.mark = m_rules->markOf(scope, headline, &m_summaries);
+        if (m_hide && marked.mark.action == HeadlineMark::Action::Hide) {
+            if (m_hidden >= MaxHidden)
+                break;
+            into.hidden.append(marked);
+            ++m_hidden;
+        } else {
+            if (room() == 0)
+                break;
+            into.headlines.append(marked);
+            ++m_headlines;
+        }
+        taken->append(std::move(marked));
+    }
+    return taken->size();
 }
 
 // Returns how many of the category's headlines were taken, the first ones of its list.

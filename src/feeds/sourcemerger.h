@@ -2,12 +2,15 @@
 
 #include "feeds/sourcereading.h"
 #include "headlines/pagecut.h"
+#include "headlines/storedsummary.h"
 #include "headlines/treebuilder.h"
+#include "rules/ruleset.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <utility>
 
 // The categories of a round of sources, in the list's order: a name that several sources share
@@ -32,8 +35,21 @@ struct MergedSources {
 // Gathers a round's outcomes, one source after another in the list's order, into the
 // categories of one tree: at most MaxCategories categories and MaxHeadlines headlines, the
 // first ones in that order.
+//
+// With rules, each headline is marked by the first rule that finds it, and the ones a rule hides
+// go to their category's hidden list before anything is counted: they take no room in the tree
+// (at most MaxHidden are kept, for their read marks). Marking only (`hide` false) keeps them
+// among the others, marked, for a listing of every headline.
 class SourceMerger {
 public:
+    // The most hidden headlines a round keeps.
+    static constexpr qsizetype MaxHidden = MaxHeadlines;
+
+    SourceMerger() = default;
+    explicit SourceMerger(std::shared_ptr<const RuleSet> rules, bool hide = true)
+        : m_rules(std::move(rules))
+        , m_hide(hide) {}
+
     // Adds the next source's outcome. Returns its categories as far as they were taken: a
     // category cut at the tree's limit keeps the headlines taken, one left out whole keeps its
     // name alone, and the lists taken whole stay shared with the outcome's. What an outcome
@@ -45,11 +61,18 @@ public:
 
 private:
     qsizetype addCategory(const CutCategory &category);
+    qsizetype addMarked(const CutCategory &category, const RuleSet::InScope &scope,
+                        QList<CutHeadline> *taken);
+    qsizetype placeOf(const QString &name);
     void fail(const FeedSource &source, const Reasons &why);
     void waitForPassword(const SourceOutcome &outcome);
     void noteShortfall(const QString &name, const Reasons &reasons);
     void noteKeptElsewhere(const QString &name, const QSet<QString> &titles);
 
+    std::shared_ptr<const RuleSet> m_rules;
+    bool m_hide = true;
+    qsizetype m_hidden = 0;
+    SummaryReading m_summaries; // for the rules that read them
     MergedSources m_result;
     QHash<QString, qsizetype> m_places; // by category key
     qsizetype m_headlines = 0;

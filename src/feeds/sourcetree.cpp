@@ -23,18 +23,36 @@ void markFailures(HeadlineTree &tree, const MergedSources &sources) {
         TreeNode *node = tree.node(categoryKey(it.key()));
         if (!node)
             continue;
-        node->ToolTip = it.value();
         // A name another source filled keeps its plain text: its headlines are there.
         if (node->children.empty()) {
             node->Text = it.key() + FailedSuffix;
             node->Shown = DisplayText::shownForm(node->Text);
         }
     }
-    for (auto it = sources.shortfalls.cbegin(); it != sources.shortfalls.cend(); ++it) {
-        if (TreeNode *node = tree.node(categoryKey(it.key())))
-            node->ToolTip = sources.failures.contains(it.key())
-                                ? sources.failures.value(it.key()) + u'\n' + it.value()
-                                : it.value();
+    QSet<QString> tipped;
+    for (const auto *names : {&sources.failures, &sources.shortfalls}) {
+        for (auto it = names->cbegin(); it != names->cend(); ++it)
+            tipped.insert(it.key());
+    }
+    QHash<QString, qsizetype> hidden;
+    for (const CutCategory &category : sources.categories) {
+        if (!category.hidden.isEmpty()) {
+            hidden.insert(category.name, category.hidden.size());
+            tipped.insert(category.name);
+        }
+    }
+    for (const QString &name : std::as_const(tipped)) {
+        TreeNode *node = tree.node(categoryKey(name));
+        if (!node)
+            continue;
+        QStringList lines;
+        for (const QString &line :
+             {sources.failures.value(name), sources.shortfalls.value(name),
+              hidden.contains(name) ? hiddenTip(hidden.value(name)) : QString()}) {
+            if (!line.isEmpty())
+                lines << line;
+        }
+        node->ToolTip = lines.join(u'\n');
     }
     if (TreeNode *root = tree.node(QStringLiteral("Root")); root && sources.treeFull)
         root->ToolTip = treeFullTip();
@@ -87,8 +105,13 @@ QString failedName(const FeedSource &source) {
     return OpmlSources::categoryName(source, QString());
 }
 
-MergedSources merged(const QList<SourceOutcome> &outcomes) {
-    SourceMerger merger;
+QString hiddenTip(qsizetype count) {
+    return QStringLiteral("ルールで隠した見出し %1 件").arg(count);
+}
+
+MergedSources merged(const QList<SourceOutcome> &outcomes, std::shared_ptr<const RuleSet> rules,
+                     bool hide) {
+    SourceMerger merger(std::move(rules), hide);
     for (const SourceOutcome &outcome : outcomes)
         merger.add(outcome);
     return merger.take();
@@ -162,8 +185,9 @@ bool onlyAddsEmptyCategories(const MergedSources &shown, const MergedSources &so
         sources.keptElsewhere != shown.keptElsewhere ||
         sources.categories.first(kept) != shown.categories)
         return false;
+    // A later category's hidden headlines keep their read marks only through a build.
     for (qsizetype i = kept; i < sources.categories.size(); ++i) {
-        if (!sources.categories[i].headlines.isEmpty())
+        if (!sources.categories[i].headlines.isEmpty() || !sources.categories[i].hidden.isEmpty())
             return false;
     }
     return true;

@@ -24,7 +24,12 @@ inline const QString FailedSuffix = QStringLiteral("（取得できませんで�
 // The name a failed source's category carries: its own name, else its address's host.
 QString failedName(const FeedSource &source);
 
-MergedSources merged(const QList<SourceOutcome> &outcomes);
+// The outcomes merged (SourceMerger), with the rules when given: hiding, or marking only.
+MergedSources merged(const QList<SourceOutcome> &outcomes,
+                     std::shared_ptr<const RuleSet> rules = nullptr, bool hide = true);
+
+// The tip line of a category whose rules hide some of its headlines.
+QString hiddenTip(qsizetype count);
 
 // The tree of a round, built the way SplitSource builds the tree of a page: the time recorded,
 // the fetch stamp in the root, read marks given back, nodes expanded when the settings ask for

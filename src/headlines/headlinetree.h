@@ -1,6 +1,7 @@
 #pragma once
 
 #include "headlines/headlinekeys.h"
+#include "headlines/headlinemark.h"
 #include "headlines/storedsummary.h"
 #include "headlines/stringhash.h"
 #include "headlines/unsavedreadmarks.h"
@@ -49,6 +50,7 @@ struct TreeNode {
     // item without a title, whose Text is cut from its post: its address). Empty: Text.
     QString ReadKey;
     std::optional<qint32> ForeColor; // unset: the tree's default text colour
+    HeadlineMark Mark;               // a rule's highlight, drawn over the colours above
     bool Bold = false;
     bool Expanded = false;
     TreeNode *Parent = nullptr;

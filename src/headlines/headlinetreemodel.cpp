@@ -146,9 +146,13 @@ QVariant HeadlineTreeModel::data(const QModelIndex &index, int role) const {
     case Qt::DecorationRole:
         return m_icons.value(node->Image);
     case Qt::ForegroundRole:
-        return node->ForeColor ? QVariant(QBrush(Colours::toQColor(*node->ForeColor))) : QVariant();
+        if (node->ForeColor)
+            return QBrush(Colours::toQColor(*node->ForeColor));
+        if (const auto highlight = highlightOf(*node))
+            return QBrush(QColor(*highlight));
+        return {};
     case Qt::FontRole: {
-        if (!node->Bold)
+        if (!node->Bold && !(highlightOf(*node) && node->Mark.bold))
             return {};
         QFont bold;
         bold.setBold(true);
@@ -157,6 +161,15 @@ QVariant HeadlineTreeModel::data(const QModelIndex &index, int role) const {
     default:
         return {};
     }
+}
+
+std::optional<QRgb> HeadlineTreeModel::highlightOf(const TreeNode &node) {
+    const auto action = node.Mark.action;
+    if ((action != HeadlineMark::Action::Highlight && action != HeadlineMark::Action::Notify) ||
+        HeadlineTree::isRead(&node))
+        return std::nullopt;
+    return qRgb(int(node.Mark.colour >> 16) & 0xFF, int(node.Mark.colour >> 8) & 0xFF,
+                int(node.Mark.colour) & 0xFF);
 }
 
 // A headline is a leaf, and says so: a view then skips asking for its children and whether it

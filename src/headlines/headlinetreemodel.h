@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
@@ -38,6 +39,10 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The colour a rule highlights the headline in, as the list and the bar draw it; none once
+    // it is read, when it is grey like every read headline.
+    static std::optional<QRgb> highlightOf(const TreeNode &node);
 
 private:
     // The nodes a part shows, by parent, and each one's row there; both by the node's index.

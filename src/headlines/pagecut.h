@@ -1,5 +1,6 @@
 #pragma once
 
+#include "headlines/headlinemark.h"
 #include "headlines/storedsummary.h"
 
 #include <QDateTime>
@@ -19,12 +20,16 @@ struct CutHeadline {
     // without a title of its own: its address); empty: the title.
     QString readKey = {};
     const QString &readListKey() const { return readKey.isEmpty() ? title : readKey; }
+    // What a rule does with it, once the rules have seen it.
+    HeadlineMark mark = {};
     bool operator==(const CutHeadline &) const = default;
 };
 
 struct CutCategory {
     QString name;
     QList<CutHeadline> headlines;
+    // Headlines a rule hides: not shown nor counted, kept for their read marks.
+    QList<CutHeadline> hidden = {};
     bool operator==(const CutCategory &) const = default;
 };
 

@@ -10,9 +10,10 @@
 #include "settings/settingvalues.h"
 
 SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings &settings,
-                        HeadlineTree &tree) {
+                        HeadlineTree &tree, const CategorySift &sift) {
     // One headline past the tree tells a longer page from one that fills it.
-    const QList<CutCategory> categories = cutPage(body, baseUrl, MaxHeadlines + 1, MaxCategories);
+    QList<CutCategory> categories = cutPage(body, baseUrl, MaxHeadlines + 1, MaxCategories);
+    const bool full = sift && sift(categories);
     SplitResult result;
     result.LastFetch = Clock::now();
     // The stamp reads the clock anew.
@@ -24,6 +25,8 @@ SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings
             return marks.isListed(category, title);
         },
         DisplayText::shownForm);
+    if (TreeNode *root = tree.node(QStringLiteral("Root")); root && full)
+        root->ToolTip = treeFullTip();
     if (SettingValues::nodesOpen(settings))
         tree.expandAll();
     result.timerInterval = SettingValues::scrollSpeed(settings);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "headlines/pagecut.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 struct Settings;
 class HeadlineTree;
@@ -17,5 +21,9 @@ struct SplitResult {
 // Turns a loaded front page into the headline tree: cuts the body, records the time, rebuilds
 // the tree with the fetch stamp in the root, gives back the read marks from the read lists,
 // expands every node when the settings ask for it. NewsNo is not the extraction's business.
+// `sift` (when given) has its say on the cut categories first: the headline rules' hiding and
+// marks; it returns whether the page held more headlines than the tree takes, which the root's
+// tip then says.
+using CategorySift = std::function<bool(QList<CutCategory> &categories)>;
 SplitResult SplitSource(QStringView body, const QString &baseUrl, const Settings &settings,
-                        HeadlineTree &tree);
+                        HeadlineTree &tree, const CategorySift &sift = {});

@@ -32,8 +32,21 @@ public:
     }
 
 private:
+    friend class SummaryReading;
     QExplicitlySharedDataPointer<SummaryFile> m_file;
     quint32 m_offset = 0; // in characters
     quint32 m_length = 0;
     quint32 m_hash = 0;
+};
+
+// Reads the summaries of many headlines in one pass, as the headline rules do: each file is
+// read whole once (a quarter of a million characters at the most) and held while the reading
+// lasts and the next summaries are in it, rather than opened once for every summary.
+class SummaryReading {
+public:
+    QString text(const StoredSummary &summary);
+
+private:
+    const SummaryFile *m_file = nullptr;
+    QString m_contents;
 };

@@ -178,6 +178,19 @@ bool SummaryFile::write(QStringView text) {
     return true;
 }
 
+QString SummaryFile::readAll() {
+    if (m_path.isEmpty())
+        return m_memory;
+    if (m_writer)
+        m_writer->flush();
+    QFile reading(m_path);
+    if (!reading.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = reading.read(m_size * qint64(sizeof(QChar)));
+    return QString(reinterpret_cast<const QChar *>(bytes.constData()),
+                   bytes.size() / qsizetype(sizeof(QChar)));
+}
+
 QString SummaryFile::read(qint64 offset, qsizetype length) {
     if (m_path.isEmpty())
         return m_memory.mid(offset, length);

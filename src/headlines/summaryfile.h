@@ -30,6 +30,8 @@ public:
     static Place append(QStringView text);
     // The text at that place; empty when it cannot be read.
     QString read(qint64 offset, qsizetype length);
+    // Every text of the file as one; empty when it cannot be read.
+    QString readAll();
     bool inMemory() const { return m_path.isEmpty(); }
 
     // Where the files go: the program's folder in the user's cache folder by default; an empty

@@ -72,6 +72,7 @@ bool TreeBuild::step(qsizetype nodes) {
             node->Summary = headline.summary;
             node->Published = headline.published;
             node->ReadKey = headline.readKey;
+            node->Mark = headline.mark;
             if (m_shownForm)
                 node->Shown = m_shownForm(headline.title);
             if (m_isListed && m_isListed(category.name, headline.readListKey()))
@@ -83,8 +84,8 @@ bool TreeBuild::step(qsizetype nodes) {
     return true;
 }
 
-// The headlines past the tree's limit are not shown, but their read marks stay in the category's
-// read list: they are marks of headlines the feed still has.
+// The headlines past the tree's limit and those a rule hides are not shown, but their read marks
+// stay in the category's read list: they are marks of headlines the feed still has.
 void TreeBuild::keepUnshownMarks(const CutCategory &category) {
     if (!m_isListed)
         return;
@@ -92,5 +93,9 @@ void TreeBuild::keepUnshownMarks(const CutCategory &category) {
         const QString &key = category.headlines[m_headline].readListKey();
         if (m_isListed(category.name, key))
             m_tree.keepUnshownMark(category.name, key);
+    }
+    for (const CutHeadline &headline : category.hidden) {
+        if (m_isListed(category.name, headline.readListKey()))
+            m_tree.keepUnshownMark(category.name, headline.readListKey());
     }
 }

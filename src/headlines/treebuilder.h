@@ -36,8 +36,9 @@ TreeNode *categoryNode(HeadlineTree &tree, TreeNode *root, const QString &name,
 // Rebuilds the tree from a cut page: the root, then each category with its headlines numbered
 // from #1 in page order. A category named again later on the page gathers those headlines too,
 // under its first node. Headlines that isListed names (when given) are marked read. Headlines
-// past MaxHeadlines are left out, and the root's tip says so; their read marks are kept in the
-// tree (HeadlineTree::unshownMarks) for the read lists. shownForm (when given) sets the
+// past MaxHeadlines are left out, and the root's tip says so; their read marks, and those of a
+// category's hidden headlines, are kept in the tree (HeadlineTree::unshownMarks) for the read
+// lists. shownForm (when given) sets the
 // nodes' Shown texts. Returns the number of headlines.
 qint16 buildTree(HeadlineTree &tree, const QList<CutCategory> &categories, const QString &rootText,
                  const ReadListLookup &isListed, const ShownForm &shownForm = {},

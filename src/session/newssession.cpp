@@ -12,6 +12,8 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/processtuning.h"
+#include "rules/ruleset.h"
+#include "rules/rulesfile.h"
 #include "session/sessionaccounts.h"
 
 #include <QTimer>
@@ -58,6 +60,7 @@ void NewsSession::fetch() {
     const SourceChoice choice = SourceChoice::read();
     reportFiles(choice);
     m_askedPortal = choice.kind == SourceChoice::Kind::Portal;
+    readRules();
     switch (choice.kind) {
     case SourceChoice::Kind::Unreadable:
         cancelSources();
@@ -77,17 +80,21 @@ void NewsSession::fetch() {
     }
 }
 
-void NewsSession::fetchForListing(const SourceChoice &choice, AccountSet *accounts) {
+void NewsSession::fetchForListing(const SourceChoice &choice, AccountSet *accounts,
+                                  std::shared_ptr<const RuleSet> rules) {
     QList<FeedSource> sources = choice.sources;
     if (choice.kind == SourceChoice::Kind::Portal)
         sources.append({QString(), m_portalUrl});
+    m_rules = std::move(rules);
     sourceFetchMade().setAccounts(choice.withAccounts ? accounts : nullptr);
+    m_sourceFetch->setRules(m_rules);
     m_sourceFetch->start(sources);
 }
 
 void NewsSession::startSources(const QList<FeedSource> &sources, bool withAccounts) {
     SourceFetch &fetch = sourceFetchMade();
     fetch.setAccounts(withAccounts ? &accountsMade().set() : nullptr);
+    fetch.setRules(m_rules);
     fetch.start(sources);
     startProgress();
 }
@@ -155,7 +162,23 @@ void NewsSession::endProgress() {
 
 void NewsSession::pageLoaded() {
     m_fromPortal = true;
-    take(SplitSource(m_loader.bodyHtml(), m_portalUrl, *m_settings, *m_tree));
+    QHash<QString, qsizetype> hidden;
+    const SplitResult result =
+        SplitSource(m_loader.bodyHtml(), m_portalUrl, *m_settings, *m_tree,
+                    [this, &hidden](QList<CutCategory> &categories) {
+                        const bool full = siftPage(categories);
+                        for (const CutCategory &category : std::as_const(categories)) {
+                            if (!category.hidden.isEmpty())
+                                hidden.insert(category.name, category.hidden.size());
+                        }
+                        return full;
+                    });
+    // A category's tip says how many of its headlines the rules hide, as a feed's does.
+    for (auto it = hidden.cbegin(); it != hidden.cend(); ++it) {
+        if (TreeNode *node = m_tree->node(categoryKey(it.key())))
+            node->ToolTip = SourceTree::hiddenTip(it.value());
+    }
+    take(result);
     ProcessTuning::releaseFreeMemory(); // the page's text and its pieces are gone now
 }
 
@@ -187,7 +210,8 @@ void NewsSession::sourcesFetched(const QList<SourceOutcome> &outcomes) {
             m_feedTitles.insert(outcome.source.url, outcome.feedTitle);
     }
     m_fromPortal = false;
-    MergedSources merged = SourceTree::merged(outcomes);
+    MergedSources merged = SourceTree::merged(outcomes, m_rules);
+    reportSlowRules();
     if (merged.allFailed) {
         restoreDroppedTree(); // a failed load leaves the tree as it was
         pageFailed();
@@ -231,7 +255,8 @@ bool NewsSession::extendEarlyTree(MergedSources &merged) {
 void NewsSession::sourcesFilled(const QList<SourceOutcome> &first) {
     if (!m_tree || m_tree->node(QStringLiteral("Root")) || m_staged || m_treeDropped)
         return;
-    m_staged = std::make_unique<SourceTree::StagedBuild>(SourceTree::merged(first), *m_tree);
+    m_staged =
+        std::make_unique<SourceTree::StagedBuild>(SourceTree::merged(first, m_rules), *m_tree);
     m_treeIsEarly = true;
     buildNextSlice(++m_stagedGeneration);
 }
@@ -298,6 +323,38 @@ void NewsSession::reportFiles(const SourceChoice &choice) {
                QStringLiteral("ソースの一覧を読めませんでした。"));
     reportOnce(m_accountsFileError, choice.accountsWhole ? QString() : choice.accountsError,
                QStringLiteral("アカウントの一覧を読めませんでした。"));
+}
+
+// The rules file is read at every round, so that a change made by hand or by `moriwa --add-rule`
+// shows at the next refresh. A file not read whole is told once, as the accounts file is; a rule
+// of it that cannot be used stays in the file, named by `moriwa --rules` and `--list`.
+void NewsSession::readRules() {
+    const RulesFile::Content content = RulesFile::read();
+    reportOnce(m_rulesFileError, content.whole ? QString() : content.error,
+               QStringLiteral("ルールの一覧を読めませんでした。"));
+    m_rules = content.rules.isEmpty() ? nullptr : std::make_shared<const RuleSet>(content.rules);
+}
+
+// A rule left out of the round for its pattern's cost is told once, until it is mended.
+void NewsSession::reportSlowRules() {
+    QStringList slow;
+    if (m_rules) {
+        for (const qsizetype index : m_rules->overBudget())
+            slow << QStringLiteral("rule %1: %2").arg(index + 1).arg(RuleSet::overBudgetReason());
+    }
+    reportOnce(m_slowRulesError, slow.join(QStringLiteral("\r\n")),
+               QStringLiteral("時間がかかりすぎるルールを、今回の取得では使いませんでした。"));
+}
+
+// The portal page is one source, merged as the sources of a list are: the headlines its rules
+// hide take no room and are kept aside for their read marks.
+bool NewsSession::siftPage(QList<CutCategory> &categories) const {
+    if (!m_rules)
+        return false;
+    const SourceOutcome page{{QString(), m_portalUrl}, categories, {}, false, {}};
+    MergedSources merged = SourceTree::merged({page}, m_rules);
+    categories = std::move(merged.categories);
+    return merged.treeFull;
 }
 
 QList<SourceEntry> NewsSession::appliedSources() const {

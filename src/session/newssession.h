@@ -20,6 +20,7 @@
 class AccountSet;
 class HeadlineTree;
 class PageLoader;
+class RuleSet;
 class SessionAccounts;
 class SourceFetch;
 struct AccountEdit;
@@ -51,8 +52,10 @@ public:
 
     // A round for the window: the portal page alone, or every source and account.
     void fetch();
-    // A round for the listing: the chosen sources, the portal page read as one of them.
-    void fetchForListing(const SourceChoice &choice, AccountSet *accounts);
+    // A round for the listing: the chosen sources, the portal page read as one of them, with
+    // these rules hiding what they hide.
+    void fetchForListing(const SourceChoice &choice, AccountSet *accounts,
+                         std::shared_ptr<const RuleSet> rules = nullptr);
     // The tree came into sight during a refresh: the old one is built again meanwhile.
     void treeInSight();
 
@@ -64,6 +67,8 @@ public:
     bool askedPortal() const { return m_askedPortal; }
     ReadMarkService &readMarks() { return m_marks; }
     LoadRetry &retry() { return m_retry; }
+    // The rules of the last round, read from the rules file as it began.
+    const std::shared_ptr<const RuleSet> &rules() const { return m_rules; }
     // The feeds' own titles at the last fetch, by address.
     const QHash<QString, QString> &feedTitles() const { return m_feedTitles; }
 
@@ -117,6 +122,9 @@ private:
     void showProgress(qsizetype done, qsizetype total);
     void endProgress();
     void reportFiles(const SourceChoice &choice);
+    void readRules();
+    void reportSlowRules();
+    bool siftPage(QList<CutCategory> &categories) const;
     SourceFetch &sourceFetchMade();
     SessionAccounts &accountsMade();
 
@@ -141,6 +149,9 @@ private:
     QHash<QString, QString> m_feedTitles;
     QString m_sourcesFileError; // why the sources file was last not read whole
     QString m_accountsFileError;
+    QString m_rulesFileError;
+    QString m_slowRulesError;
+    std::shared_ptr<const RuleSet> m_rules;            // of the round in flight, or the last one
     std::unique_ptr<SourceTree::StagedBuild> m_staged; // the next tree, while it is built
     quint64 m_stagedGeneration = 0;
     QTimer m_progressDelay;

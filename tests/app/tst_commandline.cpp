@@ -2,6 +2,7 @@
 #include "accounts/pendingmarks.h"
 #include "app/commandline.h"
 #include "platform/programfolder.h"
+#include "rules/rulesfile.h"
 #include "support/seams.h"
 
 #include <QTemporaryDir>
@@ -66,6 +67,22 @@ void TestCommandLine::answers_data() {
     QTest::newRow("--add-account with --remove-account")
         << QStringList{u"moriwa"_s, u"--add-account"_s, u"--remove-account"_s, u"s"_s, u"u"_s} << 2
         << QString() << u"go alone"_s;
+    QTest::newRow("--help names the rules' options")
+        << QStringList{u"moriwa"_s, u"--help"_s} << 0 << u"--remove-rule"_s << QString();
+    QTest::newRow("--all without --list")
+        << QStringList{u"moriwa"_s, u"--all"_s} << 2 << QString() << u"--all goes with --list"_s;
+    QTest::newRow("--regex without --add-rule") << QStringList{u"moriwa"_s, u"--regex"_s} << 2
+                                                << QString() << u"--regex goes with --add-rule"_s;
+    QTest::newRow("--source with --rules")
+        << QStringList{u"moriwa"_s, u"--rules"_s, u"--source"_s, u"A"_s} << 2 << QString()
+        << u"--source goes with --add-rule"_s;
+    QTest::newRow("--add-rule without words")
+        << QStringList{u"moriwa"_s, u"--add-rule"_s, u"hide"_s} << 2 << QString()
+        << u"--add-rule takes ACTION and WORDS"_s;
+    QTest::newRow("--rules with --list")
+        << QStringList{u"moriwa"_s, u"--rules"_s, u"--list"_s} << 2 << QString() << u"go alone"_s;
+    QTest::newRow("--remove-rule without a number")
+        << QStringList{u"moriwa"_s, u"--remove-rule"_s} << 2 << QString() << u"remove-rule"_s;
     QTest::newRow("help among others wins no pass")
         << QStringList{u"moriwa"_s, u"--help"_s, u"--bogus"_s} << 2 << QString() << u"bogus"_s;
 }
@@ -103,7 +120,8 @@ void TestCommandLine::pathsNameTheFolderInUse() {
              qPrintable(answer->out));
     const QStringList lines = answer->out.split(u'\n');
     for (const QString &file :
-         {AccountsFile::path(), PendingMarks::path(), AccountsFile::path() + u".unread"_s})
+         {AccountsFile::path(), PendingMarks::path(), AccountsFile::path() + u".unread"_s,
+          RulesFile::path(), RulesFile::path() + u".unread"_s})
         QVERIFY2(
             std::any_of(lines.cbegin(), lines.cend(),
                         [&file](const QString &line) { return line.endsWith(u": "_s + file); }),

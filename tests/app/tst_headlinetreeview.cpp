@@ -26,6 +26,7 @@ private Q_SLOTS:
     void pictures();
     void showsTheNodes();
     void followsMarkRead();
+    void drawsARulesHighlightUntilRead();
     void expansionBothWays();
     void selectionBothWays();
     void leftClickSelectsAndReports();
@@ -103,6 +104,22 @@ void TestHeadlineTreeView::followsMarkRead() {
     QCOMPARE(second.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(100, 100, 100));
     const QImage read = second.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
     QVERIFY(read != unread);
+}
+
+// A headline a rule highlights is drawn in its colour, bold when the rule asks, until it is read:
+// then grey as every read headline.
+void TestHeadlineTreeView::drawsARulesHighlightUntilRead() {
+    fetch();
+    TreeNode *node = m_tree->node(u"#2"_s);
+    node->Mark = {HeadlineMark::Action::Notify, true, 0x12AB34};
+    const QModelIndex second = m_view->indexOf(node);
+    QCOMPARE(second.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0x12, 0xAB, 0x34));
+    QVERIFY(second.data(Qt::FontRole).value<QFont>().bold());
+    m_tree->markRead(node);
+    QCOMPARE(second.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(100, 100, 100));
+    QVERIFY(!second.data(Qt::FontRole).isValid());
+    node->Mark = {HeadlineMark::Action::Hide, true, 0x12AB34}; // never drawn, but not as one
+    QVERIFY(!HeadlineTreeModel::highlightOf(*node));
 }
 
 void TestHeadlineTreeView::expansionBothWays() {

@@ -15,6 +15,7 @@ namespace {
 struct SurfaceLog {
     int captions = 0;
     QSize captionSize;
+    QImage caption;
     QColor background;
     QList<std::optional<int>> places;
 };
@@ -26,6 +27,7 @@ public:
     void setCaption(const QImage &rendered) override {
         ++m_log.captions;
         m_log.captionSize = rendered.size();
+        m_log.caption = rendered;
     }
     void setBackground(const QColor &colour) override { m_log.background = colour; }
     bool place(std::optional<int> left) override {
@@ -113,6 +115,7 @@ private Q_SLOTS:
     void stripSpansTheBar();
     void captionMovesOnTheSurface();
     void renderedOncePerChange();
+    void highlightIsDrawnInTheCaption();
     void visibilityIsTheCaptions();
     void pressBesideTheCaption_data();
     void pressBesideTheCaption();
@@ -157,6 +160,42 @@ void TestTickerStrip::renderedOncePerChange() {
     s.label->setBackColor(QColor(1, 2, 3));
     QCOMPARE(s.log.captions, first + 2);
     QCOMPARE(s.log.background, QColor(1, 2, 3));
+}
+
+namespace {
+
+bool holdsColour(const QImage &image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A rule's highlight takes the fore colour's place in the rendered caption, bold when asked; the
+// same highlight again renders nothing anew.
+void TestTickerStrip::highlightIsDrawnInTheCaption() {
+    Strip s;
+    s.label->setForeColor(Qt::white);
+    s.label->setBackColor(Qt::black);
+    QVERIFY(holdsColour(s.log.caption, qRgb(255, 255, 255)));
+    const int plainWidth = s.label->captionWidth();
+    s.label->setHighlight(QColor(255, 0, 0), true);
+    QVERIFY(holdsColour(s.log.caption, qRgb(255, 0, 0)));
+    QVERIFY(!holdsColour(s.log.caption, qRgb(255, 255, 255)));
+    // The caption's width follows the bold font (as wide or wider, by the font).
+    QCOMPARE(s.log.captionSize.width(), s.label->captionWidth());
+    QVERIFY(s.label->captionWidth() >= plainWidth);
+    const int rendered = s.log.captions;
+    s.label->setHighlight(QColor(255, 0, 0), true);
+    QCOMPARE(s.log.captions, rendered);
+    s.label->setHighlight(std::nullopt, false);
+    QVERIFY(holdsColour(s.log.caption, qRgb(255, 255, 255)));
+    QCOMPARE(s.label->captionWidth(), plainWidth);
 }
 
 void TestTickerStrip::visibilityIsTheCaptions() {
