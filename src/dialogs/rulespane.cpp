@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -52,7 +53,11 @@ RulesPane::RulesPane(QWidget *parent)
     selectionChanged();
 }
 
+RulesPane::~RulesPane() = default;
+
 void RulesPane::createControls() {
+    m_countTimer = new QTimer(this);
+    m_countTimer->setSingleShot(true);
     List1 = new QTreeWidget(this);
     List1->setRootIsDecorated(false);
     List1->setUniformRowHeights(true);
@@ -90,6 +95,7 @@ void RulesPane::layOut() {
 }
 
 void RulesPane::connectEvents() {
+    connect(m_countTimer, &QTimer::timeout, this, &RulesPane::countStep);
     connect(List1, &QTreeWidget::itemSelectionChanged, this, &RulesPane::selectionChanged);
     connect(List1, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (Edit->isEnabled())

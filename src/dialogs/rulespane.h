@@ -2,14 +2,17 @@
 
 #include "dialogs/settingsdialoghost.h"
 #include "rules/rule.h"
+#include "rules/ruleset.h"
 
 #include <QGroupBox>
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
+class QTimer;
 class QPushButton;
 class QTreeWidget;
 class StatusLine;
@@ -36,7 +39,12 @@ public:
         CountColumn
     };
 
+    // A count goes through the headlines in slices of about this long, the event loop running
+    // between them, so that the dialog answers while tens of thousands are counted.
+    static constexpr int SliceMs = 10;
+
     explicit RulesPane(QWidget *parent = nullptr);
+    ~RulesPane() override;
 
     // `error`: why some or all of the file is not used; `whole` false: the list is read-only.
     void setRules(const QList<Rule> &rules, const QString &error, bool whole);
@@ -51,6 +59,8 @@ public:
 
     // How many of the current headlines each rule decides, by row, at the last count.
     const QList<qsizetype> &counts() const { return m_counts; }
+    // A count is waiting or under way: the rows show no count meanwhile.
+    bool isCounting() const { return m_countPending || m_pass; }
 
 private:
     friend class RulesPaneProbe; // the tests' view of the controls
@@ -69,8 +79,21 @@ private:
     void move(int by);
     void edited();
     // rulespanecount.cpp
+    // A count under way (rulespanecount.cpp).
+    struct CountPass {
+        RuleSet set;
+        QList<qsizetype> deciding; // the row whose count a rule's finding goes to
+        QList<HeadlineSample> samples;
+        QList<qsizetype> counts;
+        qsizetype sample = 0;
+        qsizetype headline = 0;
+        RuleSet::InScope scope;
+        bool scoped = false; // scope is the current sample's
+    };
     void scheduleCount();
-    void count();
+    void countStep();
+    void startCount();
+    void countSlice();
     void showCounts();
 
     QTreeWidget *List1;
@@ -86,6 +109,9 @@ private:
     QList<qsizetype> m_counts;
     bool m_readOnly = false;
     bool m_countPending = false;
+    std::unique_ptr<CountPass> m_pass;
+    // Fires when the window system's events are handled: the next slice, or the start.
+    QTimer *m_countTimer;
     bool m_edited = false;
     QStringList m_sourceNames;
     Headlines m_headlines;

@@ -1,10 +1,13 @@
 // The rules tab's counts: how many of the current headlines each rule decides, counted with the
 // same matching as a fetch uses. One count follows a burst of edits (it waits for the event loop
-// to come round), not every keystroke: the edit dialog changes the list only when it closes.
+// to come round), not every keystroke: the edit dialog changes the list only when it closes. The
+// count itself goes in slices of SliceMs: a summary is read back from its file when a rule looks
+// in it, and 32,767 of them take far longer than a frame. An edit meanwhile starts it again.
 #include "dialogs/rulespane.h"
 
 #include "rules/ruleset.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -25,37 +28,76 @@ QList<qsizetype> decidingRules(const QList<Rule> &rules) {
     return deciding;
 }
 
+// How often the clock is read within a slice.
+constexpr qsizetype HeadlinesBetweenClocks = 64;
+
 } // namespace
 
 void RulesPane::scheduleCount() {
-    if (m_countPending)
-        return;
+    m_pass.reset();
     m_countPending = true;
-    QTimer::singleShot(0, this, &RulesPane::count);
+    m_countTimer->start(0);
 }
 
-void RulesPane::count() {
+// One timer takes the next step, whatever it is: a count to start, or a slice of one.
+void RulesPane::countStep() {
+    if (m_countPending)
+        startCount();
+    else
+        countSlice();
+}
+
+void RulesPane::startCount() {
     m_countPending = false;
-    m_counts = QList<qsizetype>(m_rules.size(), 0);
+    auto pass = std::make_unique<CountPass>();
+    pass->counts = QList<qsizetype>(m_rules.size(), 0);
     if (m_headlines && !m_rules.isEmpty()) {
-        const RuleSet set(m_rules);
-        const QList<qsizetype> deciding = decidingRules(m_rules);
-        for (const HeadlineSample &sample : m_headlines()) {
-            const RuleSet::InScope scope = set.inScope(sample.scope);
-            if (scope.isEmpty())
-                continue;
-            for (const CutHeadline &headline : sample.headlines) {
-                if (const qsizetype found = set.ruleFinding(scope, headline); found >= 0)
-                    ++m_counts[deciding[found]];
+        pass->set = RuleSet(m_rules);
+        pass->deciding = decidingRules(m_rules);
+        pass->samples = m_headlines();
+    }
+    m_pass = std::move(pass);
+    countSlice();
+}
+
+void RulesPane::countSlice() {
+    if (!m_pass)
+        return;
+    CountPass &pass = *m_pass;
+    QElapsedTimer slice;
+    slice.start();
+    qsizetype sinceClock = 0;
+    while (pass.sample < pass.samples.size()) {
+        const HeadlineSample &sample = pass.samples[pass.sample];
+        if (!pass.scoped) {
+            pass.scope = pass.set.inScope(sample.scope);
+            pass.scoped = true;
+        }
+        if (pass.scope.isEmpty() || pass.headline >= sample.headlines.size()) {
+            ++pass.sample;
+            pass.headline = 0;
+            pass.scoped = false;
+            continue;
+        }
+        const qsizetype found = pass.set.ruleFinding(pass.scope, sample.headlines[pass.headline++]);
+        if (found >= 0)
+            ++pass.counts[pass.deciding[found]];
+        if (++sinceClock >= HeadlinesBetweenClocks) {
+            sinceClock = 0;
+            if (slice.elapsed() >= SliceMs) {
+                m_countTimer->start(0);
+                return;
             }
         }
     }
+    m_counts = std::move(pass.counts);
+    m_pass.reset();
     showCounts();
 }
 
 void RulesPane::showCounts() {
     for (int row = 0; row < List1->topLevelItemCount(); ++row) {
-        const bool known = row < m_counts.size() && !m_countPending;
+        const bool known = row < m_counts.size() && !isCounting();
         List1->topLevelItem(row)->setText(CountColumn,
                                           known ? QString::number(m_counts[row]) : QString());
     }

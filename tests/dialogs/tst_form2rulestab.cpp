@@ -91,6 +91,7 @@ private Q_SLOTS:
     void editing();
     void eachRowSaysWhatTheRuleDoes();
     void theCountsFollowTheEdits();
+    void anEditDuringACountStartsItAgain();
     void confirmAndCancel();
     void aFileNotReadWholeIsShownNotEdited();
     void theNotificationsLine();
@@ -284,6 +285,29 @@ void TestForm2RulesTab::theCountsFollowTheEdits() {
     QCoreApplication::processEvents();
     QCOMPARE(m_host.headlineAsks, asks + 1);
     QCOMPARE(pane()->counts(), (QList<qsizetype>{2, 1, 0, 1}));
+}
+
+// Tens of thousands of headlines are counted in slices, the dialog answering between them; a
+// count an edit overtakes is dropped for one of the new list.
+void TestForm2RulesTab::anEditDuringACountStartsItAgain() {
+    QStringList titles;
+    for (int n = 0; n < 32'767; ++n)
+        titles << (n % 2 == 0 ? u"%1 東京で地震"_s : u"%1 広告"_s).arg(n);
+    m_host.headlines = {sample(u"国内"_s, titles)};
+    for (CutHeadline &headline : m_host.headlines[0].headlines)
+        headline.summary = u"要約"_s.repeated(50); // read back from its file for each headline
+    Rule inSummaries = Ads;
+    inSummaries.inSummary = true;
+    m_host.applied.rules = {inSummaries, Quake};
+    m_dialog->showWithAppliedValues();
+    QVERIFY(pane()->isCounting());
+    QCoreApplication::processEvents(); // the first slice
+    QVERIFY2(pane()->isCounting(), "the whole count ran in one turn of the event loop");
+    act(u"select:0"_s);
+    act(u"remove"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane()->isCounting(), 60'000);
+    QCOMPARE(pane()->counts(), QList<qsizetype>{16'384});
+    QCOMPARE(column(RulesPane::CountColumn), QStringList{u"16384"_s});
 }
 
 void TestForm2RulesTab::confirmAndCancel() {
