@@ -65,8 +65,13 @@ void RulesPane::createControls() {
     List1->setHeaderLabels({QStringLiteral("動作"), QStringLiteral("言葉"),
                             QStringLiteral("探す所"), QStringLiteral("ソース"),
                             QStringLiteral("色"), QStringLiteral("件数")});
-    List1->header()->setStretchLastSection(false);
-    List1->header()->setSectionResizeMode(WordsColumn, QHeaderView::Stretch);
+    // The words and the sources share the width; the short columns take what their texts need.
+    QHeaderView *header = List1->header();
+    header->setStretchLastSection(false);
+    for (const int column : {ActionColumn, WhereColumn, ColourColumn, CountColumn})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(WordsColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(SourcesColumn, QHeaderView::Stretch);
     Add = button(QStringLiteral("追加.."), this);
     Edit = button(QStringLiteral("編集.."), this);
     Remove = button(QStringLiteral("削除"), this);
