@@ -197,6 +197,13 @@ void TestForm2RulesTab::act(const QString &action) {
         p.Up->click();
     } else if (verb == u"down") {
         p.Down->click();
+    } else if (verb == u"double") {
+        m_dialog->showRulesTab(); // a list that is seen, laid out
+        QCoreApplication::processEvents();
+        const QRect place = p.List1->visualItemRect(p.List1->topLevelItem(row));
+        // A view takes a double-click on the item its press was on.
+        QTest::mousePress(p.List1->viewport(), Qt::LeftButton, {}, place.center());
+        QTest::mouseDClick(p.List1->viewport(), Qt::LeftButton, {}, place.center());
     }
 }
 
@@ -213,6 +220,8 @@ void TestForm2RulesTab::editing_data() {
         << QStringList{u"cancel"_s, u"add"_s} << Rules{Ads, Quake, Tokyo};
     QTest::newRow("edit the selected")
         << QStringList{u"select:1"_s, u"edit"_s} << Rules{Ads, Edited, Tokyo};
+    QTest::newRow("a double-click edits")
+        << QStringList{u"double:1"_s} << Rules{Ads, Edited, Tokyo};
     QTest::newRow("a cancelled edit keeps the rule")
         << QStringList{u"select:1"_s, u"cancel"_s, u"edit"_s} << Rules{Ads, Quake, Tokyo};
     QTest::newRow("remove the selected, the next is selected")
@@ -238,7 +247,7 @@ void TestForm2RulesTab::editing() {
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(column(RulesPane::WordsColumn)[i], expected[i].words);
     // Edit starts from the rule as it stands.
-    if (actions.contains(u"edit"_s))
+    if (actions.contains(u"edit"_s) || actions.contains(u"double:1"_s))
         QCOMPARE(m_asked.value(0), Quake);
     QCOMPARE(m_host.applies, 0);
 }
