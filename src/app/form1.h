@@ -152,6 +152,8 @@ private:
     AppliedValues appliedValues() const override;
     bool applyEdits(const AppliedValues &edits, Confirm confirm, QString *error) override;
     QString barScreenName() const override;
+    QList<HeadlineSample> currentHeadlines() const override;
+    QStringList ruleSourceNames() const override;
 
     // DockHost, and the docked bar (form1dock.cpp).
     void placeWindow(const QRect &geometry, DockGeometry::DockEdge edge) override;
@@ -216,6 +218,9 @@ private:
     void mnDoNotDisturb_Click(bool on); // 通知しない: the do-not-disturb switch
     void openNoticed(const NoticePolicy::Target &target);
     void showNoticedList();
+    // The rules (form1rules.cpp): as the file has them, or as edited when it could not be written.
+    void appliedRules(AppliedValues &values) const;
+    bool applyRules(const QList<Rule> &edited, QString *error);
 
     // Controls.
     TickerLabel *Label1;     // the ticker label: "【 category】title" scrolling through the bar
@@ -243,6 +248,10 @@ private:
     WindowDrag m_drag{this};
     std::unique_ptr<Form2> m_form2; // created by its first opening; no owner window
     std::unique_ptr<AboutBox> m_about;
+    // Rules the dialog handed over that the rules file could not take: kept for the next opening
+    // and the next save.
+    std::optional<QList<Rule>> m_unsavedRules;
+    QString m_rulesSaveError;
     bool m_labelShown = false; // the label's visibility as the tick leaves it
     QString m_tipCaption;      // the caption whose headline's tip the label shows
     SmoothSteps m_smooth;

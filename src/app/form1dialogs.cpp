@@ -37,12 +37,14 @@ void Form1::mnVersion_Click() {
 }
 
 AppliedValues Form1::appliedValues() const {
-    return {m_settings,
-            Colours::fromQColor(Label1->foreColor()),
-            Colours::fromQColor(palette().color(QPalette::Window)),
-            m_session->appliedSources(),
-            m_session->feedTitles(),
-            m_session->appliedAccounts()};
+    AppliedValues values{m_settings,
+                         Colours::fromQColor(Label1->foreColor()),
+                         Colours::fromQColor(palette().color(QPalette::Window)),
+                         m_session->appliedSources(),
+                         m_session->feedTitles(),
+                         m_session->appliedAccounts()};
+    appliedRules(values);
+    return values;
 }
 
 // The edits come into force in a fixed order: colours, the timer texts and interval (which also
@@ -70,6 +72,12 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
         saved = false;
         if (error)
             *error = sourcesError;
+    }
+    QString rulesError;
+    if (!applyRules(edits.rules, &rulesError) && saved) {
+        saved = false;
+        if (error)
+            *error = rulesError;
     }
     return saved;
 }

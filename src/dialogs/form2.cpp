@@ -5,6 +5,7 @@
 #include "dialogs/colourswatch.h"
 #include "dialogs/dialogvalues.h"
 #include "dialogs/focusmark.h"
+#include "dialogs/rulespane.h"
 #include "dialogs/sourcespane.h"
 
 #include <QCheckBox>
@@ -154,6 +155,7 @@ void Form2::createControls() {
     createColourTab();
     createSourcesTab();
     createOtherTab();
+    createRulesTab();
     createButtons();
 }
 
@@ -219,6 +221,7 @@ void Form2::setFocusOrder() {
                            Picture1[0], Command3[0], Picture1[1], Command3[1], Command4};
     order += tabStops(Frame5);
     order += QList<QWidget *>{Check3, Check4, Check5, Check6, Spin1, Combo2, Combo3, Check7};
+    order += tabStops(Frame6);
     order += QList<QWidget *>{Command1, Command2, Command5};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -14,6 +14,7 @@ class QPushButton;
 class QScrollBar;
 class QSpinBox;
 class QTabBar;
+class RulesPane;
 class SourcesPane;
 
 // The settings dialog: colours, ticker font, speed and step, periodic refresh and its interval,
@@ -38,6 +39,8 @@ public:
     void focusSourceAddress();
     // Runs the sources tab's OPML import, as its button does.
     void importSources();
+    // Selects the rules tab.
+    void showRulesTab();
 
     // How the sources tab reads and writes OPML files for import and export.
     void setSourcesFormat(SourcesFormat format);
@@ -61,6 +64,7 @@ private:
     friend class Form2Probe; // the tests' view of the controls
 
     static inline const QString SourcesTabCaption = QStringLiteral("ソース");
+    static inline const QString RulesTabCaption = QStringLiteral("ルール");
     static constexpr int DesignWidth = 5085; // twips
     static constexpr int DesignHeight = 4605;
 
@@ -99,6 +103,8 @@ private:
     void showAccountsState(const QList<AccountEdit> &accounts);
     QList<AccountEdit> editedAccounts() const;
     void applyOtherTab();
+    void createRulesTab();
+    void showRulesTabState(const AppliedValues &values);
     void createButtons();
     void connectEvents();
     void setFocusOrder();
@@ -106,7 +112,7 @@ private:
     AppliedValues editedValues() const;
 
     // Controls, tab by tab.
-    QTabBar *TabStrip1;  // the tabs: 基本設定, 色設定, ソース, その他
+    QTabBar *TabStrip1;  // the tabs: 基本設定, 色設定, ソース, その他, ルール
     QWidget *m_tabPane;  // the body the tabs' frames lie on
     QSize m_tabPaneSize; // its size in a dialog of the design size
 
@@ -135,6 +141,9 @@ private:
 
     // ソース
     SourcesPane *Frame5; // the sources list with its buttons
+
+    // ルール
+    RulesPane *Frame6; // the headline rules with their buttons and counts
 
     // その他
     QGroupBox *Frame4;   // the frame "その他"

@@ -2,6 +2,7 @@
 #include "dialogs/form2.h"
 
 #include "dialogs/colourswatch.h"
+#include "dialogs/rulespane.h"
 #include "dialogs/settingsdialoghost.h"
 #include "platform/messagebox.h"
 #include "settings/settingsfile.h"
@@ -40,10 +41,11 @@ bool Form2::applyEdits(SettingsDialogHost::Confirm confirm) {
 }
 
 AppliedValues Form2::editedValues() const {
+    const AppliedValues applied = m_host.appliedValues();
     AppliedValues edits;
     edits.tickerTextColour = Picture1[0]->colour();
     edits.barColour = Picture1[1]->colour();
-    edits.settings = m_host.appliedValues().settings; // fields no control edits stay as they are
+    edits.settings = applied.settings; // fields no control edits stay as they are
     Settings &settings = edits.settings;
     settings.Time = Combo1->currentText(); // as typed: the ticker converts it where it uses it
     settings.TimeFlag = stateText(Check1);
@@ -53,8 +55,12 @@ AppliedValues Form2::editedValues() const {
     settings.Font = PendingFont;
     editOptions(settings);
     edits.sources = editedSources();
-    edits.feedTitles = m_host.appliedValues().feedTitles;
+    edits.feedTitles = applied.feedTitles;
     edits.accounts = editedAccounts();
+    // A list left as it was leaves the file as it is now, whatever changed it meanwhile.
+    edits.rules = Frame6->isEdited() ? Frame6->rules() : applied.rules;
+    edits.rulesError = applied.rulesError;
+    edits.rulesWhole = applied.rulesWhole;
     return edits;
 }
 

@@ -44,6 +44,7 @@ void Form2::showWithAppliedValues() {
     showOtherTabState(applied);
     showSourcesTabState(values.sources, values.feedTitles);
     showAccountsState(values.accounts);
+    showRulesTabState(values);
     fitSources(Frame5->isVisibleTo(this) || !values.sources.isEmpty() ||
                !values.accounts.isEmpty());
     const bool shown = isVisible();

@@ -7,6 +7,7 @@
 
 #include "desktop/twips.h"
 #include "dialogs/dialogsize.h"
+#include "dialogs/rulespane.h"
 #include "dialogs/sourcespane.h"
 
 #include <QGroupBox>
@@ -102,7 +103,8 @@ void Form2::layOutTabs() {
     const QSize extra = (size() - designSize()).expandedTo(QSize(0, 0));
     m_tabPane->resize(m_tabPaneSize + extra);
     TabStrip1->resize(m_tabPaneSize.width() + extra.width(), TabStrip1->height());
-    for (QGroupBox *frame : {static_cast<QGroupBox *>(Frame4), static_cast<QGroupBox *>(Frame5)})
+    for (QGroupBox *frame : {static_cast<QGroupBox *>(Frame4), static_cast<QGroupBox *>(Frame5),
+                             static_cast<QGroupBox *>(Frame6)})
         frame->resize(toPixels({4335, 3135}) + extra);
     const std::array<std::pair<QPushButton *, int>, 3> buttons{
         {{Command1, 1520}, {Command2, 2700}, {Command5, 3840}}};

@@ -6,10 +6,15 @@
 #include "desktop/twips.h"
 #include "dialogs/form2.h"
 #include "dialogs/form3.h"
+#include "dialogs/rulespane.h"
+#include "headlines/headlinetree.h"
 #include "net/pageloader.h"
 #include "platform/intervaltimer.h"
+#include "rules/rulesfile.h"
+#include "support/filesizelimit.h"
 #include "support/form1probe.h"
 #include "support/form2probe.h"
+#include "support/rulespaneprobe.h"
 #include "support/temporaryprogramfolder.h"
 #include "text/textcodec.h"
 
@@ -19,6 +24,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -56,10 +62,14 @@ private Q_SLOTS:
     void okAfterAFailedLoadRestartsTheTicker();
     void applyRestartsTheHeadlineOkDoesNot();
     void oneAboutBox();
+    void rulesGoToTheirFileWhenEdited();
+    void rulesTheFileCannotTakeStayInForce();
+    void theRulesTabCountsTheTreesHeadlines();
 
 private:
     Form1Probe probe() const { return Form1Probe(*m_form); }
     Form2 &openDialog();
+    RulesPane &rulesPane();
 
     std::unique_ptr<TemporaryProgramFolder> m_folder;
     std::unique_ptr<Form1> m_form;
@@ -274,6 +284,95 @@ void TestSettingsDialog::oneAboutBox() {
     QCOMPARE(std::count_if(windows.begin(), windows.end(),
                            [](QWidget *w) { return qobject_cast<Form3 *>(w) != nullptr; }),
              1);
+}
+
+namespace {
+
+Rule rule(Rule::Action action, const QString &words) {
+    Rule r;
+    r.action = action;
+    r.words = words;
+    return r;
+}
+
+const Rule Ads = rule(Rule::Action::Hide, QStringLiteral("広告"));
+const Rule Quake = rule(Rule::Action::Notify, QStringLiteral("地震"));
+
+} // namespace
+
+RulesPane &TestSettingsDialog::rulesPane() {
+    RulesPane &pane = *Form2Probe(*m_form->settingsDialog()).Frame6;
+    pane.setEditor([](const Rule &, const QStringList &) { return std::optional<Rule>(Quake); });
+    return pane;
+}
+
+// Only a list edited in the dialog is written: an untouched one leaves the file to whoever
+// changed it meanwhile.
+void TestSettingsDialog::rulesGoToTheirFileWhenEdited() {
+    QString error;
+    QVERIFY(RulesFile::save({Ads}, &error));
+    Form2 &dialog = openDialog();
+    QCOMPARE(rulesPane().rules(), QList<Rule>{Ads});
+    RulesPaneProbe(rulesPane()).Add->click();
+    Form2Probe(dialog).Command5->click(); // Apply
+    QCOMPARE(RulesFile::read().rules, (QList<Rule>{Ads, Quake}));
+    QVERIFY(m_folder->messages.isEmpty());
+
+    openDialog();
+    QVERIFY(RulesFile::save({Quake}, &error)); // from the command line, say
+    Form2Probe(dialog).Command1->click();      // OK
+    QCOMPARE(RulesFile::read().rules, QList<Rule>{Quake});
+}
+
+// A full disk: the file keeps what it held, the error is told, and the edited rules are what
+// the next opening shows and the next save writes.
+void TestSettingsDialog::rulesTheFileCannotTakeStayInForce() {
+    QString error;
+    QVERIFY(RulesFile::save({Ads}, &error));
+    QFile file(RulesFile::path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    openDialog();
+    RulesPaneProbe(rulesPane()).Add->click();
+    const QList<Rule> edited{Ads, Quake};
+    SettingsDialogHost &host = *m_form;
+    const auto kept = runWithFileSizeLimit(rlim_t(before.size()), [&host, &edited] {
+        AppliedValues edits = host.appliedValues();
+        edits.rules = edited;
+        QString why;
+        const bool saved = host.applyEdits(edits, SettingsDialogHost::Confirm::Ok, &why);
+        return !saved && !why.isEmpty() && host.appliedValues().rules == edited &&
+               !host.appliedValues().rulesError.isEmpty() &&
+               RulesFile::read().rules == QList<Rule>{Ads};
+    });
+    QVERIFY(kept.has_value());
+    QVERIFY(*kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestSettingsDialog::theRulesTabCountsTheTreesHeadlines() {
+    HeadlineTree &tree = *m_form->tree();
+    tree.clear();
+    TreeNode *root = tree.add(nullptr, {QStringLiteral("Root"), QStringLiteral("ニュース"), {}});
+    TreeNode *home = tree.add(root, {QStringLiteral("国内"), QStringLiteral("国内"), {}});
+    TreeNode *world = tree.add(root, {QStringLiteral("海外"), QStringLiteral("海外"), {}});
+    tree.add(home, {QStringLiteral("#1"), QStringLiteral("東京で地震"), {}});
+    tree.add(home, {QStringLiteral("#2"), QStringLiteral("広告です"), {}});
+    tree.add(world, {QStringLiteral("#3"), QStringLiteral("地震の後"), {}});
+    QString error;
+    QVERIFY(RulesFile::save({Ads, Quake}, &error));
+    const SettingsDialogHost &host = *m_form;
+    const QList<HeadlineSample> samples = host.currentHeadlines();
+    QCOMPARE(samples.size(), 2);
+    QCOMPARE(samples[0].scope.category, QStringLiteral("国内"));
+    QCOMPARE(samples[0].headlines.size(), 2);
+    QCOMPARE(samples[1].headlines.value(0).title, QStringLiteral("地震の後"));
+    QCOMPARE(host.ruleSourceNames(), (QStringList{QStringLiteral("国内"), QStringLiteral("海外")}));
+    openDialog();
+    QCoreApplication::processEvents();
+    QCOMPARE(rulesPane().counts(), (QList<qsizetype>{1, 2}));
 }
 
 QTEST_MAIN(TestSettingsDialog)

@@ -85,11 +85,12 @@ void TestForm2OtherTab::cleanup() {
 
 void TestForm2OtherTab::tabsAndFrames() {
     QTabBar *tabs = m_ui->TabStrip1;
-    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->count(), 5);
     QCOMPARE(tabs->tabText(0), u"基本設定"_s);
     QCOMPARE(tabs->tabText(1), u"色設定"_s);
     QCOMPARE(tabs->tabText(2), u"ソース"_s);
     QCOMPARE(tabs->tabText(3), u"その他"_s);
+    QCOMPARE(tabs->tabText(4), u"ルール"_s); // added last: the others keep their indices
     QCOMPARE(m_ui->Check3->text(), u"ログイン時に起動する"_s);
     m_dialog->showWithAppliedValues();
     const QList<QGroupBox *> frames{m_ui->Frame1, m_ui->Frame2, m_ui->Frame3, m_ui->Frame4};

@@ -15,6 +15,7 @@ public:
         , Frame3(form.Frame3)
         , Frame4(form.Frame4)
         , Frame5(form.Frame5)
+        , Frame6(form.Frame6)
         , Label1(form.Label1)
         , Label2(form.Label2)
         , Label3(form.Label3)
@@ -51,6 +52,7 @@ public:
     QGroupBox *const Frame3;
     QGroupBox *const Frame4;
     SourcesPane *const Frame5;
+    RulesPane *const Frame6;
     QLabel *const Label1;
     QLabel *const Label2;
     QLabel *const Label3;
