@@ -154,6 +154,7 @@ private:
     QString barScreenName() const override;
     QList<HeadlineSample> currentHeadlines() const override;
     QStringList ruleSourceNames() const override;
+    bool notificationsAvailable() const override;
 
     // DockHost, and the docked bar (form1dock.cpp).
     void placeWindow(const QRect &geometry, DockGeometry::DockEdge edge) override;
@@ -212,15 +213,16 @@ private:
     void fetchIfFirstWaits();
     void showProgress(qsizetype done, qsizetype total);
     void endProgress();
-    bool applyNewsSources(const AppliedValues &edits, QString *error);
+    bool applyNewsSources(const AppliedValues &edits, QString *error, bool *fetched);
     void createNotices();
+    void followNotifyRules();
     void applyDoNotDisturb();
     void mnDoNotDisturb_Click(bool on); // 通知しない: the do-not-disturb switch
     void openNoticed(const NoticePolicy::Target &target);
     void showNoticedList();
     // The rules (form1rules.cpp): as the file has them, or as edited when it could not be written.
     void appliedRules(AppliedValues &values) const;
-    bool applyRules(const QList<Rule> &edited, QString *error);
+    bool applyRules(const QList<Rule> &edited, QString *error, bool *changed);
 
     // Controls.
     TickerLabel *Label1;     // the ticker label: "【 category】title" scrolling through the bar
@@ -238,8 +240,9 @@ private:
     Ticker m_ticker; // NewsNo, NewsCount, ScrollOffset, LastFetch
     NewsSession *m_session = nullptr;
     HeadlineNotices *m_notices = nullptr;
-    bool WindowShown = false; // the bar is shown (not hidden into the tray)
-    float BarHeight = 0;      // twips: the ticker label's height + 30
+    bool m_notifyWanted = false; // a rule asks for notifications
+    bool WindowShown = false;    // the bar is shown (not hidden into the tray)
+    float BarHeight = 0;         // twips: the ticker label's height + 30
 
     QString m_baseUrl;
     SingleInstance m_instance;

@@ -67,14 +67,21 @@ bool Form1::applyEdits(const AppliedValues &edits, Confirm confirm, QString *err
     bool saved = saveSettings(error);
     if (confirm == Confirm::Apply)
         m_ticker.restartPass();
+    // The rules first, so that a fetch the sources bring uses them; changed rules alone fetch
+    // again, which shows them on what is there at once (an unchanged feed answers 304).
+    QString rulesError;
+    bool rulesChanged = false;
+    const bool rulesSaved = applyRules(edits.rules, &rulesError, &rulesChanged);
     QString sourcesError;
-    if (!applyNewsSources(edits, &sourcesError) && saved) {
+    bool fetched = false;
+    if (!applyNewsSources(edits, &sourcesError, &fetched) && saved) {
         saved = false;
         if (error)
             *error = sourcesError;
     }
-    QString rulesError;
-    if (!applyRules(edits.rules, &rulesError) && saved) {
+    if (rulesChanged && !fetched)
+        mnNewsGet_Click();
+    if (!rulesSaved && saved) {
         saved = false;
         if (error)
             *error = rulesError;

@@ -58,6 +58,7 @@ void Form1::takeFetch(const SplitResult &result) {
     m_tipCaption.clear(); // the headlines' summaries may have changed
     m_pointsToSources = false;
     m_noticeRoot = false; // the tree is the fetch's now
+    followNotifyRules();
     m_notices->fetched(*m_tree);
     m_emptyFetch = m_ticker.newsCount() < 1;
     if (m_emptyFetch)
@@ -178,12 +179,13 @@ void Form1::endProgress() {
 }
 
 // A changed list of sources or accounts is written and fetched at once.
-bool Form1::applyNewsSources(const AppliedValues &edits, QString *error) {
+bool Form1::applyNewsSources(const AppliedValues &edits, QString *error, bool *fetched) {
     bool accountsChanged = false;
     bool sourcesChanged = false;
     const bool accountsSaved = m_session->applyAccounts(edits.accounts, error, &accountsChanged);
     const bool sourcesSaved = m_session->applySources(edits.sources, error, &sourcesChanged);
-    if (accountsChanged || sourcesChanged)
+    *fetched = accountsChanged || sourcesChanged;
+    if (*fetched)
         mnNewsGet_Click();
     return accountsSaved && sourcesSaved;
 }

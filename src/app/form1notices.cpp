@@ -9,6 +9,7 @@
 #include "headlines/openheadline.h"
 #include "platform/messagebox.h"
 #include "platform/urlopener.h"
+#include "rules/ruleset.h"
 #include "session/headlinenotices.h"
 #include "session/newssession.h"
 #include "settings/settingsfile.h"
@@ -16,12 +17,35 @@
 
 #include <QPushButton>
 #include <QUrl>
+#include <utility>
 
 void Form1::createNotices() {
     m_notices = new HeadlineNotices([] { return std::make_unique<DBusNotifier>(); }, this);
     connect(m_notices, &HeadlineNotices::headlineWanted, this, &Form1::openNoticed);
     connect(m_notices, &HeadlineNotices::listWanted, this, &Form1::showNoticedList);
     connect(m_menu, &ContextMenu::doNotDisturbChosen, this, &Form1::mnDoNotDisturb_Click);
+}
+
+// The notifications follow the rules of the round: only a notify rule makes the program look for
+// the desktop's service, and the first fetch after one is set tells nothing (every headline is
+// new to it).
+void Form1::followNotifyRules() {
+    const std::shared_ptr<const RuleSet> &rules = m_session->rules();
+    const bool wanted = rules && rules->notifies();
+    if (wanted == std::exchange(m_notifyWanted, wanted))
+        return;
+    if (!wanted) {
+        m_notices->setWanted({});
+        return;
+    }
+    m_notices->setWanted([](const TreeNode &headline) {
+        return headline.Mark.action == HeadlineMark::Action::Notify;
+    });
+}
+
+// Without a notify rule the service is not looked for, and nothing needs saying.
+bool Form1::notificationsAvailable() const {
+    return !m_notifyWanted || m_notices->isAvailable();
 }
 
 // The switch as the settings file left it.

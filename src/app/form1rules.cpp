@@ -43,7 +43,8 @@ void Form1::appliedRules(AppliedValues &values) const {
 
 // A list that differs from the file's is written; one the file cannot take stays in force here
 // and is written at the next OK or Apply.
-bool Form1::applyRules(const QList<Rule> &edited, QString *error) {
+bool Form1::applyRules(const QList<Rule> &edited, QString *error, bool *changed) {
+    *changed = false;
     if (!m_unsavedRules && edited == RulesFile::read().rules)
         return true;
     QString problem;
@@ -56,6 +57,7 @@ bool Form1::applyRules(const QList<Rule> &edited, QString *error) {
     }
     m_unsavedRules.reset();
     m_rulesSaveError.clear();
+    *changed = true;
     return true;
 }
 

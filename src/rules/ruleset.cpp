@@ -1,5 +1,7 @@
 #include "ruleset.h"
 
+#include <algorithm>
+
 #include "rules/textfold.h"
 
 #include <QElapsedTimer>
@@ -73,6 +75,12 @@ RuleSet::RuleSet(const QList<Rule> &rules) {
         compiled.mark = markOfRule(*strongest);
         m_rules.append(std::move(compiled));
     }
+}
+
+bool RuleSet::notifies() const {
+    return std::any_of(m_rules.cbegin(), m_rules.cend(), [](const Compiled &rule) {
+        return rule.mark.action == HeadlineMark::Action::Notify;
+    });
 }
 
 RuleSet::InScope RuleSet::inScope(const HeadlineScope &scope) const {

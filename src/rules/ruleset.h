@@ -47,6 +47,8 @@ public:
     // Tells this set from every other of the run: the marks it gives carry it.
     quint32 serial() const { return m_serial; }
     qsizetype size() const { return m_rules.size(); }
+    // Whether a rule of the set asks for notifications.
+    bool notifies() const;
     InScope inScope(const HeadlineScope &scope) const;
     // What the first rule in scope that finds the headline does; no action when none does. A
     // pass over many headlines reads their summaries through one reading.
