@@ -1,6 +1,6 @@
-#include "session/loadretry.h"
 #include "app/tickerlabel.h"
 #include "net/pageloader.h"
+#include "session/loadretry.h"
 #include "support/form1probe.h"
 #include "support/scriptedserver.h"
 #include "support/temporaryprogramfolder.h"
