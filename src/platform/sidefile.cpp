@@ -37,4 +37,18 @@ bool save(const QString &path, const QByteArray &content, QString *error) {
     return ProgramFolder::prepareForWriting(error) && AtomicFile::write(path, content, error);
 }
 
+bool saveBounded(const QString &path, const QByteArray &content, qint64 maxSize, QString *error) {
+    if (content.size() > maxSize) {
+        if (error)
+            *error = QStringLiteral("%1 would be larger than %2 bytes").arg(path).arg(maxSize);
+        return false;
+    }
+    QString problem;
+    if (save(path, content, &problem))
+        return true;
+    if (error)
+        *error = problem.startsWith(path) ? problem : QStringLiteral("%1: %2").arg(path, problem);
+    return false;
+}
+
 } // namespace SideFile

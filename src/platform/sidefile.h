@@ -24,5 +24,8 @@ bool keepAside(const QString &path, QString *error);
 // Replaces the file atomically with content (making the program's folder when it is missing);
 // an empty content removes the file.
 bool save(const QString &path, const QByteArray &content, QString *error);
+// As save, for a file the program reads back at most maxSize bytes of: a larger content is
+// refused and nothing is written. An error names the file.
+bool saveBounded(const QString &path, const QByteArray &content, qint64 maxSize, QString *error);
 
 } // namespace SideFile

@@ -188,17 +188,7 @@ bool save(const QList<Rule> &rules, QString *error) {
         return false;
     }
     const QByteArray bytes = format(content, rules);
-    if (bytes.size() > MaxFileSize) {
-        if (error)
-            *error = u"%1 would be larger than %2 bytes"_s.arg(path()).arg(MaxFileSize);
-        return false;
-    }
-    QString problem;
-    if (SideFile::save(path(), bytes, &problem))
-        return true;
-    if (error)
-        *error = problem.startsWith(path()) ? problem : u"%1: %2"_s.arg(path(), problem);
-    return false;
+    return SideFile::saveBounded(path(), bytes, MaxFileSize, error);
 }
 
 QString refusal(const Content &content) {
