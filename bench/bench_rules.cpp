@@ -8,7 +8,7 @@
 #include "feeds/sourcetree.h"
 #include "headlines/treebuilder.h"
 #include "rules/ruleset.h"
-#include "rules/textfold.h"
+#include "text/textfold.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 #include "rules/rulepattern.h"
 #include "rules/ruleset.h"
 #include "rules/rulesfile.h"
-#include "rules/textfold.h"
+#include "text/textfold.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "feeds/opmlsources.h"
 #include "feeds/sourceslist.h"
 #include "rules/rulesfile.h"
-#include "rules/textfold.h"
+#include "text/textfold.h"
 
 #include <QUrl>
 

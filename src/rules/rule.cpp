@@ -1,7 +1,7 @@
 #include "rule.h"
 
 #include "rules/rulepattern.h"
-#include "rules/textfold.h"
+#include "text/textfold.h"
 
 #include <QRegularExpression>
 

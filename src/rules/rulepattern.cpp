@@ -1,6 +1,6 @@
 #include "rulepattern.h"
 
-#include "rules/textfold.h"
+#include "text/textfold.h"
 
 #include <QList>
 #include <QSet>

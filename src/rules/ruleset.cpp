@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/textfold.h"
+#include "text/textfold.h"
 
 #include <QElapsedTimer>
 #include <optional>

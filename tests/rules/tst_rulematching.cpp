@@ -1,7 +1,7 @@
 #include "rules/rule.h"
 #include "rules/rulepattern.h"
 #include "rules/ruleset.h"
-#include "rules/textfold.h"
+#include "text/textfold.h"
 
 #include <QTest>
 
