@@ -331,7 +331,11 @@ Stream::Stream(const QByteArray &body, const QByteArray &charset) {
 Stream::~Stream() = default;
 
 QString Stream::next() {
-    return m_pass->take(PieceSize);
+    return next(PieceSize);
+}
+
+QString Stream::next(qsizetype characters) {
+    return m_pass->take(characters);
 }
 
 bool Stream::atEnd() const {
