@@ -51,6 +51,35 @@ int zoneOffset(QStringView zone) {
     return 0;
 }
 
+// The number the digits text[from, to) write, or -1 when one of them is no digit.
+int digits(QStringView text, qsizetype from, qsizetype to) {
+    int value = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    return value;
+}
+
+// The time of day as "H:mm" or, with seconds, "H:mm:ss" reads it. The shapes every feed writes
+// ("9:05", "09:05:07") are read here: Qt's general parser costs microseconds a date,
+// and a thousand feeds carry hundreds of thousands of dates. Anything else goes to that parser.
+QTime timeOfDay(QStringView text, bool seconds) {
+    const QString format = seconds ? QStringLiteral("H:mm:ss") : QStringLiteral("H:mm");
+    const qsizetype hourDigits = text.size() - (seconds ? 6 : 3);
+    const bool shaped = (hourDigits == 1 || hourDigits == 2) && text[hourDigits] == u':' &&
+                        (!seconds || text[hourDigits + 3] == u':');
+    if (!shaped)
+        return QTime::fromString(text.toString(), format);
+    const int hour = digits(text, 0, hourDigits);
+    const int minute = digits(text, hourDigits + 1, hourDigits + 3);
+    const int second = seconds ? digits(text, hourDigits + 4, hourDigits + 6) : 0;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return QTime::fromString(text.toString(), format);
+    return QTime(hour, minute, second);
+}
+
 QDateTime rfc822(QStringView text) {
     QString cleaned = text.toString();
     if (const qsizetype comma = cleaned.indexOf(u','); comma >= 0 && comma < 12)
@@ -67,7 +96,7 @@ QDateTime rfc822(QStringView text) {
         return {};
     if (parts[2].size() == 2)
         year += year < 50 ? 2000 : 1900;
-    const QTime time = QTime::fromString(parts[3], parts[3].size() > 5 ? u"H:mm:ss" : u"H:mm");
+    const QTime time = timeOfDay(parts[3], parts[3].size() > 5);
     const QDate date(year, month, day);
     if (!date.isValid() || !time.isValid())
         return {};

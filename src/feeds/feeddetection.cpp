@@ -41,6 +41,10 @@ std::optional<Detected> jsonOf(const QByteArray &body) {
     return Detected{FeedFamily::None, {}, QStringLiteral("a JSON document, not a JSON Feed")};
 }
 
+// What comes before a root element is short: prologues are read in pieces of this size, and
+// a feed's root is found after its first piece, not after tens of thousands of characters.
+constexpr qsizetype PrologueCharacters = 1024;
+
 } // namespace
 
 Detected detect(const QByteArray &body, const QByteArray &contentType) {
@@ -50,24 +54,27 @@ Detected detect(const QByteArray &body, const QByteArray &contentType) {
         return {FeedFamily::None, {}, QStringLiteral("UTF-16 text without a byte-order mark")};
     if (const std::optional<Detected> json = jsonOf(body))
         return *json;
-    // Only as much is decoded as comes before the root element, however long that is.
-    FeedMarkup::Stream input(body, FeedCharset::charsetOf(body, contentType));
+    // Only as much is read as comes before the root element, however long that is.
+    const QByteArray charset = FeedCharset::charsetOf(body, contentType);
+    FeedMarkup::Stream input(body, charset);
     QXmlStreamReader reader;
-    const QString start = input.next();
-    reader.addData(start);
+    reader.addData(input.next(PrologueCharacters));
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement)
             return rootOf(reader);
         if (token != QXmlStreamReader::Invalid)
             continue;
-        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || input.atEnd())
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || input.atEnd()) {
+            // Told by the body's first piece of text, as the reader would take it.
+            const QString start = FeedMarkup::Stream(body, charset).next();
             return {FeedFamily::None,
                     {},
                     start.contains(u"<html", Qt::CaseInsensitive)
                         ? QStringLiteral("an HTML page")
                         : QStringLiteral("neither XML nor HTML")};
-        reader.addData(input.next());
+        }
+        reader.addData(input.next(PrologueCharacters));
     }
 }
 

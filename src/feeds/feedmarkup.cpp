@@ -172,7 +172,7 @@ private:
     }
 
     void step() {
-        const QChar c = m_text[m_pos];
+        const QChar c = m_text.at(m_pos);
         if (c == u'<')
             markup();
         else if (c == u'&')
@@ -184,13 +184,15 @@ private:
     }
 
     // Plain text is copied a run at a time: most of a feed is text, and a character at a time
-    // made this pass the costliest part of reading one.
+    // made this pass the costliest part of reading one. The run is scanned through a view: the
+    // string's own operator[] checks for sharing at every character.
     void copyPlainRun() {
+        const QStringView text(m_text);
         qsizetype end = m_pos + 1;
-        while (end < m_text.size() && m_text[end] != u'<' && m_text[end] != u'&' &&
-               !isForbidden(m_text[end]))
+        while (end < text.size() && text[end] != u'<' && text[end] != u'&' &&
+               !isForbidden(text[end]))
             ++end;
-        m_out += QStringView(m_text).sliced(m_pos, end - m_pos);
+        m_out += text.sliced(m_pos, end - m_pos);
         m_pos = end;
     }
 
@@ -329,7 +331,11 @@ Stream::Stream(const QByteArray &body, const QByteArray &charset) {
 Stream::~Stream() = default;
 
 QString Stream::next() {
-    return m_pass->take(PieceSize);
+    return next(PieceSize);
+}
+
+QString Stream::next(qsizetype characters) {
+    return m_pass->take(characters);
 }
 
 bool Stream::atEnd() const {

@@ -50,6 +50,8 @@ public:
     // The next piece of the prepared text (a few ten thousand characters, more when one comment
     // or section is longer); empty once the body is used up.
     QString next();
+    // The same with a piece of about `characters` characters.
+    QString next(qsizetype characters);
     bool atEnd() const;
     // Why the document is refused, as soon as the pass has met the reason.
     Reason refusal() const;

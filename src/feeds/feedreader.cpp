@@ -460,9 +460,24 @@ QString exactCopy(const QString &text) {
     return text.capacity() == text.size() ? text : QString(text.constData(), text.size());
 }
 
+// A character that forms a cluster of its own on either side: printable ASCII, the CJK
+// punctuation before its tone marks, kana but their combining sound marks (U+3099, U+309A),
+// the unified ideographs and the full-width forms. No rule of grapheme clusters (marks,
+// joiners, Hangul jamo, regional indicators, prepended letters, CR LF) binds two of them.
+bool standsAlone(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u <= 0x7E) || (u >= 0x3000 && u <= 0x3029) ||
+           (u >= 0x3041 && u <= 0x3098) || (u >= 0x309B && u <= 0x30FF) ||
+           (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFF5E);
+}
+
 // The last place at or before MaxSummaryLength between two characters as a reader sees them.
-// Only the start of the text is looked at: a summary may come from 64 K characters.
+// Only the start of the text is looked at: a summary may come from 64 K characters. Between two
+// characters that stand alone, as in most Japanese and English text, the cut itself is that
+// place, which spares the boundary finder's reading of the whole start.
 qsizetype characterBoundary(const QString &text) {
+    if (standsAlone(text[MaxSummaryLength - 1]) && standsAlone(text[MaxSummaryLength]))
+        return MaxSummaryLength;
     constexpr qsizetype LookAhead = 16; // beyond any mark or joiner that binds to the cut
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(),
                                qMin(text.size(), MaxSummaryLength + LookAhead));

@@ -16,6 +16,7 @@
 #include "rules/rulesfile.h"
 #include "session/sessionaccounts.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <utility>
 
@@ -283,10 +284,26 @@ void NewsSession::restoreDroppedTree() {
     SourceTree::build(m_lastSources, *m_settings, *m_tree);
 }
 
+// One turn's part of the staged build; true once the tree is whole. The first tree of a round
+// is built while the bar has nothing to scroll but says that it fetches: it takes as many slices
+// as fit in EarlyBuildTurnMs, rather than one a turn between the answers read meanwhile, each of
+// which holds a turn as long as a slice, so the first headline comes that much sooner.
+bool NewsSession::stepStaged() {
+    if (!m_treeIsEarly)
+        return m_staged->step();
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_staged->step()) {
+        if (turn.elapsed() >= EarlyBuildTurnMs)
+            return false;
+    }
+    return true;
+}
+
 void NewsSession::buildNextSlice(quint64 generation) {
     if (!m_staged || generation != m_stagedGeneration)
         return;
-    if (!m_staged->step()) {
+    if (!stepStaged()) {
         QTimer::singleShot(0, this, [this, generation] { buildNextSlice(generation); });
         return;
     }

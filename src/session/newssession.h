@@ -81,6 +81,8 @@ public:
 
     // How long a round of sources runs before it shows how far it is.
     static constexpr int ProgressDelayMs = 1000;
+    // How long a turn may build the round's first tree, which nothing scrolls beside.
+    static constexpr int EarlyBuildTurnMs = 16;
     void setProgressDelay(int milliseconds) { m_progressDelay.setInterval(milliseconds); }
     // "取得中 412/1000": the round's sources that answered, of all it has.
     static QString progressText(qsizetype done, qsizetype total);
@@ -115,6 +117,7 @@ private:
     void sourcesDiffer();
     bool treeIsUnseen() const { return m_treeUnseen && m_treeUnseen(); }
     void restoreDroppedTree();
+    bool stepStaged();
     void buildNextSlice(quint64 generation);
     void noteReadMeanwhile(TreeNode *node);
     void cancelSources();

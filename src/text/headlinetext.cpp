@@ -29,21 +29,28 @@ void trimCut(QString &title) {
 
 } // namespace
 
+// Runs of white space fold into one blank, and none stays at either end. The text is copied a
+// run of kept characters at a time: a character at a time cost a check of the buffer each.
 QString cleanTitle(QStringView text) {
     QString out;
     out.reserve(qMin(text.size(), MaxTitleLength + 1));
     bool blank = false;
-    for (const QChar c : text) {
-        if (isFoldable(c)) {
+    qsizetype i = 0;
+    while (i < text.size() && out.size() < MaxTitleLength) {
+        if (isFoldable(text[i])) {
             blank = !out.isEmpty();
+            ++i;
             continue;
         }
+        qsizetype end = i + 1;
+        while (end < text.size() && !isFoldable(text[end]))
+            ++end;
         if (blank)
             out += u' ';
         blank = false;
-        out += c;
-        if (out.size() >= MaxTitleLength)
-            break;
+        const qsizetype room = MaxTitleLength - out.size();
+        out += text.sliced(i, qMin(end - i, qMax<qsizetype>(room, 1)));
+        i = end;
     }
     trimCut(out);
     return out;

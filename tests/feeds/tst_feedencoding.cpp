@@ -141,6 +141,12 @@ void TestFeedEncoding::detection_data() {
         << QByteArray("<!DOCTYPE html><html><head><title>rss</title></head></html>") << none;
     QTest::newRow("an XHTML page") << QByteArray("<?xml version=\"1.0\"?><html/>") << none;
     QTest::newRow("not XML") << QByteArray("rss feed") << none;
+    QTest::newRow("a long comment before the root")
+        << "<?xml version=\"1.0\"?><!-- " + QByteArray(5000, 'c') + " --><rss version=\"2.0\"/>"
+        << rssFamily;
+    QTest::newRow("many comments before the root")
+        << QByteArray("<!-- c -->").repeated(500) + "<feed xmlns=\"http://www.w3.org/2005/Atom\"/>"
+        << atomFamily;
     QTest::newRow("empty") << QByteArray() << none;
 }
 

@@ -544,6 +544,15 @@ void TestFeedReader::details_data() {
         << QString();
     QTest::newRow("a blank before the cut goes")
         << described(kept + u" yy"_s) << u"Channel"_s << QString() << kept + u"…"_s << QString();
+    const QString snow = u"雪"_s.repeated(199);
+    QTest::newRow("Japanese text is cut at its limit")
+        << described(snow.repeated(2)) << u"Channel"_s << QString() << snow + u"雪…"_s << QString();
+    QTest::newRow("a kana whose sound mark falls beyond the cut is left out with it")
+        << described(snow + u"か\u3099い"_s) << u"Channel"_s << QString() << snow + u"…"_s
+        << QString();
+    QTest::newRow("a full-width letter at the cut")
+        << described(snow + u"Ａ。続き"_s) << u"Channel"_s << QString() << snow + u"Ａ…"_s
+        << QString();
 }
 
 void TestFeedReader::details() {

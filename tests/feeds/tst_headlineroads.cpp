@@ -66,6 +66,10 @@ void TestHeadlineRoads::titles_data() {
         << QString(5000, u'x') << QString(HeadlineText::MaxTitleLength, u'x');
     QTest::newRow("no half pair at the cut") << x1999 + u"\U0001F600"_s << x1999;
     QTest::newRow("no blank at the cut") << x1999 + u" y"_s << x1999;
+    QTest::newRow("a blank and a word across the bound")
+        << x1999.left(HeadlineText::MaxTitleLength - 2) + u" \t yyy"_s
+        << x1999.left(HeadlineText::MaxTitleLength - 2) + u" y"_s;
+    QTest::newRow("words and blanks in runs") << u"ab  cd\u00A0e f"_s << u"ab cd e f"_s;
 }
 
 void TestHeadlineRoads::titles() {

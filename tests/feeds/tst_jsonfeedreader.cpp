@@ -227,6 +227,12 @@ void TestJsonFeedReader::detection_data() {
     QTest::newRow("a JSON document of another kind")
         << QByteArray("{\"data\": {\"version\": \"https://jsonfeed.org/version/1\"}}")
         << QByteArray("application/json") << none << u"a JSON document, not a JSON Feed"_s;
+    QTest::newRow("text before an HTML page, in its first piece")
+        << QByteArray(3000, 'x') + "<html><body/></html>" << QByteArray() << none
+        << u"an HTML page"_s;
+    QTest::newRow("text before an HTML page, past its first piece")
+        << QByteArray(40000, 'x') + "<html><body/></html>" << QByteArray() << none
+        << u"neither XML nor HTML"_s;
     QTest::newRow("a version to come")
         << QByteArray("{\"version\": \"https://jsonfeed.org/version/2\"}") << QByteArray() << none
         << u"a JSON Feed of version https://jsonfeed.org/version/2, which is not known"_s;
