@@ -21,7 +21,7 @@ QString cut(const QString &text, qsizetype limit) {
     return text.left(end) + u'…';
 }
 
-// The reasons of NotificationClosed, from the specification of the interface.
+// The reasons of NotificationClosed, as the freedesktop Notifications interface numbers them.
 QString closedReason(uint reason) {
     switch (reason) {
     case 1:

@@ -211,7 +211,7 @@ void TestWelcome::portalFailureSaysWhereFeedsAreAdded() {
     m_server->answerAll(httpAnswer("404 Not Found", "gone"), ScriptedServer::Then::Close);
     startAs(false);
     QTRY_COMPARE(probe().Label1->text(), u"エラー"_s);
-    // The spec's box, unchanged.
+    // The box a failed load has always shown, unchanged.
     QCOMPARE(m_folder->messages.size(), 1);
     QCOMPARE(m_folder->messages[0].text,
              u"データ取得できません\r\nインターネットに繋がっているか確認してください"_s);

@@ -80,9 +80,9 @@ class Probe:
                           lambda: self.lines().count(line) >= count, LIMIT,
                           details=lambda: "\n".join(self.lines()))
 
-    def fetch(self, spec):
+    def fetch(self, headlines):
         done = self.lines().count("fetched")
-        self.send("fetch " + spec)
+        self.send("fetch " + headlines)
         self.wait_for("fetched", done + 1)
 
     def stderr(self):

@@ -199,7 +199,7 @@ def portable(s):
 
 def portal_not_loaded(s):
     """Without a sources file, a portal page that does not load (an empty one here) leaves the
-    spec's box and "エラー"; a double-click on the bar then opens the tab where feeds are added."""
+    failed load's box and "エラー" as ever; a double-click on the bar then opens the tab where feeds are added."""
     empty = tempfile.mkdtemp(prefix="empty-portal-", dir=s.tmpdir)
     open(os.path.join(empty, "index.html"), "w").close()
     s.serve_with([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", str(s.port),
